@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Developer entry point.
+#   ./dev.sh run    install what is missing, build, start the game on the bundled Resources/
+#   ./dev.sh test   install what is missing, build, run every test (plain and sanitizer builds)
+#   ./dev.sh build  build only (no package install)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev liblua5.2-dev libpugixml-dev
+  libogg-dev libvorbis-dev libtheora-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libopenal-dev
+  libsdl2-dev libepoxy-dev xvfb xauth mesa-utils libgl1-mesa-dri libfreetype-dev fonts-dejavu-core)
+
+JOBS=$(nproc 2>/dev/null || echo 4)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}
+
+build() { # build <dir> [cmake args...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+test_env() {
+  export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS=2
+}
+
+case "${1:-}" in
+  run)
+    install_packages
+    build build
+    exec ./build/bin/stonewake
+    ;;
+  build)
+    build build
+    ;;
+  test)
+    install_packages
+    test_env
+    build build
+    ctest --test-dir build --output-on-failure -j "$JOBS" -LE x11
+    if ctest --test-dir build -N -L x11 | grep -q "Total Tests: [1-9]"; then
+      SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1366x768x24" \
+        ctest --test-dir build --output-on-failure -L x11
+    fi
+    # Sanitizer build: every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DTVZ_SANITIZE=address,undefined
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "x11|nosan"
+    ;;
+  *)
+    sed -n '2,6p' "$0"
+    exit 2
+    ;;
+esac
