@@ -83,6 +83,12 @@ float ParseNumber(const char* text, bool allowHex)
     return negative ? -value : value;
 }
 
+bool IsWholeDocument(const void* data, size_t size)
+{
+    pugi::xml_document probe;
+    return static_cast<bool>(probe.load_buffer(data, size, pugi::parse_minimal));
+}
+
 int ParseBlend(const char* text)
 {
     if (std::strcmp(text, "add") == 0)
@@ -119,8 +125,9 @@ void CLayoutLoader::LoadFile(CBaseWidget& widget, const std::string& path)
     TVZ::CXMLResource* resource = cache->GetXMLResource(path);
     if (!resource)
         return; // the cache printed why
-    // A missing or malformed file has an empty document: nothing is applied.
-    if (const pugi::xml_document* document = resource->GetDocument())
+    // A missing or malformed file applies nothing (the cache keeps what part of it parsed).
+    const pugi::xml_document* document = resource->GetDocument();
+    if (document && resource->GetData() && IsWholeDocument(resource->GetData(), resource->GetSize()))
         Apply(widget, document->document_element());
     cache->ReleaseResource(resource);
 }
