@@ -96,7 +96,7 @@ void CRender::ResetBatch()
 void CRender::BeginFrame()
 {
     if (m_Device != nullptr)
-        m_Device->Clear(0xFF000000u);
+        m_Device->Clear(m_ClearColor);
     ResetBatch();
     m_DrawCalls = 0;
     m_FrameTriangles = 0;

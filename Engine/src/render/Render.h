@@ -38,8 +38,10 @@ public:
     // Nothing to do on OpenGL, whose device is never lost.
     void CheckDevice();
 
-    // Clears, opens a batch; EndFrame draws the open batch and presents.
+    // Clears (to opaque black unless told otherwise), opens a batch; EndFrame draws the open
+    // batch and presents.
     void BeginFrame();
+    void SetClearColor(uint32_t color) { m_ClearColor = color; }
     void EndFrame();
 
     // Applies the states of a mode when it changes (0 is the sprite mode; -1 marks none applied).
@@ -109,6 +111,7 @@ private:
     STextureInfo* m_CurrentTexture = nullptr;
 
     float m_Combined[16];
+    uint32_t m_ClearColor = 0xFF000000u;
     int m_OutputWidth = 0;
     int m_OutputHeight = 0;
 
