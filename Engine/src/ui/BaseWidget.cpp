@@ -4,6 +4,7 @@
 #include "core/Geometry.h"
 #include "core/SinTable.h"
 #include "core/StringUtils.h"
+#include "render/Render.h"
 #include "ui/LayoutLoader.h"
 #include "ui/WidgetRegistry.h"
 
@@ -64,15 +65,18 @@ const char* NameOf(const CBaseWidget* widget)
     return widget ? widget->GetName().c_str() : "";
 }
 
-void DrawWidgetLine(const TVZ::Vector& from, const TVZ::Vector& to, float thickness, const TVZ::Color& color)
-{
-    // TODO: the application's renderer.
-    (void)from;
-    (void)to;
-    (void)thickness;
-    (void)color;
-}
+TVZ::CRender* g_WidgetRender = nullptr;
 } // namespace
+
+TVZ::CRender* GetWidgetRender()
+{
+    return g_WidgetRender;
+}
+
+void SetWidgetRender(TVZ::CRender* render)
+{
+    g_WidgetRender = render;
+}
 
 TVZ::Vector GetWidgetScreenSize()
 {
@@ -642,9 +646,12 @@ ReturnCodes CBaseWidget::DrawChildren()
 
 void CBaseWidget::DrawOutline()
 {
+    TVZ::CRender* render = GetWidgetRender();
+    if (!render)
+        return;
     const TVZ::Color color(0xB4, 0xFF, 0xFF, 0xFF);
     for (int i = 0; i < 4; ++i)
-        DrawWidgetLine(m_Corners[i], m_Corners[(i + 1) % 4], 3.0f, color);
+        render->DrawLine(m_Corners[i], m_Corners[(i + 1) % 4], 3.0f, color);
 }
 
 bool CBaseWidget::TakesTouch(const CBaseWidget* child) const

@@ -21,10 +21,19 @@ namespace pugi
 class xml_node;
 }
 
+namespace TVZ
+{
+class CRender;
+}
+
 namespace TVZ::tarvel::ui
 {
 // The screen size in design units, against which widgets under a parent without size are placed.
 TVZ::Vector GetWidgetScreenSize();
+
+// The renderer widgets draw with (none: nothing is drawn).
+TVZ::CRender* GetWidgetRender();
+void SetWidgetRender(TVZ::CRender* render);
 
 // The base of everything visible: a node of the widget tree with its placement, colour and input.
 class CBaseWidget : public CEventDispatcher
