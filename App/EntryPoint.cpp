@@ -59,7 +59,7 @@ void GameMain()
     bool useLog = false;
     app.m_Config.GetInt("players_count", playersCount);
     app.m_Config.GetBool("use_log", useLog);
-    if (useLog && !app.m_Log.Open("log.txt"))
+    if (useLog && !app.m_Log.Open(*app.m_FileSystem, "log.txt"))
         TVZ::PrintError("Cannot open the log file log.txt");
 
     // the game's profile class (CRunnerPlayer) is plugged in here with SetProfileFactory

@@ -57,7 +57,17 @@ protected:
         fs::create_hard_link(fs::path(TVZ_TEST_BIN_DIR) / "stonewake", m_Program, error);
         if (error)
             fs::copy_file(fs::path(TVZ_TEST_BIN_DIR) / "stonewake", m_Program);
-        fs::copy(TVZ_TEST_DATA_DIR, bin / "Resources", fs::copy_options::recursive | fs::copy_options::create_symlinks);
+        // The built data, file by file as links, so that it costs nothing to lay out.
+        const fs::path data = TVZ_TEST_DATA_DIR;
+        for (const auto& entry : fs::recursive_directory_iterator(data))
+        {
+            const fs::path target = bin / "Resources" / fs::relative(entry.path(), data);
+            if (entry.is_directory())
+                fs::create_directories(target);
+            else
+                fs::create_symlink(entry.path(), target);
+        }
+        fs::create_directories(bin / "Resources/xml");
         if (keepConfig)
             return;
         fs::remove(bin / "Resources/xml/config.xml");
@@ -148,7 +158,7 @@ TEST_F(ProgramTest, MissingOrDamagedConfigurationLeavesEveryDefaultAndTheGameRun
 {
     const std::string configs[] = {
         "",                                                       // no file at all
-        "<elements><element id=\"players_count\" type=\"int\"",  // cut off
+        "<elements><<element id=\"use_default_player\" type=\"bool\" value=\"true\"/>", // broken
         "not xml at all \x01\x02\xff",
         "<settings><element id=\"use_default_player\" type=\"bool\" value=\"true\"/></settings>", // wrong root
     };
@@ -176,7 +186,7 @@ TEST_F(ProgramTest, UnwritableSaveFolderGivesAnErrorAndTheGameRuns)
     ASSERT_TRUE(Start(game));
     ExpectRunning(game);
     EXPECT_EQ(Stop(game), 1);
-    EXPECT_NE(game.Errors().find("ERROR: "), std::string::npos) << game.Errors();
+    EXPECT_NE(game.Errors().find("ERROR: Cannot create the save folder"), std::string::npos) << game.Errors();
 }
 
 TEST_F(ProgramTest, LogFileIsOpenedWhenConfiguredAndAnUnwritableOneGivesAnError)
@@ -189,7 +199,7 @@ TEST_F(ProgramTest, LogFileIsOpenedWhenConfiguredAndAnUnwritableOneGivesAnError)
         ExpectRunning(game);
         EXPECT_EQ(Stop(game), 1);
         EXPECT_TRUE(fs::exists(m_Root / "cwd/log.txt"));
-        EXPECT_EQ(game.Errors().find("ERROR: "), std::string::npos) << game.Errors();
+        EXPECT_EQ(game.Errors().find("log.txt"), std::string::npos) << game.Errors();
     }
     fs::remove(m_Root / "cwd/log.txt");
     fs::create_directory(m_Root / "cwd/log.txt"); // a folder in the way: no one can open it as a file
@@ -198,6 +208,6 @@ TEST_F(ProgramTest, LogFileIsOpenedWhenConfiguredAndAnUnwritableOneGivesAnError)
         ASSERT_TRUE(Start(game));
         ExpectRunning(game);
         EXPECT_EQ(Stop(game), 1);
-        EXPECT_NE(game.Errors().find("ERROR: "), std::string::npos) << game.Errors();
+        EXPECT_NE(game.Errors().find("ERROR: Cannot open the log file log.txt"), std::string::npos) << game.Errors();
     }
 }

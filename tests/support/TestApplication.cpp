@@ -1,5 +1,21 @@
 #include "TestApplication.h"
 
+#include "core/FileSystem.h"
+#include "core/StringUtils.h"
+
+namespace
+{
+class CFileSystemAt : public TVZ::CFileSystem
+{
+public:
+    explicit CFileSystemAt(std::wstring executable) : m_Executable(std::move(executable)) {}
+    std::wstring GetExecutablePath() override { return m_Executable; }
+
+private:
+    std::wstring m_Executable;
+};
+} // namespace
+
 TestApplication::TestApplication()
     : m_Previous(g_Application)
 {
@@ -37,4 +53,13 @@ void TestApplication::Turn(int64_t milliseconds)
     Advance(milliseconds);
     m_App->Update();
     m_App->Draw();
+}
+
+void TestApplication::UseExecutable(const std::string& path)
+{
+    auto* files = new CFileSystemAt(TVZ::Utf8ToWide(path));
+    files->SetResourcesMap(&m_App->m_ResourcesMap);
+    m_App->m_FileSystem = files;
+    m_App->m_ResourceManager.SetFileSystem(files);
+    m_App->m_Strings.SetFileSystem(files);
 }

@@ -4,6 +4,7 @@
 #include "platform/OperatingSystem.h"
 
 #include <cstdint>
+#include <string>
 
 // An application object as the program's main sets it up (1366 x 768 window and full screen,
 // 1024 x 768 design, the view fitted to the window), on a fake clock and a fake screen,
@@ -23,6 +24,8 @@ public:
     void Advance(int64_t milliseconds) { m_Now += milliseconds; }
     // The screen the platform sees.
     void SetScreen(int width, int height, float dpi = 96.0f);
+    // Init and the data files then see the program at this path (its data in "Resources" beside it).
+    void UseExecutable(const std::string& path);
     // One Update and Draw, as a loop turn does, after the clock moved on.
     void Turn(int64_t milliseconds);
 

@@ -1,6 +1,9 @@
 #include "core/GameApplication.h"
 
 #include "core/Console.h"
+#include "core/Random.h"
+#include "core/SinTable.h"
+#include "core/XMLResource.h"
 #include "platform/KeyMap.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
@@ -28,10 +31,19 @@ CGameApplication::CGameApplication()
     , m_DesignSize(1024.0f, 768.0f)
     , m_CurrentSize(m_WindowSize)
 {
-    m_FileSystem = new CFileSystem();
+    auto* files = new CFileSystem();
+    files->SetResourcesMap(&m_ResourcesMap);
+    m_FileSystem = files;
     m_OperatingSystem = new COperatingSystem();
     m_TimeManager = new CTimeManager();
     // texture manager (new CTextureManager) goes here
+
+    m_ResourceManager.SetFileSystem(m_FileSystem);
+    CResourceManager::SetDefault(&m_ResourceManager);
+    m_Strings.SetResourceManager(&m_ResourceManager);
+    m_Strings.SetFileSystem(m_FileSystem);
+    m_Strings.SetConfig(&m_Config);
+    m_Strings.SetLanguageStore(&m_SystemInfo.m_Language);
 }
 
 int CGameApplication::GetDebugDrawLimit()
@@ -46,11 +58,13 @@ void CGameApplication::SetDebugDrawLimit(int limit)
 
 bool CGameApplication::Init()
 {
-    // sine table (TVZ::g_SinTable) is filled here
+    FillSinTable();
     m_SystemInfo.Init(m_FileSystem->GetExecutablePath(), IsDebuggerAttached());
-    m_ResourcesMap.Init(m_EditionFile, m_EditionsFolder);
+    if (auto* files = dynamic_cast<CFileSystem*>(m_FileSystem))
+        files->SetDataFolder(m_SystemInfo.GetDataFolder());
+    m_ResourcesMap.Init(m_ResourceManager, m_EditionFile, m_EditionsFolder);
     m_FileSystem->Init();
-    m_Config.LoadFromResource(m_ResourcesMap.GetRealPath(m_ConfigFile));
+    m_Config.LoadFromResource(m_ResourceManager, m_ResourcesMap.GetRealPath(m_ConfigFile));
     m_Strings.Load(m_StringsFile);
     return true;
 }
@@ -61,7 +75,7 @@ bool CGameApplication::Run()
     m_SystemInfo.FitViewport(m_WindowSize, m_CurrentSize);
     m_OperatingSystem->CreateGameWindow();
     m_TimeManager->Init();
-    // random generator seeded with the clock's milliseconds (truncated) here
+    SRand(static_cast<unsigned int>(static_cast<int64_t>(m_TimeManager->GetCurrentTime())));
     // renderer Init (the GL device on the window) goes here
     InitSubsystems();
     m_OperatingSystem->Run();
@@ -149,15 +163,16 @@ void CGameApplication::Quit()
     m_Config.GetBool("survey", survey);
     if (!survey)
         return;
-    IResource* resource = m_ResourceManager.GetResource("../link.xml");
-    if (auto* xml = dynamic_cast<CXMLResource*>(resource))
+    CXMLResource* resource = m_ResourceManager.GetXMLResource("../link.xml");
+    if (!resource)
+        return;
+    if (const pugi::xml_document* document = resource->GetDocument())
     {
-        const std::string link = xml->GetDocument().first_child().attribute("link").as_string();
+        const std::string link = document->document_element().attribute("link").as_string();
         if (!link.empty())
             OpenLink(link);
     }
-    if (resource)
-        m_ResourceManager.ReleaseResource(resource);
+    m_ResourceManager.ReleaseResource(resource);
 }
 
 void CGameApplication::SetFullscreen(bool on)

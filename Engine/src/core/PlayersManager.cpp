@@ -109,7 +109,7 @@ void CPlayersManager::SaveList()
     std::ostringstream text;
     document.save(text);
     const std::string bytes = text.str();
-    g_Application->m_FileSystem->WriteFileWide(m_ListFilePath, bytes.data(), static_cast<int>(bytes.size()));
+    g_Application->m_FileSystem->WriteFileWide(m_ListFilePath, bytes.data(), bytes.size());
 }
 
 CBasePlayer* CPlayersManager::GetCurrentPlayer()

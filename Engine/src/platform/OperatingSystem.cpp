@@ -122,8 +122,9 @@ bool COperatingSystem::CreateGameWindow()
     bool gv = false;
     g_Application->m_Config.GetBool("gv", gv);
     const char* titleKey = gv ? "common_window_title" : "common_window_title_rk";
+    // Until the texts hold the key, the key itself names the window.
     std::wstring title = g_Application->m_Strings.GetText(titleKey);
-    if (title.empty() || title == L"default_text")
+    if (!g_Application->m_Strings.HasText(titleKey) || title.empty())
         title = Utf8ToWide(titleKey);
     const std::string utf8Title = WideToUtf8(title);
 
