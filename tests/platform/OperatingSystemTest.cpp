@@ -4,7 +4,9 @@
 #include "platform/KeyMap.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -94,6 +96,35 @@ TEST_F(WindowEvents, WheelNotchesAreTheDeltaOver120Truncated)
         App().SetMouseWheelHandler([&](int n) { got.push_back(n); });
         Send(Wheel(c.turn, c.direction));
         EXPECT_EQ(got, c.notches) << "turn " << c.turn;
+    }
+}
+
+TEST_F(WindowEvents, WheelPostsAZoomEventAfterTheNotches)
+{
+    const struct
+    {
+        float turn;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {-2.0f, {"notches -2", "zoom 0.9 at 5,-7"}},
+        {0.5f, {"notches 0", "zoom 1.1 at 5,-7"}}, // delta +60: no notch, but a zoom in
+        {1.0f, {"notches 1", "zoom 1.1 at 5,-7"}},
+        {0.0f, {}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> got;
+        App().m_InputState.m_MousePosition = Vector(5, -7);
+        App().SetMouseWheelHandler([&](int n) { got.push_back("notches " + std::to_string(n)); });
+        App().m_InputState.m_EventDispatcher.RemoveAllEventListeners();
+        App().m_InputState.m_EventDispatcher.AddEventListener(0, [&](const SDispatcherEvent& e) {
+            char line[64];
+            std::snprintf(line, sizeof(line), "zoom %.1f at %g,%g", e.value, e.position.x, e.position.y);
+            got.push_back(line);
+            EXPECT_EQ(e.sender, nullptr);
+        });
+        Send(Wheel(c.turn));
+        EXPECT_EQ(got, c.expected) << "turn " << c.turn;
     }
 }
 

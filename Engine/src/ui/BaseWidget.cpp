@@ -1,6 +1,7 @@
 #include "ui/BaseWidget.h"
 
 #include "core/Console.h"
+#include "core/GameApplication.h"
 #include "core/Geometry.h"
 #include "core/SinTable.h"
 #include "core/StringUtils.h"
@@ -80,8 +81,14 @@ void SetWidgetRender(TVZ::CRender* render)
 
 TVZ::Vector GetWidgetScreenSize()
 {
-    // TODO: the application's view size.
-    return TVZ::Vector(1024.0f, 768.0f);
+    // The view size once the output is fitted, the design size before.
+    if (g_Application)
+    {
+        const TVZ::Vector view = g_Application->m_SystemInfo.GetScreenSize();
+        if (view.x > 0.0f && view.y > 0.0f)
+            return view;
+    }
+    return TVZ::GetDesignSize();
 }
 
 CBaseWidget::CBaseWidget() = default;
