@@ -144,6 +144,20 @@ TEST(WidgetRegistry, PersistentDestroyLeavesTheParentsList)
     delete window;
 }
 
+TEST(WidgetRegistry, LifeTokenExpiresWithTheWidget)
+{
+    CWidgetScope scope;
+    CProbeWidget* root = scope.Root(scope.Probe("root"));
+    CProbeWidget* w = scope.Probe("w");
+    root->AddChild(w);
+    std::weak_ptr<const void> token = w->GetLifeToken();
+    w->Destroy();
+    EXPECT_FALSE(token.expired()); // marked, not yet deleted
+    Frame(root);
+    EXPECT_TRUE(token.expired());
+    EXPECT_FALSE(root->GetLifeToken().expired());
+}
+
 TEST(WidgetRegistry, SecondDestroyQueuesNothing)
 {
     CWidgetScope scope;

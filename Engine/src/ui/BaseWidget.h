@@ -278,9 +278,11 @@ public:
     // Applies one layout element to this widget and creates its "object" children.
     void ApplyXml(const pugi::xml_node& element);
 
-    // Registry bookkeeping (set by the creation functions).
+    // Whether the widget is in the registry's live list.
     bool IsRegistered() const { return m_Registered; }
-    void SetRegistered(bool registered) { m_Registered = registered; }
+
+    // Expires when the widget is deleted: handles and callbacks that may outlive it keep a weak copy.
+    std::weak_ptr<const void> GetLifeToken() const { return m_LifeToken; }
 
 protected:
     // The walk over the children of an input event; returns the last result and whether it stops.
@@ -299,6 +301,8 @@ protected:
     TVZ::Color m_OwnColor;
 
 private:
+    friend class CWidgetRegistry;
+
     struct SQueuedOp
     {
         int op;
@@ -362,5 +366,6 @@ private:
     CBaseWidget* m_Parent = nullptr;
     std::shared_ptr<const Listener> m_Listener;
     std::function<void()> m_OnDestroy;
+    std::shared_ptr<const int> m_LifeToken = std::make_shared<const int>(0);
 };
 } // namespace TVZ::tarvel::ui
