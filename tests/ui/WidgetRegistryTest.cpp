@@ -42,6 +42,19 @@ TEST(WidgetRegistry, CreationInitialisesOnceAndRegisters)
     CCounted* w = scope.Root(Create<CCounted>());
     EXPECT_EQ(w->inits, 1);
     EXPECT_TRUE(Registry().IsLive(w));
+
+    // A widget whose own Init takes arguments still gets the virtual one from its creation.
+    struct CWithArguments : CCounted
+    {
+        using CCounted::Init;
+        void Init(int value) { inits += value; }
+    };
+    struct CHiding : CWithArguments
+    {
+        void Init(int value, int) { inits += value; }
+    };
+    CHiding* hiding = scope.Root(Create<CHiding>());
+    EXPECT_EQ(hiding->inits, 1);
 }
 
 TEST(WidgetRegistry, WidgetDestroyingItselfInItsUpdate)
