@@ -180,3 +180,15 @@ TEST(ResourcesMap, DamagedMapFiles)
         EXPECT_EQ(data.map.GetRealPath("other"), "other") << c.what;
     }
 }
+
+TEST(ResourcesMap, ShippedEditionFiles)
+{
+    CFileSystem files;
+    files.SetDataFolder(Utf8ToWide(std::string(TVZ_TEST_DATA_DIR) + "/"));
+    CResourceManager cache(&files);
+    CResourcesMap map;
+    ConsoleCapture capture;
+    map.Init(cache, "edition.xml", "xml/editions");
+    EXPECT_EQ(map.GetEditionName(), "desktop_paid");
+    EXPECT_TRUE(capture.Lines().empty());
+}
