@@ -501,7 +501,10 @@ void COperatingSystem::OnMouseWheel(const SDL_Event& event)
         return; // a horizontal wheel, or too small a turn
     const float notches = static_cast<float>(delta) / WHEEL_DELTA;
     g_Application->OnMouseWheel(static_cast<int>(notches));
-    // zoom event (id 0, factor notches > 0 ? 1.1 : 0.9, pointer position) to the input state's dispatcher goes here
+    SDispatcherEvent zoom(0);
+    zoom.value = notches > 0.0f ? 1.1f : 0.9f;
+    zoom.position = g_Application->m_InputState.m_MousePosition;
+    g_Application->m_InputState.m_Dispatcher.DispatchEvent(zoom);
 }
 
 void COperatingSystem::ApplyCursor()
