@@ -268,6 +268,18 @@ TEST_F(WindowEvents, PointerMovesAreConvertedBeforeTheMoveSlot)
     EXPECT_FLOAT_EQ(atSlot.y, -384.0f);
 }
 
+TEST_F(WindowEvents, ViewFollowsTheSizeTheWindowSystemGave)
+{
+    SDL_Event e = Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    e.window.data1 = 1280;
+    e.window.data2 = 720;
+    Send(e);
+    EXPECT_EQ(App().m_SystemInfo.m_OutputSize, Vector(1280.0f, 720.0f));
+    EXPECT_EQ(App().m_CurrentSize, Vector(1024.0f, 768.0f));
+    App().m_InputState.SetMousePosition(1280, 360, true);
+    EXPECT_NEAR(App().m_InputState.m_MousePosition.x, App().m_SystemInfo.GetScreenSize().x / 2, 1e-3f);
+}
+
 TEST_F(WindowEvents, ClosingQuitsOnceAndMaximisingGoesFullScreen)
 {
     Send(Window(SDL_WINDOWEVENT_MAXIMIZED));

@@ -73,7 +73,10 @@ bool CGameApplication::Run()
 {
     m_CurrentSize = m_WindowSize;
     m_SystemInfo.FitViewport(m_WindowSize, m_CurrentSize);
-    m_OperatingSystem->CreateGameWindow();
+    // Without its window nobody could use or close the game, and it would keep the single-instance
+    // lock: the loop then ends at once.
+    if (!m_OperatingSystem->CreateGameWindow())
+        m_QuitRequested = true;
     m_TimeManager->Init();
     SRand(static_cast<unsigned int>(static_cast<int64_t>(m_TimeManager->GetCurrentTime())));
     // renderer Init (the GL device on the window) goes here

@@ -392,6 +392,9 @@ void COperatingSystem::OnWindowEvent(const SDL_Event& event)
         OnFocusGained();
         m_HasFocus = true;
         break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        OnSizeChanged(event.window.data1, event.window.data2);
+        break;
     case SDL_WINDOWEVENT_ENTER:
         ApplyCursor();
         break;
@@ -401,6 +404,17 @@ void COperatingSystem::OnWindowEvent(const SDL_Event& event)
     default:
         break;
     }
+}
+
+void COperatingSystem::OnSizeChanged(int width, int height)
+{
+    // The window system settles sizes later than asked (full screen) or overrides them (tiling
+    // window managers): the view follows the size the window really has.
+    CSystemInfo& info = g_Application->m_SystemInfo;
+    if (width <= 0 || height <= 0 || (info.m_OutputSize.x == width && info.m_OutputSize.y == height))
+        return;
+    info.FitViewport(Vector(static_cast<float>(width), static_cast<float>(height)), g_Application->m_CurrentSize);
+    // renderer CreateDevice (device reset for the new output) goes here
 }
 
 void COperatingSystem::OnDisplayChange()
