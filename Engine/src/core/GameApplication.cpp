@@ -22,7 +22,6 @@ constexpr double MAX_FRAME_TIME = static_cast<double>(0.04f);
 constexpr double DRAW_INTERVAL = 0.016;
 constexpr int MAX_DRAWS_PER_SECOND = 60;
 constexpr double CHEAT_SPEED_UP = 10.0;
-
 } // namespace
 
 CGameApplication::CGameApplication()
