@@ -222,3 +222,18 @@ TEST_F(ProgramTest, WithoutAWindowTheProgramEndsInsteadOfRunningUnseen)
     EXPECT_NE(game.Errors().find("ERROR: Cannot create the game window"), std::string::npos) << game.Errors();
     EXPECT_NE(game.Errors().find("Stopped"), std::string::npos) << game.Errors();
 }
+
+TEST_F(ProgramTest, WithoutADisplayTheProgramSaysSoAndEnds)
+{
+    m_VideoDriver = ""; // not set: only real displays are tried
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(m_Program.string(), (m_Root / "cwd").string(),
+                           [&] {
+                               auto env = Environment();
+                               env["DISPLAY"] = "";
+                               env["WAYLAND_DISPLAY"] = "";
+                               return env;
+                           }()));
+    EXPECT_EQ(game.Wait(START_SECONDS), 1);
+    EXPECT_NE(game.Errors().find("ERROR: Cannot start the video system"), std::string::npos) << game.Errors();
+}

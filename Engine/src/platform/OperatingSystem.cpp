@@ -21,11 +21,18 @@ constexpr int WHEEL_DELTA = 120;
 
 bool EnsureVideo()
 {
+    static bool failed = false; // said once; later callers just get no screen
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
+    if (failed)
+        return false;
+    // Only real displays: without one SDL would fall back to drawing off screen, and the game
+    // would run where nobody sees it. SDL_VIDEODRIVER still chooses any driver.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         PrintError("Cannot start the video system: %s", SDL_GetError());
+        failed = true;
         return false;
     }
     return true;
