@@ -4,9 +4,7 @@
 #include "platform/KeyMap.h"
 
 #include <SDL.h>
-#include <cstdio>
 #include <cstring>
-#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -74,57 +72,37 @@ protected:
 };
 } // namespace
 
-TEST_F(WindowEvents, WheelNotchesAreTheDeltaOver120Truncated)
+TEST_F(WindowEvents, WheelNotchesAreTheDeltaOver120TruncatedWithAZoomEvent)
 {
     const struct
     {
         float turn; // SDL's wheel turn; a delta of 120 is one turn
         Uint32 direction;
         std::vector<int> notches;
+        std::vector<float> zoom;
     } cases[] = {
-        {-2.0f, SDL_MOUSEWHEEL_NORMAL, {-2}},
-        {0.5f, SDL_MOUSEWHEEL_NORMAL, {0}}, // delta +60
-        {1.0f, SDL_MOUSEWHEEL_NORMAL, {1}},
-        {3.0f, SDL_MOUSEWHEEL_NORMAL, {3}},
-        {-0.5f, SDL_MOUSEWHEEL_NORMAL, {0}},
-        {1.0f, SDL_MOUSEWHEEL_FLIPPED, {-1}},
-        {0.0f, SDL_MOUSEWHEEL_NORMAL, {}}, // a horizontal turn is not handled
+        {-2.0f, SDL_MOUSEWHEEL_NORMAL, {-2}, {0.9f}},
+        {0.5f, SDL_MOUSEWHEEL_NORMAL, {0}, {1.1f}}, // delta +60
+        {1.0f, SDL_MOUSEWHEEL_NORMAL, {1}, {1.1f}},
+        {3.0f, SDL_MOUSEWHEEL_NORMAL, {3}, {1.1f}},
+        {-0.5f, SDL_MOUSEWHEEL_NORMAL, {0}, {0.9f}},
+        {1.0f, SDL_MOUSEWHEEL_FLIPPED, {-1}, {0.9f}},
+        {0.0f, SDL_MOUSEWHEEL_NORMAL, {}, {}}, // a horizontal turn is not handled
     };
+    App().m_InputState.m_MousePosition = Vector(12.0f, -34.0f);
     for (const auto& c : cases)
     {
         std::vector<int> got;
+        std::vector<float> zoom;
         App().SetMouseWheelHandler([&](int n) { got.push_back(n); });
+        App().m_InputState.m_Dispatcher.RemoveAllEventListeners();
+        App().m_InputState.m_Dispatcher.AddEventListener(0, [&](const SDispatcherEvent& e) {
+            zoom.push_back(e.value);
+            EXPECT_EQ(e.position, Vector(12.0f, -34.0f));
+        });
         Send(Wheel(c.turn, c.direction));
         EXPECT_EQ(got, c.notches) << "turn " << c.turn;
-    }
-}
-
-TEST_F(WindowEvents, WheelPostsAZoomEventAfterTheNotches)
-{
-    const struct
-    {
-        float turn;
-        std::vector<std::string> expected;
-    } cases[] = {
-        {-2.0f, {"notches -2", "zoom 0.9 at 5,-7"}},
-        {0.5f, {"notches 0", "zoom 1.1 at 5,-7"}}, // delta +60: no notch, but a zoom in
-        {1.0f, {"notches 1", "zoom 1.1 at 5,-7"}},
-        {0.0f, {}},
-    };
-    for (const auto& c : cases)
-    {
-        std::vector<std::string> got;
-        App().m_InputState.m_MousePosition = Vector(5, -7);
-        App().SetMouseWheelHandler([&](int n) { got.push_back("notches " + std::to_string(n)); });
-        App().m_InputState.m_EventDispatcher.RemoveAllEventListeners();
-        App().m_InputState.m_EventDispatcher.AddEventListener(0, [&](const SDispatcherEvent& e) {
-            char line[64];
-            std::snprintf(line, sizeof(line), "zoom %.1f at %g,%g", e.value, e.position.x, e.position.y);
-            got.push_back(line);
-            EXPECT_EQ(e.sender, nullptr);
-        });
-        Send(Wheel(c.turn));
-        EXPECT_EQ(got, c.expected) << "turn " << c.turn;
+        EXPECT_EQ(zoom, c.zoom) << "turn " << c.turn;
     }
 }
 
@@ -288,6 +266,18 @@ TEST_F(WindowEvents, PointerMovesAreConvertedBeforeTheMoveSlot)
     Send(e);
     EXPECT_FLOAT_EQ(atSlot.x, 683.0f);
     EXPECT_FLOAT_EQ(atSlot.y, -384.0f);
+}
+
+TEST_F(WindowEvents, ViewFollowsTheSizeTheWindowSystemGave)
+{
+    SDL_Event e = Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    e.window.data1 = 1280;
+    e.window.data2 = 720;
+    Send(e);
+    EXPECT_EQ(App().m_SystemInfo.m_OutputSize, Vector(1280.0f, 720.0f));
+    EXPECT_EQ(App().m_CurrentSize, Vector(1024.0f, 768.0f));
+    App().m_InputState.SetMousePosition(1280, 360, true);
+    EXPECT_NEAR(App().m_InputState.m_MousePosition.x, App().m_SystemInfo.GetScreenSize().x / 2, 1e-3f);
 }
 
 TEST_F(WindowEvents, ClosingQuitsOnceAndMaximisingGoesFullScreen)

@@ -22,7 +22,6 @@ constexpr double MAX_FRAME_TIME = static_cast<double>(0.04f);
 constexpr double DRAW_INTERVAL = 0.016;
 constexpr int MAX_DRAWS_PER_SECOND = 60;
 constexpr double CHEAT_SPEED_UP = 10.0;
-
 } // namespace
 
 CGameApplication::CGameApplication()
@@ -73,7 +72,10 @@ bool CGameApplication::Run()
 {
     m_CurrentSize = m_WindowSize;
     m_SystemInfo.FitViewport(m_WindowSize, m_CurrentSize);
-    m_OperatingSystem->CreateGameWindow();
+    // Without its window nobody could use or close the game, and it would keep the single-instance
+    // lock: the loop then ends at once.
+    if (!m_OperatingSystem->CreateGameWindow())
+        m_QuitRequested = true;
     m_TimeManager->Init();
     SRand(static_cast<unsigned int>(static_cast<int64_t>(m_TimeManager->GetCurrentTime())));
     // renderer Init (the GL device on the window) goes here

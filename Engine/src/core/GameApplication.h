@@ -86,6 +86,7 @@ public:
     CLogFile& GetLog() { return m_Log; }
     CStringsManager& GetStrings() { return m_Strings; }
     CPlayersManager& GetPlayersManager() { return m_PlayersManager; }
+    // GetSoundManager (the sound manager by reference) goes here
     CResourceManager& GetResourceManager() { return m_ResourceManager; }
     ITimeManager* GetTimeManager() { return m_TimeManager; }
 

@@ -26,8 +26,8 @@ public:
     // True while the key with this virtual-key number is held (0 to 255; others are never set).
     bool IsKeyDown(int key) const { return key >= 0 && key < 256 && m_Keys[key]; }
 
-    // Receives the wheel's zoom events: id 0, the factor in the value, the pointer position.
-    CEventDispatcher m_EventDispatcher;
+    // Receives the wheel's zoom events (id 0: factor in value, pointer position).
+    CEventDispatcher m_Dispatcher;
     std::wstring m_TypedChar;
     Vector m_MousePosition;
     bool m_Keys[256] = {};

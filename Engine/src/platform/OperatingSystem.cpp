@@ -21,11 +21,18 @@ constexpr int WHEEL_DELTA = 120;
 
 bool EnsureVideo()
 {
+    static bool failed = false; // said once; later callers just get no screen
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
+    if (failed)
+        return false;
+    // Only real displays: without one SDL would fall back to drawing off screen, and the game
+    // would run where nobody sees it. SDL_VIDEODRIVER still chooses any driver.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         PrintError("Cannot start the video system: %s", SDL_GetError());
+        failed = true;
         return false;
     }
     return true;
@@ -392,6 +399,9 @@ void COperatingSystem::OnWindowEvent(const SDL_Event& event)
         OnFocusGained();
         m_HasFocus = true;
         break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        OnSizeChanged(event.window.data1, event.window.data2);
+        break;
     case SDL_WINDOWEVENT_ENTER:
         ApplyCursor();
         break;
@@ -401,6 +411,17 @@ void COperatingSystem::OnWindowEvent(const SDL_Event& event)
     default:
         break;
     }
+}
+
+void COperatingSystem::OnSizeChanged(int width, int height)
+{
+    // The window system settles sizes later than asked (full screen) or overrides them (tiling
+    // window managers): the view follows the size the window really has.
+    CSystemInfo& info = g_Application->m_SystemInfo;
+    if (width <= 0 || height <= 0 || (info.m_OutputSize.x == width && info.m_OutputSize.y == height))
+        return;
+    info.FitViewport(Vector(static_cast<float>(width), static_cast<float>(height)), g_Application->m_CurrentSize);
+    // renderer CreateDevice (device reset for the new output) goes here
 }
 
 void COperatingSystem::OnDisplayChange()
@@ -504,7 +525,7 @@ void COperatingSystem::OnMouseWheel(const SDL_Event& event)
     SDispatcherEvent zoom(0);
     zoom.value = notches > 0.0f ? 1.1f : 0.9f;
     zoom.position = g_Application->m_InputState.m_MousePosition;
-    g_Application->m_InputState.m_EventDispatcher.DispatchEvent(zoom);
+    g_Application->m_InputState.m_Dispatcher.DispatchEvent(zoom);
 }
 
 void COperatingSystem::ApplyCursor()
