@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/Console.h"
+#include "core/SystemInfo.h"
 #include "platform/RenderDevice.h"
 #include "render/TextureInfo.h"
 
@@ -59,9 +60,12 @@ void CRender::CreateDevice()
     m_OutputWidth = std::max(width, 1);
     m_OutputHeight = std::max(height, 1);
 
-    // A design point (x, y) from the centre, y downwards, lands on the pixel whose centre is
-    // (W/2 + x*sx, H/2 + y*sy) counted from the top left with pixel centres on whole numbers;
-    // GL's pixel centres lie half a pixel further, hence the extra half pixel.
+    // A design point (x, y) from the centre, y downwards, lands at (W/2 + x*sx, H/2 + y*sy)
+    // pixels from the top left, where pixel centres lie on whole numbers (the original's
+    // convention); GL's pixel centres lie half a pixel further, hence the extra half pixel. An
+    // edge through a pixel centre covers it at the top and not at the bottom there, while GL's
+    // window rows run bottom up: a nudge upwards by 1/256 pixel (the rasteriser's
+    // grid) keeps those pixels the same.
     const Vector scale = ReadViewScale();
     const float w = static_cast<float>(m_OutputWidth);
     const float h = static_cast<float>(m_OutputHeight);
@@ -70,7 +74,7 @@ void CRender::CreateDevice()
     m_Combined[5] = -2.0f * scale.y / h;
     m_Combined[10] = 1.0f;
     m_Combined[12] = 1.0f / w;
-    m_Combined[13] = -1.0f / h;
+    m_Combined[13] = (-1.0f + 2.0f / 256.0f) / h;
     m_Combined[15] = 1.0f;
 
     SetRenderMode(-1);
@@ -124,8 +128,8 @@ void CRender::SetRenderMode(int mode)
 {
     if (mode == m_RenderMode)
         return;
-    m_RenderMode = mode;
     Flush(true);
+    m_RenderMode = mode;
     if (mode == 0)
         ApplySpriteStates();
 }
@@ -171,14 +175,10 @@ void CRender::AddMesh(STextureInfo* texture, const CSpriteMesh& mesh)
     const int triangles = indexCount / 3;
     m_FrameTriangles += triangles;
     if (m_BatchVertices + vertexCount >= MAX_BATCH_VERTICES || m_BatchIndices + indexCount >= MAX_BATCH_INDICES)
-    {
         Flush(true);
-        m_FrameTriangles += triangles; // counted again into the emptied batch
-    }
     if (t != m_CurrentTexture)
     {
         Flush(true);
-        m_FrameTriangles += triangles; // counted into the emptied batch again
         m_CurrentTexture = t;
     }
     m_BatchVertices += vertexCount;
@@ -204,8 +204,8 @@ void CRender::SetBlendMode(int mode)
 {
     if (mode == m_BlendMode)
         return;
-    m_BlendMode = mode;
     Flush(true);
+    m_BlendMode = mode;
     if (m_Device != nullptr)
         m_Device->SetBlendMode(mode);
 }
@@ -366,6 +366,8 @@ void CRender::NotifyRenderChange(int)
 
 Vector CRender::ReadViewScale() const
 {
+    if (m_SystemInfo != nullptr)
+        return m_SystemInfo->GetViewScale();
     return Vector(1.0f, 1.0f);
 }
 
