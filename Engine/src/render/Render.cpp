@@ -1,7 +1,9 @@
 #include "render/Render.h"
 
 #include "core/Color.h"
+#include "core/Config.h"
 #include "core/Console.h"
+#include "core/GameApplication.h"
 #include "core/SystemInfo.h"
 #include "platform/RenderDevice.h"
 #include "render/TextureInfo.h"
@@ -13,11 +15,6 @@
 
 namespace TVZ
 {
-namespace
-{
-std::recursive_mutex g_MainMutexStandIn; // until the application's mutex is wired in
-} // namespace
-
 CRender::CRender()
     : m_Vertices(new SVertex[MAX_BATCH_VERTICES]), m_Indices(new uint16_t[MAX_BATCH_INDICES])
 {
@@ -54,9 +51,16 @@ void CRender::CreateDevice()
         return;
     }
 
+    // The output of the view fit (the window's or the screen's size), else the drawable's.
     int width = 0;
     int height = 0;
-    m_Device->GetOutputSize(width, height);
+    if (m_SystemInfo != nullptr && m_SystemInfo->m_OutputSize.x >= 1.0f && m_SystemInfo->m_OutputSize.y >= 1.0f)
+    {
+        width = static_cast<int>(m_SystemInfo->m_OutputSize.x);
+        height = static_cast<int>(m_SystemInfo->m_OutputSize.y);
+    }
+    else
+        m_Device->GetOutputSize(width, height);
     m_OutputWidth = std::max(width, 1);
     m_OutputHeight = std::max(height, 1);
 
@@ -156,7 +160,7 @@ void CRender::Flush(bool)
 
 void CRender::AddMesh(STextureInfo* texture, const CSpriteMesh& mesh)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_MainMutexStandIn);
+    std::lock_guard<std::recursive_mutex> lock(g_MainMutex);
 
     const int vertexCount = mesh.GetVertexCount();
     const int indexCount = mesh.GetIndexCount();
@@ -360,8 +364,10 @@ bool CRender::ReadPixels(int x, int y, int width, int height, uint8_t* rgb)
 
 // ---- The application's side: view fit, handler, configuration ----
 
-void CRender::NotifyRenderChange(int)
+void CRender::NotifyRenderChange(int type)
 {
+    if (g_Application != nullptr && g_Application->m_RenderChangeHandler)
+        g_Application->m_RenderChangeHandler(static_cast<RenderChangeType>(type));
 }
 
 Vector CRender::ReadViewScale() const
@@ -373,11 +379,14 @@ Vector CRender::ReadViewScale() const
 
 bool CRender::ReadCheats() const
 {
-    return m_DebugFlag;
+    bool cheats = false;
+    if (g_Application != nullptr)
+        g_Application->m_Config.GetBool("cheats", cheats);
+    return cheats;
 }
 
 int CRender::ReadDebugDrawLimit() const
 {
-    return -1;
+    return g_Application != nullptr ? g_Application->GetDebugDrawLimit() : -1;
 }
 } // namespace TVZ
