@@ -3,7 +3,6 @@
 #include "helpers/AlphaToAction.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/ColorToAction.h"
-#include "helpers/CreateAction.h"
 #include "helpers/FloatToAction.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveByAction.h"
@@ -16,6 +15,7 @@
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
 #include "ui/BaseWidget.h"
+#include "ui/WidgetRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@
 
 using namespace TVZ::tarvel::helpers;
 using TVZ::Vector;
+using TVZ::tarvel::Create;
+using TVZ::tarvel::CreateWithArgument;
 using TVZ::tarvel::ui::CBaseWidget;
 
 namespace

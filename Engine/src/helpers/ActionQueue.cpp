@@ -101,12 +101,12 @@ ui::ReturnCodes CActionQueue::Update(float dt)
         if (m_Running.empty())
         {
             OnQueueEmpty();
-            return static_cast<ui::ReturnCodes>(0);
+            return ui::RC_CONTINUE;
         }
         if (!RunPass(dt))
             break;
     }
-    return static_cast<ui::ReturnCodes>(0);
+    return ui::RC_CONTINUE;
 }
 
 bool CActionQueue::RunPass(float dt)

@@ -34,3 +34,13 @@ private:
     bool m_Called = false;
 };
 } // namespace TVZ::tarvel::helpers
+
+namespace TVZ::tarvel
+{
+// CreateWithArgument<CCallbackAction>(callable, value): a callback that receives the value.
+template <class T>
+T* CreateWithArgument(std::function<void(void*)> callback, void* argument)
+{
+    return new T(std::move(callback), argument);
+}
+} // namespace TVZ::tarvel

@@ -14,6 +14,11 @@ class CHideAction : public CBaseAction
 {
 public:
     CHideAction(float duration, ui::CBaseWidget* widget, int easing, float timeSlot);
+    // The argument order of the creation function Create<CHideAction>.
+    CHideAction(ui::CBaseWidget* widget, float duration, int easing, float timeSlot)
+        : CHideAction(duration, widget, easing, timeSlot)
+    {
+    }
 
     void Start() override;
     void Finish() override;

@@ -16,6 +16,12 @@ class CMoveByParticleAction : public CBaseAction
 public:
     CMoveByParticleAction(float duration, particles::CEmmiterWidget* emitter, const TVZ::Vector& offset, int easing,
                           float timeSlot);
+    // The creation function Create<CMoveByParticleAction>: always eased with 18 (sine out).
+    CMoveByParticleAction(particles::CEmmiterWidget* emitter, float duration, const TVZ::Vector& offset,
+                          float timeSlot)
+        : CMoveByParticleAction(duration, emitter, offset, EasingType_SineOut, timeSlot)
+    {
+    }
 
     void Start() override;
     void Finish() override;

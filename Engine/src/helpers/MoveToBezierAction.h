@@ -16,6 +16,12 @@ class CMoveToBezierAction : public CBaseAction
 public:
     CMoveToBezierAction(float duration, ui::CBaseWidget* widget, const TVZ::Vector& target,
                         const TVZ::Vector& control, int easing, float timeSlot);
+    // The argument order of the creation function Create<CMoveToBezierAction>.
+    CMoveToBezierAction(ui::CBaseWidget* widget, float duration, const TVZ::Vector& target,
+                        const TVZ::Vector& control, int easing, float timeSlot)
+        : CMoveToBezierAction(duration, widget, target, control, easing, timeSlot)
+    {
+    }
 
     void Start() override;
     void Finish() override;

@@ -15,6 +15,11 @@ class CScaleByAction : public CBaseAction
 {
 public:
     CScaleByAction(float duration, ui::CBaseWidget* widget, const TVZ::Vector& offset, int easing, float timeSlot);
+    // The argument order of the creation function Create<CScaleByAction>.
+    CScaleByAction(ui::CBaseWidget* widget, float duration, const TVZ::Vector& offset, int easing, float timeSlot)
+        : CScaleByAction(duration, widget, offset, easing, timeSlot)
+    {
+    }
 
     void Start() override;
     void Finish() override;

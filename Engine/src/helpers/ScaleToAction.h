@@ -15,6 +15,11 @@ class CScaleToAction : public CBaseAction
 {
 public:
     CScaleToAction(float duration, ui::CBaseWidget* widget, const TVZ::Vector& target, int easing, float timeSlot);
+    // The argument order of the creation function Create<CScaleToAction>.
+    CScaleToAction(ui::CBaseWidget* widget, float duration, const TVZ::Vector& target, int easing, float timeSlot)
+        : CScaleToAction(duration, widget, target, easing, timeSlot)
+    {
+    }
 
     void Start() override;
     void Finish() override;

@@ -14,6 +14,11 @@ class CShowAction : public CBaseAction
 {
 public:
     CShowAction(float duration, ui::CBaseWidget* widget, int easing, float timeSlot);
+    // The argument order of the creation function Create<CShowAction>.
+    CShowAction(ui::CBaseWidget* widget, float duration, int easing, float timeSlot)
+        : CShowAction(duration, widget, easing, timeSlot)
+    {
+    }
 
     void Start() override;
     void Finish() override;

@@ -158,6 +158,7 @@ void CEmmiterWidget::ReadParticleFile(const pugi::xml_node& root)
             OnBlendChanged();
         }
     }
+    m_ZoneType = ZoneType_None;
     if (pugi::xml_node node = root.child("zone"))
     {
         const std::string type = node.attribute("type").as_string();
@@ -165,7 +166,6 @@ void CEmmiterWidget::ReadParticleFile(const pugi::xml_node& root)
         const float p2 = ReadFloat(node, "p2");
         const float p3 = ReadFloat(node, "p3");
         const float p4 = ReadFloat(node, "p4");
-        m_ZoneType = ZoneType_None;
         if (type == "circle")
         {
             m_ZoneType = ZoneType_Circle;
@@ -333,7 +333,7 @@ ui::ReturnCodes CEmmiterWidget::Update(float dt)
         }
     }
     EmitParticles(dt, false, 0);
-    return static_cast<ui::ReturnCodes>(0);
+    return ui::RC_CONTINUE;
 }
 
 void CEmmiterWidget::EmitParticles(float dt, bool explicitCount, int count)
@@ -489,7 +489,7 @@ void CEmmiterWidget::RefreshWorldTransform()
 ui::ReturnCodes CEmmiterWidget::Draw()
 {
     if (m_LiveCount <= 0)
-        return static_cast<ui::ReturnCodes>(0);
+        return ui::RC_CONTINUE;
     TVZ::CRender& render = TVZ::GetRender();
     render.SetBlendMode(GetBlendMode());
     for (int i = 0; i < m_Count; ++i)
@@ -498,6 +498,6 @@ ui::ReturnCodes CEmmiterWidget::Draw()
         if (particle.IsAlive())
             render.AddMesh(particle.GetTexture(), particle.GetMesh());
     }
-    return static_cast<ui::ReturnCodes>(0);
+    return ui::RC_CONTINUE;
 }
 } // namespace TVZ::tarvel::particles

@@ -34,7 +34,7 @@ void CParticle::Attach(CEmmiterWidget* emitter, TVZ::STextureInfo* texture)
 {
     m_Emitter = emitter;
     m_Texture = texture;
-    m_Transform.parent = emitter ? &emitter->GetResolvedTransform() : nullptr;
+    m_Transform.parent = emitter ? &emitter->GetTransform() : nullptr;
 }
 
 void CParticle::Start(float life, const TVZ::FloatColor& start, const TVZ::FloatColor& mid,
