@@ -48,7 +48,19 @@ float ReadFloat(const pugi::xml_node& node, const char* name)
 {
     return Finite(node.attribute(name).as_float());
 }
+
+TVZ::CRender* g_EmitterRender = nullptr;
 } // namespace
+
+void CEmmiterWidget::SetRender(TVZ::CRender* render)
+{
+    g_EmitterRender = render;
+}
+
+TVZ::CRender* CEmmiterWidget::GetRender()
+{
+    return g_EmitterRender;
+}
 
 CEmmiterWidget::CEmmiterWidget() = default;
 
@@ -488,9 +500,9 @@ void CEmmiterWidget::RefreshWorldTransform()
 
 ui::ReturnCodes CEmmiterWidget::Draw()
 {
-    if (m_LiveCount <= 0)
+    if (m_LiveCount <= 0 || !g_EmitterRender)
         return ui::RC_CONTINUE;
-    TVZ::CRender& render = TVZ::GetRender();
+    TVZ::CRender& render = *g_EmitterRender;
     render.SetBlendMode(GetBlendMode());
     for (int i = 0; i < m_Count; ++i)
     {

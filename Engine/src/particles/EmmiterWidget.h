@@ -17,6 +17,7 @@ class xml_node;
 
 namespace TVZ
 {
+class CRender;
 class CResourceManager;
 class CTextureResource;
 } // namespace TVZ
@@ -67,6 +68,10 @@ public:
     void Emit(int count);
     // Every particle dies at once.
     void Reset();
+
+    // The renderer emitters draw with (the application's; none: nothing is drawn).
+    static void SetRender(TVZ::CRender* render);
+    static TVZ::CRender* GetRender();
 
     // Zones set by code: each new particle takes the next point (the emitter stops when they run
     // out), or a random cell of a width x height grid (row by row) that holds 1.
