@@ -185,7 +185,10 @@ void CRender::AddMesh(STextureInfo* texture, const CSpriteMesh& mesh)
     m_BatchIndices += indexCount;
     m_BatchQuads += triangles / 2;
 
-    std::memcpy(m_VertexWrite, mesh.GetVertices(), sizeof(SVertex) * vertexCount);
+    if (vertexCount == 4)
+        std::memcpy(m_VertexWrite, mesh.GetVertices(), sizeof(SVertex) * 4); // quads: a fixed-size copy
+    else
+        std::memcpy(m_VertexWrite, mesh.GetVertices(), sizeof(SVertex) * vertexCount);
     m_VertexWrite += vertexCount;
     m_BatchTriangles += triangles;
     const uint16_t* source = mesh.GetIndices();
