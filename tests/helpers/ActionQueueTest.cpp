@@ -319,3 +319,11 @@ TEST_F(ActionQueueTest, EndlessChainOfInstantActionsEndsTheFrame)
     // Stop ends too, although every finished callback adds another.
     queue.Stop();
 }
+
+TEST_F(ActionQueueTest, FinishedQueueStillRunsActionsAddedLater)
+{
+    queue.Update(0.25f);
+    ASSERT_TRUE(Finished());
+    queue.AddAction(Probe("A", 0.25f, -1.0f));
+    EXPECT_EQ(log.Run(queue, 1, 0.25f), (Lines{"1:A.start", "1:A.step"}));
+}

@@ -361,3 +361,61 @@ TEST_F(ActionTypesTest, CreationFunctionsPassTheirArguments)
         &widget, 1.0f, Vector(1.0f, 1.0f, 0.0f), Vector(0.0f, 1.0f, 0.0f), EasingType_Linear, -1.0f));
     EXPECT_FLOAT_EQ(curve->GetTimeSlot(), 1.0f);
 }
+
+TEST_F(ActionTypesTest, ResetRunsEveryTweenTheSameWayAgain)
+{
+    // Each tween runs to its end, is reset, the widget is put elsewhere, and it runs again:
+    // to-tweens end at their target again, by-tweens add their offset to the new start.
+    struct SCase
+    {
+        const char* name;
+        std::function<CBaseAction*(CBaseWidget*)> make;
+        std::function<void(CBaseWidget&)> scatter;
+        std::function<float(const CBaseWidget&)> read;
+        float firstEnd;
+        float secondEnd;
+    } cases[] = {
+        {"move to", [](CBaseWidget* w) { return new CMoveToAction(0.5f, w, Vector(200.0f, 0.0f), 2, -1.0f); },
+         [](CBaseWidget& w) { w.SetPosition(Vector(-50.0f, 0.0f)); }, [](const CBaseWidget& w) { return w.GetPosition().x; },
+         200.0f, 200.0f},
+        {"move by", [](CBaseWidget* w) { return new CMoveByAction(0.5f, w, Vector(10.0f, 0.0f), 0, -1.0f); },
+         [](CBaseWidget& w) { w.SetPosition(Vector(-50.0f, 0.0f)); }, [](const CBaseWidget& w) { return w.GetPosition().x; },
+         110.0f, -40.0f},
+        {"bezier", [](CBaseWidget* w) { return new CMoveToBezierAction(0.5f, w, Vector(7.0f, 0.0f), Vector(0.0f, 9.0f), 0, -1.0f); },
+         [](CBaseWidget& w) { w.SetPosition(Vector(-50.0f, 0.0f)); }, [](const CBaseWidget& w) { return w.GetPosition().x; },
+         7.0f, 7.0f},
+        {"scale to", [](CBaseWidget* w) { return new CScaleToAction(0.5f, w, Vector(3.0f, 3.0f), 0, -1.0f); },
+         [](CBaseWidget& w) { w.SetScaleOne(0.5f); }, [](const CBaseWidget& w) { return w.GetScale().x; }, 3.0f, 3.0f},
+        {"scale by", [](CBaseWidget* w) { return new CScaleByAction(0.5f, w, Vector(1.0f, 1.0f), 0, -1.0f); },
+         [](CBaseWidget& w) { w.SetScaleOne(0.5f); }, [](const CBaseWidget& w) { return w.GetScale().x; }, 2.0f, 1.5f},
+        {"rotate by", [](CBaseWidget* w) { return new CRotateByAction(0.5f, w, 90.0f, 0, -1.0f); },
+         [](CBaseWidget& w) { w.SetRotation(10.0f); }, [](const CBaseWidget& w) { return w.GetRotation(); }, 90.0f, 100.0f},
+        {"alpha to", [](CBaseWidget* w) { return new CAlphaToAction(0.5f, w, 100.0f, 3, -1.0f); },
+         [](CBaseWidget& w) { w.SetOpacity(250.0f); },
+         [](const CBaseWidget& w) { return static_cast<float>(w.GetColor().GetA()); }, 100.0f, 100.0f},
+        {"hide", [](CBaseWidget* w) { return new CHideAction(0.5f, w, 18, -1.0f); },
+         [](CBaseWidget& w) { w.SetOpacity(250.0f); },
+         [](const CBaseWidget& w) { return static_cast<float>(w.GetColor().GetA()); }, 0.0f, 0.0f},
+        {"show", [](CBaseWidget* w) { return new CShowAction(0.5f, w, 17, -1.0f); },
+         [](CBaseWidget& w) { w.SetOpacity(3.0f); },
+         [](const CBaseWidget& w) { return static_cast<float>(w.GetColor().GetA()); }, 255.0f, 255.0f},
+        {"colour to", [](CBaseWidget* w) { return new CColorToAction(0.5f, w, TVZ::Color(255, 10, 20, 30), 0, -1.0f); },
+         [](CBaseWidget& w) { w.SetColor(TVZ::Color(255, 200, 200, 200), true); },
+         [](const CBaseWidget& w) { return static_cast<float>(w.GetColor().GetR()); }, 10.0f, 10.0f},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CBaseWidget target;
+        target.SetPosition(Vector(100.0f, 0.0f));
+        std::unique_ptr<CBaseAction> action(c.make(&target));
+        EXPECT_EQ(RunToEnd(*action, 0.125f), 4);
+        EXPECT_FLOAT_EQ(c.read(target), c.firstEnd);
+        action->Reset();
+        EXPECT_FALSE(action->IsStarted());
+        EXPECT_FALSE(action->IsEnded());
+        c.scatter(target);
+        EXPECT_EQ(RunToEnd(*action, 0.125f), 4);
+        EXPECT_FLOAT_EQ(c.read(target), c.secondEnd);
+    }
+}

@@ -1,6 +1,7 @@
 #include "ConsoleCapture.h"
 #include "ParticleFixture.h"
 #include "core/Random.h"
+#include "core/Resource.h"
 #include "render/BlendMode.h"
 
 #include <cmath>
@@ -349,14 +350,19 @@ TEST_F(ParticleTest, ParticlesMoveAndScaleWithTheEmitter)
     EXPECT_FLOAT_EQ(v[1].x - v[0].x, 8.0f);
 }
 
-TEST_F(ParticleTest, SecondFileReplacesThePool)
+TEST_F(ParticleTest, SecondFileReplacesThePoolAndGivesTheTextureBack)
 {
-    Write("a.xml", ParticleFile("count=\"8\""));
+    Write("dot.png", "not decoded here");
+    Write("a.xml", TVZ::ReplaceString(ParticleFile("count=\"8\""), "texture=\"\"", "texture=\"dot.png\"", false));
     Write("b.xml", ParticleFile("count=\"3\""));
     emitter.LoadFromFile("a.xml");
+    TVZ::IResource* texture = TVZ::CResourceManager::GetDefault()->FindResource("dot.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetRefCount(), 1);
     emitter.Shoot(8);
     EXPECT_EQ(emitter.GetLiveCount(), 8);
     emitter.LoadFromFile("b.xml");
     EXPECT_EQ(emitter.GetPoolSize(), 3);
     EXPECT_EQ(emitter.GetLiveCount(), 0);
+    EXPECT_EQ(texture->GetRefCount(), 0);
 }
