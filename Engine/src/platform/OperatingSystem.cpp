@@ -235,7 +235,7 @@ void COperatingSystem::SetFullscreen(bool on)
 
     if (on)
     {
-        // renderer CreateDevice (device reset for the new output) goes here
+        app.m_Render.CreateDevice();
         if (m_Window)
             SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
@@ -254,7 +254,7 @@ void COperatingSystem::SetFullscreen(bool on)
             return;
         }
         app.m_SystemInfo.FitViewport(size, app.m_CurrentSize);
-        // renderer CreateDevice (device reset for the new output) goes here
+        app.m_Render.CreateDevice();
         if (m_Window)
         {
             SDL_SetWindowFullscreen(m_Window, 0);
@@ -385,7 +385,7 @@ void COperatingSystem::OnWindowEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_FOCUS_LOST:
         m_HasFocus = false;
         app.m_Inactive = true;
-        // renderer CheckDevice goes here
+        app.m_Render.CheckDevice();
         OnFocusLost();
         if (app.m_Fullscreen && m_Window)
             SDL_MinimizeWindow(m_Window);
@@ -393,7 +393,7 @@ void COperatingSystem::OnWindowEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         m_IgnoreMouseButtons = true;
         app.m_Inactive = false;
-        // renderer CheckDevice goes here
+        app.m_Render.CheckDevice();
         if (app.m_TimeManager)
             app.m_TimeManager->GetDeltaTime(); // the time spent inactive never reaches Update
         OnFocusGained();
@@ -426,7 +426,7 @@ void COperatingSystem::OnSizeChanged(int width, int height)
 
 void COperatingSystem::OnDisplayChange()
 {
-    // renderer CreateDevice (device reset) goes here
+    g_Application->m_Render.CreateDevice();
     g_Application->SetFullscreen(g_Application->m_Fullscreen);
 }
 
