@@ -1,7 +1,8 @@
+#include "RecordingRenderDevice.h"
+#include "TestApplication.h"
 #include "WidgetProbe.h"
 
 #include "core/Transform.h"
-#include "platform/RenderDevice.h"
 #include "render/Render.h"
 #include "render/SpriteMesh.h"
 #include "render/Vertex.h"
@@ -18,36 +19,6 @@ using TVZ::Vector;
 
 namespace
 {
-// A device that keeps the vertices of every draw call instead of drawing.
-class CRecordingDevice : public TVZ::IRenderDevice
-{
-public:
-    explicit CRecordingDevice(std::vector<std::vector<TVZ::SVertex>>* draws) : m_Draws(draws) {}
-
-    bool Create() override { return true; }
-    bool IsCreated() const override { return true; }
-    void GetOutputSize(int& width, int& height) const override
-    {
-        width = 1024;
-        height = 768;
-    }
-    void SetProjection(int, int, const float*) override {}
-    void Clear(uint32_t) override {}
-    void ClearStencil() override {}
-    void SetBlendMode(int) override {}
-    void SetStencilMode(TVZ::EStencilMode) override {}
-    void SetTextureWrap(bool) override {}
-    void Draw(TVZ::STextureInfo*, const TVZ::SVertex* vertices, int vertexCount, const uint16_t*, int) override
-    {
-        m_Draws->emplace_back(vertices, vertices + vertexCount);
-    }
-    void Present() override {}
-    bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
-
-private:
-    std::vector<std::vector<TVZ::SVertex>>* m_Draws;
-};
-
 // A widget that draws its quad, untextured, in its effective colour.
 class CQuadWidget : public CProbeWidget
 {
@@ -64,34 +35,34 @@ public:
     }
 };
 
-// A renderer on the recording device, used by the widgets while it lives.
+// The application's renderer on a recording device, for one frame.
 class RecordedFrame
 {
 public:
     RecordedFrame()
     {
-        m_Render.Init(std::make_unique<CRecordingDevice>(&m_Draws));
-        SetWidgetRender(&m_Render);
-        m_Render.BeginFrame();
+        auto device = std::make_unique<RecordingRenderDevice>();
+        m_Device = device.get();
+        m_Test.App().m_Render.Init(std::move(device));
+        m_Test.App().m_Render.BeginFrame();
     }
-    ~RecordedFrame() { SetWidgetRender(nullptr); }
 
     // The colour of each quad drawn, in order.
     std::vector<uint32_t> Quads()
     {
-        m_Render.EndFrame();
+        m_Test.App().m_Render.EndFrame();
         std::vector<uint32_t> colors;
-        for (const auto& draw : m_Draws)
-            for (size_t i = 0; i + 3 < draw.size(); i += 4)
-                colors.push_back(draw[i].color);
+        for (const RecordedDraw& draw : m_Device->draws)
+            for (size_t i = 0; i + 3 < draw.vertices.size(); i += 4)
+                colors.push_back(draw.vertices[i].color);
         return colors;
     }
 
-    std::vector<std::vector<TVZ::SVertex>>& Draws() { return m_Draws; }
+    const std::vector<RecordedDraw>& Draws() const { return m_Device->draws; }
 
 private:
-    std::vector<std::vector<TVZ::SVertex>> m_Draws;
-    TVZ::CRender m_Render;
+    TestApplication m_Test;
+    RecordingRenderDevice* m_Device = nullptr;
 };
 
 // root (colour 0xFF000001) with a (0xFF000002, child a1 0xFF000003) and b (0xFF000004).
@@ -177,7 +148,7 @@ TEST(WidgetDraw, DebugOutlineIsDrawnBeforeTheWidget)
         EXPECT_EQ(quads[i], 0xB4FFFFFFu) << i;
     EXPECT_EQ(quads[4], 0xFF123456u);
     // The first edge runs along the top, 3 units to each side: y from -28 to -22.
-    const auto& top = frame.Draws()[0];
+    const auto& top = frame.Draws()[0].vertices;
     EXPECT_NEAR(top[0].y, -22.0f, 1e-4);
     EXPECT_NEAR(top[1].y, -28.0f, 1e-4);
 }

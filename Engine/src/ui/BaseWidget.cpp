@@ -66,17 +66,11 @@ const char* NameOf(const CBaseWidget* widget)
     return widget ? widget->GetName().c_str() : "";
 }
 
-TVZ::CRender* g_WidgetRender = nullptr;
 } // namespace
 
 TVZ::CRender* GetWidgetRender()
 {
-    return g_WidgetRender;
-}
-
-void SetWidgetRender(TVZ::CRender* render)
-{
-    g_WidgetRender = render;
+    return g_Application ? &g_Application->m_Render : nullptr;
 }
 
 TVZ::Vector GetWidgetScreenSize()

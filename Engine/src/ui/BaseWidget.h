@@ -31,9 +31,8 @@ namespace TVZ::tarvel::ui
 // The screen size in design units, against which widgets under a parent without size are placed.
 TVZ::Vector GetWidgetScreenSize();
 
-// The renderer widgets draw with (none: nothing is drawn).
+// The renderer widgets draw with: the application's (none before there is an application).
 TVZ::CRender* GetWidgetRender();
-void SetWidgetRender(TVZ::CRender* render);
 
 // The base of everything visible: a node of the widget tree with its placement, colour and input.
 class CBaseWidget : public CEventDispatcher
