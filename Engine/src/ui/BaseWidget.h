@@ -284,9 +284,7 @@ public:
     std::weak_ptr<const void> GetLifeToken() const { return m_LifeToken; }
 
 protected:
-    // The walk over the children of an input event; returns the last result and whether it stops.
-    template <class Call>
-    ReturnCodes WalkInput(bool keys, bool& stopped, Call call);
+    // Whether a child is offered pointer or key events by the input walks.
     bool TakesTouch(const CBaseWidget* child) const;
     bool TakesKeys(const CBaseWidget* child) const;
 
@@ -309,6 +307,9 @@ private:
         CBaseWidget* other;
     };
 
+    // The walk over the children of an input event; returns the last result and whether it stopped.
+    template <class Call>
+    ReturnCodes WalkInput(bool keys, bool& stopped, Call call);
     void AttachChild(CBaseWidget* child);
     void SortAndRenumber();
     void RecomputeColorForParent();
