@@ -6,6 +6,9 @@
 #include "core/TextureResource.h"
 #include "core/Transform.h"
 #include "core/XMLResource.h"
+#include "helpers/PlaySoundAction.h"
+#include "sound/OpenAL_AudioInterfaceFactory.h"
+#include "video/TheoraVideoManager.h"
 #include "platform/KeyMap.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
@@ -48,6 +51,35 @@ CGameApplication::CGameApplication()
     m_Strings.SetFileSystem(m_FileSystem);
     m_Strings.SetConfig(&m_Config);
     m_Strings.SetLanguageStore(&m_SystemInfo.m_Language);
+    ConnectSoundManager();
+}
+
+CGameApplication::~CGameApplication() = default;
+
+void CGameApplication::ConnectSoundManager()
+{
+    // Sounds lists through the resource cache, held while the manager reads them.
+    m_SoundManager.SetListLoader([this](const std::string& path) -> std::shared_ptr<const pugi::xml_document> {
+        CXMLResource* resource = m_ResourceManager.GetXMLResource(m_ResourcesMap.GetRealPath(path));
+        if (!resource)
+            return nullptr;
+        CResourceManager* cache = &m_ResourceManager;
+        return std::shared_ptr<const pugi::xml_document>(
+            resource->GetDocument(), [cache, resource](const pugi::xml_document*) { cache->ReleaseResource(resource); });
+    });
+    // Ogg files read whole through the file system.
+    m_SoundManager.SetDataLoader([this](const std::string& path) {
+        SSoundData result;
+        auto file = std::make_shared<SFileData>(m_FileSystem->ReadFile(path));
+        if (file->failed || !file->data || file->size <= 0)
+            return result;
+        result.data = file->data.get();
+        result.size = static_cast<std::size_t>(file->size);
+        result.holder = file;
+        return result;
+    });
+    m_SoundManager.SetForegroundQuery([this] { return m_OperatingSystem->IsForeground(); });
+    tarvel::helpers::CPlaySoundAction::SetSoundManager(&m_SoundManager);
 }
 
 int CGameApplication::GetDebugDrawLimit()
@@ -86,7 +118,7 @@ bool CGameApplication::Run()
     m_Render.Init();
     InitSubsystems();
     m_OperatingSystem->Run();
-    // sound shut-down (quit flag, ResumeAll, device closed, sound map emptied) goes here
+    m_SoundManager.Shutdown();
     return true;
 }
 
@@ -96,8 +128,16 @@ void CGameApplication::InitSubsystems()
     m_FontManager.LoadFonts(m_FontsFile, m_ResourceManager);
     if (m_FileSystem)
         m_AtlasManager.LoadAtlases(m_AtlasesFolder, *m_FileSystem, m_ResourceManager);
-    // sound manager's Init, then the sounds list m_SoundsFile when set, go here
-    // video library's manager (empty log function, OpenAL audio factory) goes here
+    m_SoundManager.Init();
+    if (!m_SoundsFile.empty())
+        m_SoundManager.LoadSounds(m_SoundsFile);
+    if (!m_VideoManager)
+    {
+        m_VideoManager = std::make_unique<TheoraVideoManager>();
+        m_VideoManager->setLogFunction(nullptr); // its messages are dropped
+        m_VideoAudioFactory = std::make_unique<OpenAL_AudioInterfaceFactory>(m_SoundManager);
+        m_VideoManager->setAudioInterfaceFactory(m_VideoAudioFactory.get());
+    }
     std::string company, product, publisher;
     m_Config.GetString("company_name", company);
     m_Config.GetString("product_name", product);
@@ -143,7 +183,7 @@ void CGameApplication::Update()
     }
     m_RunningTime += m_FrameTime;
 
-    // sound manager's Update (streams) goes here
+    m_SoundManager.Update();
     if (m_UpdateHandler)
         m_UpdateHandler();
 }

@@ -17,10 +17,15 @@
 #include "render/QuadMesh.h"
 #include "render/Render.h"
 #include "render/TextureManager.h"
+#include "sound/SoundManager.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+
+class TheoraVideoManager;
+class OpenAL_AudioInterfaceFactory;
 
 // The argument of the render-change handler: just before and right after a device reset.
 enum RenderChangeType
@@ -50,6 +55,7 @@ public:
 
     // Defaults, and the file system, platform, clock and texture manager.
     CGameApplication();
+    ~CGameApplication();
     CGameApplication(const CGameApplication&) = delete;
     CGameApplication& operator=(const CGameApplication&) = delete;
 
@@ -91,7 +97,9 @@ public:
     CLogFile& GetLog() { return m_Log; }
     CStringsManager& GetStrings() { return m_Strings; }
     CPlayersManager& GetPlayersManager() { return m_PlayersManager; }
-    // GetSoundManager (the sound manager by reference) goes here
+    CSoundManager& GetSoundManager() { return m_SoundManager; }
+    // The video library's manager; null before InitSubsystems.
+    TheoraVideoManager* GetVideoManager() { return m_VideoManager.get(); }
     CResourceManager& GetResourceManager() { return m_ResourceManager; }
     ITimeManager* GetTimeManager() { return m_TimeManager; }
 
@@ -123,8 +131,10 @@ public:
     CFontManager m_FontManager;
     CStringsManager m_Strings;
     CPlayersManager m_PlayersManager;
-    // video library manager goes here
-    // sound manager (CSoundManager) goes here
+    CSoundManager m_SoundManager;
+    // Video clips play their sound on the sound manager's sources (declared after it, so gone first).
+    std::unique_ptr<OpenAL_AudioInterfaceFactory> m_VideoAudioFactory;
+    std::unique_ptr<TheoraVideoManager> m_VideoManager;
 
     // Services, created by the constructor and kept for the whole run.
     IOperatingSystem* m_OperatingSystem = nullptr;
@@ -161,6 +171,10 @@ public:
     IntHandler m_MouseWheelHandler;
     RenderChangeHandler m_RenderChangeHandler;
     FocusChangeHandler m_FocusChangeHandler;
+
+private:
+    // Where the sound manager reads its lists and files, and how it sees the focus.
+    void ConnectSoundManager();
 };
 
 // The application's design size (1024 x 768 until the application says otherwise).

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace TVZ::tarvel::ui
+{
+class CBaseWidget;
+}
+
+namespace TVZ::tarvel::particles
+{
+class CEmmiterWidget;
+}
+
+namespace TVZ::tarvel::helpers
+{
+// Gives a widget that scripts hold as a CBaseWidget as its own class. The cast is checked:
+// a widget of another class gives null (nil in a script).
+class CCastHelper
+{
+public:
+    particles::CEmmiterWidget* ToEmmiter(ui::CBaseWidget* widget);
+};
+} // namespace TVZ::tarvel::helpers
