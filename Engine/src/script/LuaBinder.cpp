@@ -181,8 +181,11 @@ void CheckArgCount(lua_State* L, const char* name, int expected, int given, bool
     if (given == expected)
         return;
     if (method)
-        Error(L, "%s: %d arguments expected, got %d", name, expected - 1, given - 1);
-    Error(L, "%s: %d arguments expected, got %d", name, expected, given);
+    {
+        --expected;
+        --given;
+    }
+    Error(L, "%s: %d argument%s expected, got %d", name, expected, expected == 1 ? "" : "s", given);
 }
 
 int Trampoline(lua_State* L)
