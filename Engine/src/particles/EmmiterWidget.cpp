@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace TVZ::tarvel::particles
@@ -83,6 +84,8 @@ void CEmmiterWidget::LoadFromXml(const pugi::xml_node& element)
     if (xml && xml->GetDocument())
         root = xml->GetDocument()->document_element();
     ReadParticleFile(root);
+    // A pre-run longer than a minute from data would hold the loading for ever.
+    const float preRun = std::min(ReadFloat(root.child("pre_run"), "rate"), kMaxPreRun);
     if (xml)
         cache->ReleaseResource(xml);
 
@@ -91,9 +94,6 @@ void CEmmiterWidget::LoadFromXml(const pugi::xml_node& element)
         m_PlayTime = element.attribute("play_time").as_float();
         m_Stopped = false;
         m_Accumulator = 0.0f;
-        float preRun = root ? ReadFloat(root.child("pre_run"), "rate") : 0.0f;
-        if (preRun > kMaxPreRun)
-            preRun = kMaxPreRun;
         if (preRun > 0.0f)
         {
             const int steps = static_cast<int>(std::ceil(preRun / kPreRunStep));
