@@ -276,3 +276,35 @@ TEST(GamePack, ReadsFromTwoThreadsGetTheirOwnBytes)
     b.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+TEST(GamePack, ShippedResourcesReadTheSameFromThePack)
+{
+    // Only the pack beside an empty data folder, against the loose files.
+    fixtures::TempFolder temp;
+    temp.MakeFolder("Resources");
+    const std::string packer = std::string(TVZ_TEST_BIN_DIR) + "/packer";
+    ASSERT_EQ(platform::RunProgram({packer, TVZ_TEST_DATA_DIR, temp / "game.pack"}, true), 0);
+    CFileSystem packed;
+    packed.SetDataFolder(Utf8ToWide(temp / "Resources/"));
+    packed.Init();
+    CFileSystem loose;
+    loose.SetDataFolder(Utf8ToWide(std::string(TVZ_TEST_DATA_DIR) + "/"));
+    loose.Init();
+    ASSERT_TRUE(packed.GetPack().IsOpen());
+    int compared = 0;
+    const std::filesystem::path root(TVZ_TEST_DATA_DIR);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    {
+        const std::string name = entry.path().lexically_relative(root).generic_string();
+        if (entry.is_directory())
+        {
+            EXPECT_EQ(packed.ListDirectory(name), loose.ListDirectory(name)) << name;
+            continue;
+        }
+        EXPECT_EQ(Bytes(packed.ReadFile(name)), Bytes(loose.ReadFile(name))) << name;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+    for (const char* folder : {"localization/en", "localization/de"})
+        EXPECT_TRUE(packed.DirectoryExists(folder)) << folder;
+}
