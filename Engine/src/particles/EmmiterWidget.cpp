@@ -1,6 +1,7 @@
 #include "particles/EmmiterWidget.h"
 
 #include "core/Console.h"
+#include "core/GameApplication.h"
 #include "core/Random.h"
 #include "core/ResourceManager.h"
 #include "core/TextureResource.h"
@@ -60,7 +61,9 @@ void CEmmiterWidget::SetRender(TVZ::CRender* render)
 
 TVZ::CRender* CEmmiterWidget::GetRender()
 {
-    return g_EmitterRender;
+    if (g_EmitterRender)
+        return g_EmitterRender;
+    return g_Application ? &g_Application->m_Render : nullptr;
 }
 
 CEmmiterWidget::CEmmiterWidget() = default;
@@ -500,9 +503,10 @@ void CEmmiterWidget::RefreshWorldTransform()
 
 ui::ReturnCodes CEmmiterWidget::Draw()
 {
-    if (m_LiveCount <= 0 || !g_EmitterRender)
+    TVZ::CRender* target = GetRender();
+    if (m_LiveCount <= 0 || !target)
         return ui::RC_CONTINUE;
-    TVZ::CRender& render = *g_EmitterRender;
+    TVZ::CRender& render = *target;
     render.SetBlendMode(GetBlendMode());
     for (int i = 0; i < m_Count; ++i)
     {
