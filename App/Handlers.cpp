@@ -1,5 +1,7 @@
 #include "Handlers.h"
 
+#include "ui/WidgetRegistry.h"
+
 TVZ::tarvel::managers::CScenesManager* g_ScenesManager = nullptr;
 
 void HandleStart()
@@ -31,7 +33,8 @@ void HandlePostDraw()
 {
     if (!g_ScenesManager)
         return;
-    // the scenes manager's PostFrame, then the widget registry's DeleteMarked, go here
+    // the scenes manager's PostFrame goes here
+    TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
 }
 
 void HandleKeyDown(int)

@@ -80,7 +80,7 @@ protected:
         return {{"XDG_RUNTIME_DIR", (m_Root / "run").string()},
                 {"XDG_DATA_HOME", m_DataHome.empty() ? (m_Root / "data").string() : m_DataHome},
                 {"HOME", (m_Root / "home").string()},
-                {"SDL_VIDEODRIVER", "offscreen"},
+                {"SDL_VIDEODRIVER", m_VideoDriver},
                 {"ALSOFT_DRIVERS", "null"}};
     }
 
@@ -119,6 +119,7 @@ protected:
     fs::path m_Root;
     fs::path m_Program;
     std::string m_DataHome;
+    std::string m_VideoDriver = "offscreen";
 };
 } // namespace
 
@@ -210,4 +211,29 @@ TEST_F(ProgramTest, LogFileIsOpenedWhenConfiguredAndAnUnwritableOneGivesAnError)
         EXPECT_EQ(Stop(game), 1);
         EXPECT_NE(game.Errors().find("ERROR: Cannot open the log file log.txt"), std::string::npos) << game.Errors();
     }
+}
+
+TEST_F(ProgramTest, WithoutAWindowTheProgramEndsInsteadOfRunningUnseen)
+{
+    m_VideoDriver = "dummy"; // a video driver without OpenGL: no game window can be made
+    ChildProcess game;
+    ASSERT_TRUE(Start(game));
+    EXPECT_EQ(game.Wait(START_SECONDS), 1);
+    EXPECT_NE(game.Errors().find("ERROR: Cannot create the game window"), std::string::npos) << game.Errors();
+    EXPECT_NE(game.Errors().find("Stopped"), std::string::npos) << game.Errors();
+}
+
+TEST_F(ProgramTest, WithoutADisplayTheProgramSaysSoAndEnds)
+{
+    m_VideoDriver = ""; // not set: only real displays are tried
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(m_Program.string(), (m_Root / "cwd").string(),
+                           [&] {
+                               auto env = Environment();
+                               env["DISPLAY"] = "";
+                               env["WAYLAND_DISPLAY"] = "";
+                               return env;
+                           }()));
+    EXPECT_EQ(game.Wait(START_SECONDS), 1);
+    EXPECT_NE(game.Errors().find("ERROR: Cannot start the video system"), std::string::npos) << game.Errors();
 }

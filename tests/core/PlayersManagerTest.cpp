@@ -185,3 +185,19 @@ TEST_F(SaveFolderTest, LoadingAppliesTheCurrentProfilesWindowMode)
     Players().LoadAll();
     EXPECT_TRUE(App().m_Fullscreen);
 }
+
+TEST_F(SaveFolderTest, ConfigurationFilesOfTheSaveFolderRoundTrip)
+{
+    Players().SetSavePath("Emberfold", "Stonewake", "");
+    CConfig store;
+    store.SetInt("launches", 3);
+    store.SetBool("rated", true);
+    store.SetString("version", "1.0");
+    EXPECT_TRUE(Players().SaveConfigFile(store, "ratemyapp_config.cfg"));
+    EXPECT_TRUE(fs::exists(m_Root / "share/Emberfold/Stonewake/ratemyapp_config.cfg"));
+    const CConfig back = Players().LoadConfigFile("ratemyapp_config.cfg");
+    EXPECT_EQ(back.GetInts(), store.GetInts());
+    EXPECT_EQ(back.GetBools(), store.GetBools());
+    EXPECT_EQ(back.GetStrings(), store.GetStrings());
+    EXPECT_TRUE(Players().LoadConfigFile("missing.cfg").IsEmpty());
+}

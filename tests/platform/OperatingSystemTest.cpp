@@ -72,28 +72,37 @@ protected:
 };
 } // namespace
 
-TEST_F(WindowEvents, WheelNotchesAreTheDeltaOver120Truncated)
+TEST_F(WindowEvents, WheelNotchesAreTheDeltaOver120TruncatedWithAZoomEvent)
 {
     const struct
     {
         float turn; // SDL's wheel turn; a delta of 120 is one turn
         Uint32 direction;
         std::vector<int> notches;
+        std::vector<float> zoom;
     } cases[] = {
-        {-2.0f, SDL_MOUSEWHEEL_NORMAL, {-2}},
-        {0.5f, SDL_MOUSEWHEEL_NORMAL, {0}}, // delta +60
-        {1.0f, SDL_MOUSEWHEEL_NORMAL, {1}},
-        {3.0f, SDL_MOUSEWHEEL_NORMAL, {3}},
-        {-0.5f, SDL_MOUSEWHEEL_NORMAL, {0}},
-        {1.0f, SDL_MOUSEWHEEL_FLIPPED, {-1}},
-        {0.0f, SDL_MOUSEWHEEL_NORMAL, {}}, // a horizontal turn is not handled
+        {-2.0f, SDL_MOUSEWHEEL_NORMAL, {-2}, {0.9f}},
+        {0.5f, SDL_MOUSEWHEEL_NORMAL, {0}, {1.1f}}, // delta +60
+        {1.0f, SDL_MOUSEWHEEL_NORMAL, {1}, {1.1f}},
+        {3.0f, SDL_MOUSEWHEEL_NORMAL, {3}, {1.1f}},
+        {-0.5f, SDL_MOUSEWHEEL_NORMAL, {0}, {0.9f}},
+        {1.0f, SDL_MOUSEWHEEL_FLIPPED, {-1}, {0.9f}},
+        {0.0f, SDL_MOUSEWHEEL_NORMAL, {}, {}}, // a horizontal turn is not handled
     };
+    App().m_InputState.m_MousePosition = Vector(12.0f, -34.0f);
     for (const auto& c : cases)
     {
         std::vector<int> got;
+        std::vector<float> zoom;
         App().SetMouseWheelHandler([&](int n) { got.push_back(n); });
+        App().m_InputState.m_Dispatcher.RemoveAllEventListeners();
+        App().m_InputState.m_Dispatcher.AddEventListener(0, [&](const SDispatcherEvent& e) {
+            zoom.push_back(e.value);
+            EXPECT_EQ(e.position, Vector(12.0f, -34.0f));
+        });
         Send(Wheel(c.turn, c.direction));
         EXPECT_EQ(got, c.notches) << "turn " << c.turn;
+        EXPECT_EQ(zoom, c.zoom) << "turn " << c.turn;
     }
 }
 
@@ -257,6 +266,18 @@ TEST_F(WindowEvents, PointerMovesAreConvertedBeforeTheMoveSlot)
     Send(e);
     EXPECT_FLOAT_EQ(atSlot.x, 683.0f);
     EXPECT_FLOAT_EQ(atSlot.y, -384.0f);
+}
+
+TEST_F(WindowEvents, ViewFollowsTheSizeTheWindowSystemGave)
+{
+    SDL_Event e = Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    e.window.data1 = 1280;
+    e.window.data2 = 720;
+    Send(e);
+    EXPECT_EQ(App().m_SystemInfo.m_OutputSize, Vector(1280.0f, 720.0f));
+    EXPECT_EQ(App().m_CurrentSize, Vector(1024.0f, 768.0f));
+    App().m_InputState.SetMousePosition(1280, 360, true);
+    EXPECT_NEAR(App().m_InputState.m_MousePosition.x, App().m_SystemInfo.GetScreenSize().x / 2, 1e-3f);
 }
 
 TEST_F(WindowEvents, ClosingQuitsOnceAndMaximisingGoesFullScreen)

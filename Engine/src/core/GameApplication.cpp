@@ -3,6 +3,8 @@
 #include "core/Console.h"
 #include "core/Random.h"
 #include "core/SinTable.h"
+#include "core/TextureResource.h"
+#include "core/Transform.h"
 #include "core/XMLResource.h"
 #include "platform/KeyMap.h"
 #include "platform/Process.h"
@@ -22,7 +24,6 @@ constexpr double MAX_FRAME_TIME = static_cast<double>(0.04f);
 constexpr double DRAW_INTERVAL = 0.016;
 constexpr int MAX_DRAWS_PER_SECOND = 60;
 constexpr double CHEAT_SPEED_UP = 10.0;
-
 } // namespace
 
 CGameApplication::CGameApplication()
@@ -36,7 +37,10 @@ CGameApplication::CGameApplication()
     m_FileSystem = files;
     m_OperatingSystem = new COperatingSystem();
     m_TimeManager = new CTimeManager();
-    // texture manager (new CTextureManager) goes here
+    auto* textures = new CTextureManager();
+    m_TextureManager = textures;
+    CTextureResource::SetLoader(textures);
+    m_Render.SetSystemInfo(&m_SystemInfo);
 
     m_ResourceManager.SetFileSystem(m_FileSystem);
     CResourceManager::SetDefault(&m_ResourceManager);
@@ -73,10 +77,13 @@ bool CGameApplication::Run()
 {
     m_CurrentSize = m_WindowSize;
     m_SystemInfo.FitViewport(m_WindowSize, m_CurrentSize);
-    m_OperatingSystem->CreateGameWindow();
+    // Without its window nobody could use or close the game, and it would keep the single-instance
+    // lock: the loop then ends at once.
+    if (!m_OperatingSystem->CreateGameWindow())
+        m_QuitRequested = true;
     m_TimeManager->Init();
     SRand(static_cast<unsigned int>(static_cast<int64_t>(m_TimeManager->GetCurrentTime())));
-    // renderer Init (the GL device on the window) goes here
+    m_Render.Init();
     InitSubsystems();
     m_OperatingSystem->Run();
     // sound shut-down (quit flag, ResumeAll, device closed, sound map emptied) goes here
@@ -85,8 +92,10 @@ bool CGameApplication::Run()
 
 void CGameApplication::InitSubsystems()
 {
-    // texture manager's CreateDefaultTexture goes here
-    // fonts from m_FontsFile, then the atlases of m_AtlasesFolder, go here
+    m_TextureManager->CreateDefaultTexture();
+    m_FontManager.LoadFonts(m_FontsFile, m_ResourceManager);
+    if (m_FileSystem)
+        m_AtlasManager.LoadAtlases(m_AtlasesFolder, *m_FileSystem, m_ResourceManager);
     // sound manager's Init, then the sounds list m_SoundsFile when set, go here
     // video library's manager (empty log function, OpenAL audio factory) goes here
     std::string company, product, publisher;
@@ -144,10 +153,15 @@ void CGameApplication::Draw()
     if (m_DrawGate == 0.0f || m_FrameCounter > MAX_DRAWS_PER_SECOND)
         return;
     ++m_FrameCounter;
-    // renderer BeginFrame, then the view quad at GetScreenSize() as the clip mask, go here
+    m_Render.BeginFrame();
+    m_Render.BeginClipMask();
+    const Vector view = m_SystemInfo.GetScreenSize();
+    m_ViewQuad.Draw(m_Render, CTextureResource::GetDefault()->GetTexture(), STransform(), view.x, view.y);
+    m_Render.ApplyClipMask();
     if (m_DrawHandler)
         m_DrawHandler();
-    // renderer EndClipMask and EndFrame (present) go here
+    m_Render.EndClipMask();
+    m_Render.EndFrame();
     if (m_PostDrawHandler)
         m_PostDrawHandler();
 }

@@ -112,6 +112,16 @@ void CPlayersManager::SaveList()
     g_Application->m_FileSystem->WriteFileWide(m_ListFilePath, bytes.data(), bytes.size());
 }
 
+bool CPlayersManager::SaveConfigFile(const CConfig& store, const std::string& fileName)
+{
+    return g_Application && TVZ::SaveConfigFile(*g_Application->m_FileSystem, store, m_SaveFolder, fileName);
+}
+
+CConfig CPlayersManager::LoadConfigFile(const std::string& fileName)
+{
+    return g_Application ? TVZ::LoadConfigFile(*g_Application->m_FileSystem, m_SaveFolder, fileName) : CConfig();
+}
+
 CBasePlayer* CPlayersManager::GetCurrentPlayer()
 {
     if (m_Current >= 0 && m_Current < static_cast<int>(m_Profiles.size()))

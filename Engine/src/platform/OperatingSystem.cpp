@@ -21,11 +21,18 @@ constexpr int WHEEL_DELTA = 120;
 
 bool EnsureVideo()
 {
+    static bool failed = false; // said once; later callers just get no screen
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
+    if (failed)
+        return false;
+    // Only real displays: without one SDL would fall back to drawing off screen, and the game
+    // would run where nobody sees it. SDL_VIDEODRIVER still chooses any driver.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         PrintError("Cannot start the video system: %s", SDL_GetError());
+        failed = true;
         return false;
     }
     return true;
@@ -228,7 +235,7 @@ void COperatingSystem::SetFullscreen(bool on)
 
     if (on)
     {
-        // renderer CreateDevice (device reset for the new output) goes here
+        app.m_Render.CreateDevice();
         if (m_Window)
             SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
@@ -247,7 +254,7 @@ void COperatingSystem::SetFullscreen(bool on)
             return;
         }
         app.m_SystemInfo.FitViewport(size, app.m_CurrentSize);
-        // renderer CreateDevice (device reset for the new output) goes here
+        app.m_Render.CreateDevice();
         if (m_Window)
         {
             SDL_SetWindowFullscreen(m_Window, 0);
@@ -378,7 +385,7 @@ void COperatingSystem::OnWindowEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_FOCUS_LOST:
         m_HasFocus = false;
         app.m_Inactive = true;
-        // renderer CheckDevice goes here
+        app.m_Render.CheckDevice();
         OnFocusLost();
         if (app.m_Fullscreen && m_Window)
             SDL_MinimizeWindow(m_Window);
@@ -386,11 +393,14 @@ void COperatingSystem::OnWindowEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         m_IgnoreMouseButtons = true;
         app.m_Inactive = false;
-        // renderer CheckDevice goes here
+        app.m_Render.CheckDevice();
         if (app.m_TimeManager)
             app.m_TimeManager->GetDeltaTime(); // the time spent inactive never reaches Update
         OnFocusGained();
         m_HasFocus = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        OnSizeChanged(event.window.data1, event.window.data2);
         break;
     case SDL_WINDOWEVENT_ENTER:
         ApplyCursor();
@@ -403,9 +413,20 @@ void COperatingSystem::OnWindowEvent(const SDL_Event& event)
     }
 }
 
+void COperatingSystem::OnSizeChanged(int width, int height)
+{
+    // The window system settles sizes later than asked (full screen) or overrides them (tiling
+    // window managers): the view follows the size the window really has.
+    CSystemInfo& info = g_Application->m_SystemInfo;
+    if (width <= 0 || height <= 0 || (info.m_OutputSize.x == width && info.m_OutputSize.y == height))
+        return;
+    info.FitViewport(Vector(static_cast<float>(width), static_cast<float>(height)), g_Application->m_CurrentSize);
+    // renderer CreateDevice (device reset for the new output) goes here
+}
+
 void COperatingSystem::OnDisplayChange()
 {
-    // renderer CreateDevice (device reset) goes here
+    g_Application->m_Render.CreateDevice();
     g_Application->SetFullscreen(g_Application->m_Fullscreen);
 }
 
@@ -501,7 +522,10 @@ void COperatingSystem::OnMouseWheel(const SDL_Event& event)
         return; // a horizontal wheel, or too small a turn
     const float notches = static_cast<float>(delta) / WHEEL_DELTA;
     g_Application->OnMouseWheel(static_cast<int>(notches));
-    // zoom event (id 0, factor notches > 0 ? 1.1 : 0.9, pointer position) to the input state's dispatcher goes here
+    SDispatcherEvent zoom(0);
+    zoom.value = notches > 0.0f ? 1.1f : 0.9f;
+    zoom.position = g_Application->m_InputState.m_MousePosition;
+    g_Application->m_InputState.m_Dispatcher.DispatchEvent(zoom);
 }
 
 void COperatingSystem::ApplyCursor()

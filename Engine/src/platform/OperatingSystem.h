@@ -89,6 +89,7 @@ private:
     void OnMouseButton(const SDL_Event& event, bool down);
     void OnMouseWheel(const SDL_Event& event);
     void OnWindowEvent(const SDL_Event& event);
+    void OnSizeChanged(int width, int height);
     void OnDisplayChange();
     void ApplyCursor();
     void PlaceWindow(int width, int height, bool fullscreen);

@@ -1,6 +1,7 @@
 #include "ui/WidgetFactory.h"
 
 #include "core/Console.h"
+#include "particles/EmmiterWidget.h"
 #include "ui/BaseWidget.h"
 #include "ui/WidgetRegistry.h"
 
@@ -16,6 +17,7 @@ CWidgetFactory::CWidgetFactory()
 {
     // The built-in types; each widget type adds its line here.
     m_Creators["container"] = [] { return Create<CBaseWidget>(); };
+    m_Creators["particle"] = [] { return Create<particles::CEmmiterWidget>(); };
 }
 
 void CWidgetFactory::RegisterType(const std::string& name, Creator creator)
