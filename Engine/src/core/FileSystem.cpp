@@ -1,0 +1,354 @@
+#include "core/FileSystem.h"
+
+#include "core/Console.h"
+#include "core/ResourcesMap.h"
+#include "core/StringUtils.h"
+#include "platform/PosixSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace TVZ
+{
+namespace
+{
+std::string Narrow(const std::wstring& path)
+{
+    return WideToUtf8(path);
+}
+
+// Data paths written for the original's system use "\" as a separator too.
+std::string Slashes(const std::string& path)
+{
+    std::string out = path;
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Opens a file for reading; folders and other non-regular files do not open.
+std::FILE* OpenForReading(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    struct stat info;
+    if (::fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+SFileData ReadWholeFile(const std::string& path)
+{
+    SFileData result;
+    std::FILE* file = OpenForReading(path);
+    if (!file)
+        return result;
+    struct stat info;
+    if (::fstat(fileno(file), &info) != 0 || info.st_size < 0 || info.st_size > INT_MAX)
+    {
+        std::fclose(file);
+        return result;
+    }
+    size_t size = static_cast<size_t>(info.st_size);
+    auto data = std::make_unique<unsigned char[]>(size);
+    size_t got = size > 0 ? std::fread(data.get(), 1, size, file) : 0;
+    std::fclose(file);
+    result.data = std::move(data);
+    result.size = static_cast<int>(got);
+    result.failed = false;
+    return result;
+}
+
+// Writes through a temporary file beside the target and renames it into place.
+bool WriteAtomically(const std::string& path, const void* bytes, size_t count)
+{
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    bool ok = file != nullptr;
+    if (ok && count > 0)
+        ok = std::fwrite(bytes, 1, count, file) == count;
+    if (file)
+    {
+        ok = std::fflush(file) == 0 && ok;
+        ok = ::fsync(fileno(file)) == 0 && ok;
+        ok = std::fclose(file) == 0 && ok;
+    }
+    if (ok)
+        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+    {
+        PrintError("Cannot write file - %s (%s)", path.c_str(), std::strerror(errno));
+        if (file)
+            std::remove(temporary.c_str());
+    }
+    return ok;
+}
+
+std::string AppDataFolder()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+        return data;
+    std::string home = platform::GetHomeFolder();
+    return (home.empty() ? std::string(".") : home) + "/.local/share";
+}
+
+std::string TrimTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// XDG_DOCUMENTS_DIR of the user-dirs file, with $HOME expanded; empty when not set there.
+std::string DocumentsFromUserDirs(const std::string& home)
+{
+    std::string config;
+    if (const char* dir = std::getenv("XDG_CONFIG_HOME"); dir && dir[0] == '/')
+        config = dir;
+    else
+        config = home + "/.config";
+    std::ifstream in(config + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(in, line))
+    {
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, 18, "XDG_DOCUMENTS_DIR=") != 0)
+            continue;
+        std::string value = line.substr(start + 18);
+        if (value.size() >= 2 && value.front() == '"')
+        {
+            size_t close = value.find('"', 1);
+            value = value.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+        }
+        if (value.rfind("$HOME", 0) == 0)
+            value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/')
+            return TrimTrailingSlashes(value);
+    }
+    return {};
+}
+
+std::string FileUri(const std::string& path)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (unsigned char c : path)
+    {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+        {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+} // namespace
+
+CFileSystem::CFileSystem() = default;
+CFileSystem::~CFileSystem() = default;
+
+void CFileSystem::SetDataFolder(const std::wstring& folder)
+{
+    m_DataFolder = folder;
+    if (!m_DataFolder.empty() && m_DataFolder.back() != L'/')
+        m_DataFolder += L'/';
+}
+
+void CFileSystem::Init()
+{
+    m_Pack.Open(m_DataFolder, m_Map);
+}
+
+std::string CFileSystem::MapPath(const std::string& path) const
+{
+    return m_Map ? m_Map->GetRealPath(path) : path;
+}
+
+std::string CFileSystem::GetDiskPath(const std::string& path) const
+{
+    return Narrow(m_DataFolder) + Slashes(path);
+}
+
+bool CFileSystem::CreateDirectoryWide(const std::wstring& path)
+{
+    return ::mkdir(Narrow(path).c_str(), 0777) == 0;
+}
+
+bool CFileSystem::CreateDirectory(const std::string& path)
+{
+    return ::mkdir(path.c_str(), 0777) == 0;
+}
+
+std::wstring CFileSystem::GetCurrentDirectory()
+{
+    std::error_code error;
+    fs::path current = fs::current_path(error);
+    return error ? std::wstring() : Utf8ToWide(current.string());
+}
+
+bool CFileSystem::SetCurrentDirectory(const std::wstring& path)
+{
+    return ::chdir(Narrow(path).c_str()) == 0;
+}
+
+bool CFileSystem::IsDirectoryWide(const std::wstring& path)
+{
+    return IsFolder(Narrow(path));
+}
+
+bool CFileSystem::DirectoryExists(const std::string& path)
+{
+    if (m_Pack.HasDirectory(path))
+        return true;
+    return IsFolder(GetDiskPath(path));
+}
+
+std::wstring CFileSystem::GetAppDataDirectory()
+{
+    return Utf8ToWide(TrimTrailingSlashes(AppDataFolder()));
+}
+
+std::wstring CFileSystem::GetExecutablePath()
+{
+    return Utf8ToWide(platform::GetExecutableFile());
+}
+
+std::vector<std::string> CFileSystem::ListDirectory(const std::string& path)
+{
+    if (m_Pack.HasDirectory(path))
+        return m_Pack.ListDirectory(path);
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(GetDiskPath(path), error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+SFileData CFileSystem::ReadFile(const std::string& path, const std::string& mode)
+{
+    // Reads never write: every mode opens the file read-only in binary form.
+    (void)mode;
+    const std::string mapped = MapPath(path);
+    if (m_Pack.HasEntry(mapped))
+    {
+        SFileData entry = m_Pack.ReadEntry(mapped);
+        if (!entry.failed)
+            return entry;
+    }
+    return ReadWholeFile(GetDiskPath(mapped));
+}
+
+std::FILE* CFileSystem::OpenFileWide(const std::wstring& path, const std::wstring& mode)
+{
+    return std::fopen(Narrow(path).c_str(), Narrow(mode).c_str());
+}
+
+std::FILE* CFileSystem::OpenFile(const std::string& path, const std::string& mode)
+{
+    return std::fopen(Slashes(MapPath(path)).c_str(), mode.c_str());
+}
+
+bool CFileSystem::WriteFileWide(const std::wstring& path, const void* bytes, size_t count)
+{
+    return WriteAtomically(Narrow(path), bytes, count);
+}
+
+bool CFileSystem::WriteFile(const std::string& path, const void* bytes, size_t count)
+{
+    return WriteAtomically(GetDiskPath(path), bytes, count);
+}
+
+bool CFileSystem::DeleteFileWide(const std::wstring& path)
+{
+    return ::unlink(Narrow(path).c_str()) == 0;
+}
+
+bool CFileSystem::DeleteFile(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool CFileSystem::FileExists(const std::string& path)
+{
+    const std::string mapped = MapPath(path);
+    if (m_Pack.HasEntry(mapped))
+        return true;
+    std::FILE* file = OpenForReading(GetDiskPath(mapped));
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+bool CFileSystem::CopyFile(const std::string& source, const std::string& destination)
+{
+    SFileData data = ReadWholeFile(GetDiskPath(MapPath(source)));
+    if (data.failed)
+        return false;
+    return WriteAtomically(destination, data.data.get(), static_cast<size_t>(data.size));
+}
+
+std::wstring GetSaveDirectory(const std::string& company, const std::string& product, const std::string& publisher)
+{
+    std::string folder = TrimTrailingSlashes(AppDataFolder());
+    // A new account may not have the application-data folder yet.
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!publisher.empty())
+    {
+        folder += "/" + publisher;
+        ::mkdir(folder.c_str(), 0777);
+    }
+    folder += "/" + company;
+    ::mkdir(folder.c_str(), 0777);
+    folder += "/" + product;
+    ::mkdir(folder.c_str(), 0777);
+    return Utf8ToWide(folder + "/");
+}
+
+std::wstring GetDocumentsDirectory()
+{
+    const std::string home = platform::GetHomeFolder();
+    std::string documents = DocumentsFromUserDirs(home);
+    if (documents.empty())
+        documents = home + "/Documents";
+    return Utf8ToWide(documents);
+}
+
+bool SetDesktopWallpaper(const std::wstring& path)
+{
+    std::error_code error;
+    fs::path picture = fs::absolute(fs::path(Narrow(path)), error);
+    if (error || !fs::is_regular_file(picture, error))
+        return false;
+    const std::string uri = FileUri(picture.lexically_normal().string());
+    if (platform::RunProgram({"gsettings", "set", "org.gnome.desktop.background", "picture-uri", uri}) != 0)
+        return false;
+    // Newer desktops keep a second picture for the dark style; older ones lack the key.
+    platform::RunProgram({"gsettings", "set", "org.gnome.desktop.background", "picture-uri-dark", uri}, true);
+    return true;
+}
+} // namespace TVZ

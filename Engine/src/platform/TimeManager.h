@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace TVZ
+{
+// The game clock: milliseconds of a monotonic timer, and the time between two readings.
+class ITimeManager
+{
+public:
+    // Takes the current time as the last time and seeds the random generator with it.
+    virtual void Init() = 0;
+    // Seconds since the last call (or Init); the last time moves to now.
+    virtual double GetDeltaTime() = 0;
+    // The timer in milliseconds.
+    virtual double GetCurrentTime() = 0;
+    // Milliseconds since the last GetDeltaTime (or Init), without moving the last time.
+    virtual double GetElapsedTime() = 0;
+
+protected:
+    ~ITimeManager() = default;
+};
+
+class CTimeManager : public ITimeManager
+{
+public:
+    using Clock = std::function<int64_t()>;
+
+    // The clock gives whole milliseconds; by default the system's monotonic clock.
+    explicit CTimeManager(Clock clock = MonotonicMilliseconds);
+
+    void Init() override;
+    double GetDeltaTime() override;
+    double GetCurrentTime() override;
+    double GetElapsedTime() override;
+
+    // Milliseconds of CLOCK_MONOTONIC (64-bit, never wraps, never steps back).
+    static int64_t MonotonicMilliseconds();
+
+private:
+    Clock m_Clock;
+    double m_LastTime = 0.0;
+};
+} // namespace TVZ

@@ -1,0 +1,120 @@
+#include "render/PngImage.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+namespace TVZ
+{
+namespace
+{
+struct SPngSource
+{
+    const uint8_t* data;
+    size_t size;
+    size_t offset;
+};
+
+void PngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp)
+{
+}
+} // namespace
+
+// libpng's read request against the memory source; reading past the end is an error.
+void PngReadCallback(png_structp png, png_bytep destination, png_size_t length)
+{
+    SPngSource* source = static_cast<SPngSource*>(png_get_io_ptr(png));
+    if (source == nullptr || length > source->size - source->offset)
+        png_error(png, "truncated");
+    std::memcpy(destination, source->data + source->offset, length);
+    source->offset += length;
+}
+
+namespace
+{
+// Reads the whole image; the caller owns every C++ object touched after setjmp, so leaving through
+// the error handler skips no destructor.
+bool ReadPng(png_structp png, png_infop info, SPngSource* source, SPngImage* image, std::vector<png_bytep>* rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+
+    png_set_user_limits(png, MAX_IMAGE_SIDE, MAX_IMAGE_SIDE);
+    png_set_chunk_malloc_max(png, 64u << 20);
+    png_set_read_fn(png, source, PngReadCallback);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+
+    const int bitDepth = png_get_bit_depth(png, info);
+    const int colorType = png_get_color_type(png, info);
+    if (bitDepth == 16)
+        png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    image->width = png_get_image_width(png, info);
+    image->height = png_get_image_height(png, info);
+    image->bitDepth = png_get_bit_depth(png, info);
+    image->colorType = png_get_color_type(png, info);
+    image->rowBytes = png_get_rowbytes(png, info);
+    png_set_bgr(png);
+
+    const size_t channels = image->colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3;
+    if (image->width == 0 || image->height == 0 || image->bitDepth != 8 ||
+        (image->colorType != PNG_COLOR_TYPE_RGB_ALPHA && image->colorType != PNG_COLOR_TYPE_RGB) ||
+        image->rowBytes != image->width * channels)
+        png_error(png, "unsupported layout");
+
+    image->pixels.resize(image->rowBytes * image->height);
+    rows->resize(image->height);
+    for (uint32_t i = 0; i < image->height; ++i)
+        (*rows)[i] = image->pixels.data() + i * image->rowBytes;
+    png_read_image(png, rows->data());
+    png_read_end(png, nullptr);
+    return true;
+}
+} // namespace
+
+SPngImage DecodePng(const uint8_t* data, size_t size)
+{
+    SPngImage image;
+    if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0)
+        return image;
+
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (png == nullptr)
+        return image;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr)
+    {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return image;
+    }
+
+    SPngSource source{data, size, 8};
+    std::vector<png_bytep> rows;
+    const bool ok = ReadPng(png, info, &source, &image, &rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok)
+    {
+        image = SPngImage();
+        return image;
+    }
+    image.failed = false;
+    return image;
+}
+} // namespace TVZ
