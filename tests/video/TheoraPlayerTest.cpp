@@ -252,6 +252,9 @@ TEST_F(TheoraPlayerTest, DamagedDataPlaysWhatItCanAndEnds)
 TEST(TheoraMemoryDataSource, ReadsAndSeeksWithinItsBytes)
 {
     TVZ::tarvel::ui::TheoraMemoryDataSource source(std::vector<unsigned char>{1, 2, 3, 4, 5});
+    auto owned = std::make_unique<unsigned char[]>(3);
+    TVZ::tarvel::ui::TheoraMemoryDataSource taken(std::move(owned), 3);
+    EXPECT_EQ(taken.size(), 3u);
     unsigned char out[8] = {};
     EXPECT_EQ(source.size(), 5u);
     EXPECT_EQ(source.read(out, 3), 3);
