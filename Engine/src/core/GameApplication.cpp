@@ -7,8 +7,6 @@
 #include "core/Transform.h"
 #include "core/XMLResource.h"
 #include "helpers/PlaySoundAction.h"
-#include "sound/OpenAL_AudioInterfaceFactory.h"
-#include "video/TheoraVideoManager.h"
 #include "platform/KeyMap.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
@@ -27,6 +25,11 @@ constexpr double MAX_FRAME_TIME = static_cast<double>(0.04f);
 constexpr double DRAW_INTERVAL = 0.016;
 constexpr int MAX_DRAWS_PER_SECOND = 60;
 constexpr double CHEAT_SPEED_UP = 10.0;
+
+// The video library's messages are dropped.
+void DropVideoMessage(const std::string&)
+{
+}
 } // namespace
 
 CGameApplication::CGameApplication()
@@ -51,35 +54,9 @@ CGameApplication::CGameApplication()
     m_Strings.SetFileSystem(m_FileSystem);
     m_Strings.SetConfig(&m_Config);
     m_Strings.SetLanguageStore(&m_SystemInfo.m_Language);
-    ConnectSoundManager();
-}
 
-CGameApplication::~CGameApplication() = default;
-
-void CGameApplication::ConnectSoundManager()
-{
-    // Sounds lists through the resource cache, held while the manager reads them.
-    m_SoundManager.SetListLoader([this](const std::string& path) -> std::shared_ptr<const pugi::xml_document> {
-        CXMLResource* resource = m_ResourceManager.GetXMLResource(m_ResourcesMap.GetRealPath(path));
-        if (!resource)
-            return nullptr;
-        CResourceManager* cache = &m_ResourceManager;
-        return std::shared_ptr<const pugi::xml_document>(
-            resource->GetDocument(), [cache, resource](const pugi::xml_document*) { cache->ReleaseResource(resource); });
-    });
-    // Ogg files read whole through the file system.
-    m_SoundManager.SetDataLoader([this](const std::string& path) {
-        SSoundData result;
-        auto file = std::make_shared<SFileData>(m_FileSystem->ReadFile(path));
-        if (file->failed || !file->data || file->size <= 0)
-            return result;
-        result.data = file->data.get();
-        result.size = static_cast<std::size_t>(file->size);
-        result.holder = file;
-        return result;
-    });
+    m_SoundManager.SetResourceManager(&m_ResourceManager);
     m_SoundManager.SetForegroundQuery([this] { return m_OperatingSystem->IsForeground(); });
-    tarvel::helpers::CPlaySoundAction::SetSoundManager(&m_SoundManager);
 }
 
 int CGameApplication::GetDebugDrawLimit()
@@ -131,13 +108,11 @@ void CGameApplication::InitSubsystems()
     m_SoundManager.Init();
     if (!m_SoundsFile.empty())
         m_SoundManager.LoadSounds(m_SoundsFile);
-    if (!m_VideoManager)
-    {
-        m_VideoManager = std::make_unique<TheoraVideoManager>();
-        m_VideoManager->setLogFunction(nullptr); // its messages are dropped
-        m_VideoAudioFactory = std::make_unique<OpenAL_AudioInterfaceFactory>(m_SoundManager);
-        m_VideoManager->setAudioInterfaceFactory(m_VideoAudioFactory.get());
-    }
+    tarvel::helpers::CPlaySoundAction::SetSoundManager(&m_SoundManager);
+    m_AudioFactory = std::make_unique<OpenAL_AudioInterfaceFactory>(m_SoundManager);
+    m_VideoManager = std::make_unique<TheoraVideoManager>();
+    m_VideoManager->setLogFunction(&DropVideoMessage);
+    m_VideoManager->setAudioInterfaceFactory(m_AudioFactory.get());
     std::string company, product, publisher;
     m_Config.GetString("company_name", company);
     m_Config.GetString("product_name", product);

@@ -17,15 +17,14 @@
 #include "render/QuadMesh.h"
 #include "render/Render.h"
 #include "render/TextureManager.h"
+#include "sound/OpenAL_AudioInterfaceFactory.h"
 #include "sound/SoundManager.h"
+#include "video/TheoraVideoManager.h"
 
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-
-class TheoraVideoManager;
-class OpenAL_AudioInterfaceFactory;
 
 // The argument of the render-change handler: just before and right after a device reset.
 enum RenderChangeType
@@ -55,7 +54,6 @@ public:
 
     // Defaults, and the file system, platform, clock and texture manager.
     CGameApplication();
-    ~CGameApplication();
     CGameApplication(const CGameApplication&) = delete;
     CGameApplication& operator=(const CGameApplication&) = delete;
 
@@ -131,9 +129,9 @@ public:
     CFontManager m_FontManager;
     CStringsManager m_Strings;
     CPlayersManager m_PlayersManager;
+    // The sound manager comes before the video manager, whose clips use its sources.
     CSoundManager m_SoundManager;
-    // Video clips play their sound on the sound manager's sources (declared after it, so gone first).
-    std::unique_ptr<OpenAL_AudioInterfaceFactory> m_VideoAudioFactory;
+    std::unique_ptr<OpenAL_AudioInterfaceFactory> m_AudioFactory;
     std::unique_ptr<TheoraVideoManager> m_VideoManager;
 
     // Services, created by the constructor and kept for the whole run.
@@ -171,10 +169,6 @@ public:
     IntHandler m_MouseWheelHandler;
     RenderChangeHandler m_RenderChangeHandler;
     FocusChangeHandler m_FocusChangeHandler;
-
-private:
-    // Where the sound manager reads its lists and files, and how it sees the focus.
-    void ConnectSoundManager();
 };
 
 // The application's design size (1024 x 768 until the application says otherwise).
