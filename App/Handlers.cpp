@@ -1,22 +1,29 @@
 #include "Handlers.h"
 
+#include "helpers/ReplayHelper.h"
 #include "managers/ScenesManager.h"
+#include "script/LuaManager.h"
 #include "ui/BaseWidget.h"
 #include "ui/WidgetRegistry.h"
+
+#include <string>
 
 TVZ::tarvel::managers::CScenesManager* g_ScenesManager = nullptr;
 
 void HandleStart()
 {
-    // 1. the Lua host singleton and its Init (state, libraries, the engine's classes) go here
-    // 2. the scenes manager singleton; from now on the other handlers act
+    // The script state, with the engine's classes.
+    TVZ::CLuaManager::GetInstance().Init();
+    // From now on the other handlers act.
     g_ScenesManager = &TVZ::tarvel::managers::CScenesManager::GetInstance();
-    // 3. the scene factories "game", "splash", "title", "map", "preloader" are registered here
-    // 4. the scenes manager's Init (root container; the debug overlay goes here too)
+    // the scene factories "game", "splash", "title", "map", "preloader" are registered here
     g_ScenesManager->Init();
-    // 5. the cursor widget gets "images/cursor.png", its image's size and the scale 0.75 here
-    // 6. the widget types "map_marker" and "tutorial_arrow" are registered here
-    // 7. "start_scene" ("map_gv": the map scene with InitGV and SetScene; else ChangeScene) goes here
+    // the cursor widget gets "images/cursor.png", its image's size and the scale 0.75 here
+    // the widget types "map_marker" and "tutorial_arrow" are registered here
+    std::string startScene;
+    g_Application->m_Config.GetString("start_scene", startScene);
+    // "map_gv": the map scene of the bonus chapter (Create<CSceneMap>, InitGV, SetScene) goes here
+    g_ScenesManager->ChangeScene(startScene);
 }
 
 void HandleUpdate()
@@ -59,24 +66,27 @@ void HandleMouseMove()
 {
     if (!g_ScenesManager || !g_ScenesManager->GetRoot())
         return;
-    // the replay helper's RecordMove goes here, before the root's move
-    g_ScenesManager->GetRoot()->OnMouseMove(g_Application->m_InputState.m_MousePosition);
+    const TVZ::Vector& position = g_Application->m_InputState.m_MousePosition;
+    TVZ::tarvel::helpers::CReplayHelper::GetInstance().RecordMove(position);
+    g_ScenesManager->GetRoot()->OnMouseMove(position);
 }
 
 void HandleMouseDown(int button)
 {
     if (!g_ScenesManager || !g_ScenesManager->GetRoot())
         return;
-    // the replay helper's RecordDown goes here, before the root's press
-    g_ScenesManager->GetRoot()->OnMouseDown(g_Application->m_InputState.m_MousePosition, button);
+    const TVZ::Vector& position = g_Application->m_InputState.m_MousePosition;
+    TVZ::tarvel::helpers::CReplayHelper::GetInstance().RecordDown(position, button);
+    g_ScenesManager->GetRoot()->OnMouseDown(position, button);
 }
 
 void HandleMouseUp(int button)
 {
     if (!g_ScenesManager || !g_ScenesManager->GetRoot())
         return;
-    // the replay helper's RecordUp goes here, before the root's release
-    g_ScenesManager->GetRoot()->OnMouseUp(g_Application->m_InputState.m_MousePosition, button);
+    const TVZ::Vector& position = g_Application->m_InputState.m_MousePosition;
+    TVZ::tarvel::helpers::CReplayHelper::GetInstance().RecordUp(position, button);
+    g_ScenesManager->GetRoot()->OnMouseUp(position, button);
 }
 
 void HandleMouseWheel(int notches)

@@ -34,6 +34,18 @@ CResourceManager::~CResourceManager()
     g_DefaultCache.compare_exchange_strong(self, nullptr);
     for (auto& entry : m_Resources)
         delete entry.second;
+    for (IResource* resource : m_Forgotten)
+        delete resource;
+}
+
+size_t CResourceManager::ForgetAll()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    const size_t count = m_Resources.size();
+    for (auto& entry : m_Resources)
+        m_Forgotten.push_back(entry.second);
+    m_Resources.clear();
+    return count;
 }
 
 void CResourceManager::SetFileSystem(IFileSystem* files)

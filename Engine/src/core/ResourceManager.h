@@ -63,6 +63,9 @@ public:
     void ReleaseResource(IResource* resource);
     // Deletes every resource whose count is 0.
     void UnloadUnused();
+    // Empties the list without freeing anything: users keep their resources, a later request of a
+    // path loads it anew. The dropped resources are freed with the cache. Returns how many there were.
+    size_t ForgetAll();
     // Prints every resource with its size and count, smallest first, then the total.
     void DumpStatistics() const;
     // The records DumpStatistics prints, in its order.
@@ -75,6 +78,7 @@ public:
 private:
     IFileSystem* m_Files = nullptr;
     std::map<std::string, IResource*> m_Resources;
+    std::vector<IResource*> m_Forgotten; // dropped by ForgetAll, still in use
     mutable std::recursive_mutex m_Mutex;
 };
 } // namespace TVZ

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace TVZ
 {
@@ -15,5 +16,16 @@ bool IsDebuggerAttached()
             return line.find_first_not_of(" \t0", 10) != std::string::npos;
     }
     return false;
+}
+
+unsigned long long GetWorkingSetBytes()
+{
+    // The second number of /proc/self/statm: resident pages.
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long size = 0, resident = 0;
+    if (!(statm >> size >> resident))
+        return 0;
+    const long page = sysconf(_SC_PAGESIZE);
+    return resident * static_cast<unsigned long long>(page > 0 ? page : 4096);
 }
 } // namespace TVZ

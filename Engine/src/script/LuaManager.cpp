@@ -280,6 +280,11 @@ bool CLuaManager::Register(const std::function<void(script::CLuaBinder&)>& regis
     return Protected(&RegisterProtected, &context);
 }
 
+void CLuaManager::SetGlobal(const std::string& name, tarvel::ui::CBaseWidget* widget)
+{
+    Register([&name, widget](script::CLuaBinder& binder) { binder.SetGlobalObject(name, widget); });
+}
+
 void CLuaManager::CallReference(int reference, unsigned generation)
 {
     if (!IsUsable(generation))

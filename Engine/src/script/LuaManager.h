@@ -59,6 +59,9 @@ public:
         Hook(&PushAs<T>, object, key, false, 0.0);
     }
 
+    // Publishes a widget (or nil) to the scripts as a global ("g_Scene").
+    void SetGlobal(const std::string& name, tarvel::ui::CBaseWidget* widget);
+
     // Runs registrations of script classes in a protected call; false after an error line.
     bool Register(const std::function<void(script::CLuaBinder&)>& registration);
 
