@@ -4,6 +4,8 @@
 #include "managers/ScenesManager.h"
 #include "script/LuaManager.h"
 #include "ui/BaseWidget.h"
+#include "ui/CursorWidget.h"
+#include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
 
 #include <string>
@@ -18,7 +20,16 @@ void HandleStart()
     g_ScenesManager = &TVZ::tarvel::managers::CScenesManager::GetInstance();
     // the scene factories "game", "splash", "title", "map", "preloader" are registered here
     g_ScenesManager->Init();
-    // the cursor widget gets "images/cursor.png", its image's size and the scale 0.75 here
+    // The own cursor's picture, a little smaller than drawn.
+    if (TVZ::tarvel::ui::CCursorWidget* cursor = g_ScenesManager->GetCursor())
+    {
+        if (TVZ::tarvel::ui::CImageWidget* image = cursor->GetImage())
+        {
+            image->SetTexture("images/cursor.png");
+            cursor->SetSize(image->GetSize());
+        }
+        cursor->SetScaleF(0.75f, 0.75f, 0.75f);
+    }
     // the widget types "map_marker" and "tutorial_arrow" are registered here
     std::string startScene;
     g_Application->m_Config.GetString("start_scene", startScene);

@@ -69,10 +69,10 @@ TEST(ScenesManagerRoot, FramesWalkTheRootAndSettleItAfterTheDraw)
     late->Destroy();
     Frame(manager);
     EXPECT_TRUE(lateDeleted);
-    EXPECT_EQ(root->GetChildren().size(), 1u);
+    EXPECT_EQ(root->GetChildren().size(), 2u); // the spawner and the statistics overlay
     EXPECT_EQ(manager.OnKeyUp(27), RC_CONTINUE);
 
-    root->RemoveAllChildren();
-    CWidgetRegistry::GetInstance().DeleteMarked();
+    spawner->Destroy();
+    Frame(manager);
     EXPECT_TRUE(spawnerDeleted);
 }

@@ -9,6 +9,9 @@
 #include "platform/Process.h"
 #include "script/LuaManager.h"
 #include "ui/BaseWidget.h"
+#include "ui/CursorWidget.h"
+#include "ui/ImageWidget.h"
+#include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
 
 #include <mutex>
@@ -57,6 +60,10 @@ CScenesManager& CScenesManager::GetInstance()
 CScenesManager::CScenesManager()
     : m_StatisticsText(kStatisticsFormat)
 {
+    // Its top-left corner follows the pointer.
+    m_Cursor = Create<ui::CCursorWidget>();
+    m_Cursor->SetRootWidget(true);
+    m_Cursor->SetHotSpot(HS_UL);
     helpers::CReplayHelper& replay = GetReplay();
     replay.SetMoveCallback([this](const TVZ::Vector& position) { return OnMouseMove(position); });
     replay.SetDownCallback([this](const TVZ::Vector& position, int button) { return OnMouseDown(position, button); });
@@ -85,6 +92,31 @@ void CScenesManager::Init()
     m_Root->SetUpdatable(true);
     m_Root->SetCatchTouch(true);
     m_Root->SetCatchKeys(true);
+    MakeOverlay();
+}
+
+void CScenesManager::MakeOverlay()
+{
+    // In the font whose name sorts first among the loaded ones.
+    std::string font;
+    if (g_Application)
+    {
+        for (const auto& [name, info] : g_Application->m_FontManager.m_Fonts)
+        {
+            if (info.glyphCount > 0 || !info.texturePath.empty())
+            {
+                font = name;
+                break;
+            }
+        }
+    }
+    m_Overlay = CreateTextWidget(kStatisticsFormat, font);
+    m_OverlayLife = m_Overlay->GetLifeToken();
+    m_Overlay->SetVisible(false);
+    m_Overlay->SetAnchor(HS_UL);
+    m_Overlay->SetHotSpot(HS_UL);
+    m_Overlay->SetScaleOne(0.75f);
+    m_Root->AddChild(m_Overlay);
 }
 
 ui::CBaseWidget* CScenesManager::GetRoot() const
@@ -97,7 +129,7 @@ ui::CBaseWidget* CScenesManager::GetCurrentScene() const
     return m_SceneLife.expired() ? nullptr : m_Scene;
 }
 
-ui::CBaseWidget* CScenesManager::GetOverlay() const
+ui::CTextWidget* CScenesManager::GetOverlay() const
 {
     return m_OverlayLife.expired() ? nullptr : m_Overlay;
 }
@@ -157,7 +189,7 @@ void CScenesManager::SetScene(ui::CBaseWidget* scene)
     if (lua.IsStarted())
         lua.SetGlobal("g_Scene", scene);
     // Queued while the root walks, so the overlay stays above the new scene.
-    if (ui::CBaseWidget* overlay = GetOverlay())
+    if (ui::CTextWidget* overlay = GetOverlay())
         overlay->BringToFront();
 }
 
@@ -185,7 +217,7 @@ void CScenesManager::UpdateStatistics()
     m_UpdateTime = 0.0;
     m_DrawTime = 0.0;
     m_CountedDraws = 0;
-    ui::CBaseWidget* overlay = GetOverlay();
+    ui::CTextWidget* overlay = GetOverlay();
     if (!overlay || !overlay->IsVisible())
         return;
     const TVZ::CRender* render = g_Application ? &g_Application->m_Render : nullptr;
@@ -195,7 +227,7 @@ void CScenesManager::UpdateStatistics()
                                    TVZ::FormatInt(m_FramesPerSecond),
                                    std::to_string(TVZ::GetWorkingSetBytes() >> 20),
                                    TVZ::FormatGeneral(m_AverageUpdate), TVZ::FormatGeneral(m_AverageDraw)});
-    // the overlay text widget's SetText(m_StatisticsText) goes here
+    overlay->SetText(m_StatisticsText);
 }
 
 void CScenesManager::Draw()
@@ -204,7 +236,12 @@ void CScenesManager::Draw()
     m_DrawStart = Now();
     if (m_Root)
         m_Root->DrawChildren();
-    // the own cursor (SetPosition at the pointer, DrawChildren) goes here
+    const TVZ::CBasePlayer* player = g_Application ? g_Application->m_PlayersManager.GetCurrentPlayer() : nullptr;
+    if (m_Cursor && player && player->m_CustomCursor)
+    {
+        m_Cursor->SetPosition(g_Application->m_InputState.m_MousePosition);
+        m_Cursor->DrawChildren();
+    }
     ++m_CountedDraws;
 }
 
@@ -316,7 +353,11 @@ void CScenesManager::ToggleOwnCursor()
         TVZ::HideSystemCursor();
     else
         TVZ::SetArrowCursor();
-    // the cursor widget's visibility and its move to the pointer go here
+    if (m_Cursor)
+    {
+        m_Cursor->SetVisible(player->m_CustomCursor);
+        m_Cursor->SetPosition(g_Application->m_InputState.m_MousePosition);
+    }
 }
 
 ui::ReturnCodes CScenesManager::OnMouseMove(const TVZ::Vector& position)

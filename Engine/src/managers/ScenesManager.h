@@ -12,6 +12,8 @@
 namespace TVZ::tarvel::ui
 {
 class CBaseWidget;
+class CCursorWidget;
+class CTextWidget;
 }
 
 namespace TVZ::tarvel::helpers
@@ -36,13 +38,17 @@ public:
     static CScenesManager& GetInstance();
     virtual ~CScenesManager() = default;
 
+    // The own mouse cursor: never in the tree, drawn last while the player uses it.
+    virtual ui::CCursorWidget* GetCursor() const { return m_Cursor; }
+    virtual void SetCursor(ui::CCursorWidget* cursor) { m_Cursor = cursor; }
+
     // Makes the root container and the statistics overlay (once).
     void Init();
     ui::CBaseWidget* GetRoot() const;
     // The current scene; null when there is none (or a script deleted it).
     ui::CBaseWidget* GetCurrentScene() const;
     // The statistics overlay (hidden until its key is pressed).
-    ui::CBaseWidget* GetOverlay() const;
+    ui::CTextWidget* GetOverlay() const;
 
     // Stores the factory of a scene name (a second one replaces the first).
     void RegisterScene(const std::string& name, SceneFactory factory);
@@ -91,9 +97,11 @@ private:
     void ServeRequests();
     bool ServeShiftKey(int key);
     void ToggleOwnCursor();
+    void MakeOverlay();
 
+    ui::CCursorWidget* m_Cursor = nullptr;
     ui::CBaseWidget* m_Root = nullptr;
-    ui::CBaseWidget* m_Overlay = nullptr;
+    ui::CTextWidget* m_Overlay = nullptr;
     std::weak_ptr<const void> m_OverlayLife;
     ui::CBaseWidget* m_Scene = nullptr;
     std::weak_ptr<const void> m_SceneLife;
