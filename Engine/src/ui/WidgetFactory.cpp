@@ -9,6 +9,7 @@
 #include "ui/ImageWidget.h"
 #include "ui/TextButtonWidget.h"
 #include "ui/TextWidget.h"
+#include "ui/VideoWidget.h"
 #include "ui/WidgetRegistry.h"
 
 namespace TVZ::tarvel::ui
@@ -26,6 +27,7 @@ CWidgetFactory::CWidgetFactory()
     m_Creators["image"] = [] { return Create<CImageWidget>(); };
     m_Creators["text"] = [] { return Create<CTextWidget>(); };
     m_Creators["button"] = [] { return Create<CButtonWidget>(); };
+    m_Creators["video"] = [] { return Create<CVideoWidget>(); };
     m_Creators["checkbox"] = [] { return Create<CCheckboxWidget>(); };
     m_Creators["area"] = [] { return Create<CAreaWidget>(); };
     m_Creators["text_button"] = [] { return Create<CTextButtonWidget>(); };
