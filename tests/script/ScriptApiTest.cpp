@@ -6,6 +6,11 @@
 #include "helpers/CallbackLUAAction.h"
 #include "particles/EmmiterWidget.h"
 #include "ui/BaseWidget.h"
+#include "ui/ImageWidget.h"
+#include "ui/VideoWidget.h"
+#include "ui/WindowWidget.h"
+#include "video/TheoraVideoClip.h"
+#include "video/TheoraVideoManager.h"
 
 #include <cmath>
 
@@ -36,6 +41,7 @@ protected:
     void Frame(float dt = 0.25f)
     {
         root->Update(dt);
+        root->DrawChildren();
         root->UpdateChildList();
         ui::CWidgetRegistry::GetInstance().DeleteMarked();
     }
@@ -399,4 +405,69 @@ TEST_F(ScriptApiTest, CastsAreChecked)
     Run("base:Shoot(1)");
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("attempt to call method 'Shoot'"), std::string::npos) << Errors()[0];
+}
+
+// The guide's example: "this" is an image widget handed over as a CBaseWidget.
+TEST_F(ScriptApiTest, ImageMethodsNeedTheCastOnThis)
+{
+    auto* image = Create<ui::CImageWidget>();
+    Lua().RunWithThis(image, "g_Cast:ToImage(this):SetTexture('images/cursor.png')\n"
+                             "video = g_Cast:ToVideo(this) == nil");
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+    EXPECT_EQ(image->GetTextureName(), "images/cursor.png");
+    EXPECT_TRUE(Boolean("video"));
+    Lua().RunWithThis(image, "this:SetTexture('x.png')");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("attempt to call method 'SetTexture'"), std::string::npos) << Errors()[0];
+    Run("made = CImageWidget() made:SetTexture('images/cursor.png') made:SetTag(3) root:AddChild(made)");
+    auto* made = Global<ui::CImageWidget>("made");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetTextureName(), "images/cursor.png");
+    EXPECT_EQ(made->GetTag(), 3);
+    image->Destroy();
+}
+
+TEST_F(ScriptApiTest, WindowFromAScript)
+{
+    Run("w = CWindowWidget() root:AddChild(w) w:Show()");
+    auto* window = Global<ui::CWindowWidget>("w");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_FALSE(window->IsDisabled());
+    Run("w:Hide()");
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(window->IsDisabled());
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+}
+
+// A video made by a script plays to its end and calls the script back once.
+TEST_F(ScriptApiTest, VideoObjectFromAScript)
+{
+    app.App().m_VideoManager = std::make_unique<TheoraVideoManager>();
+    Run("v = CVideoObject('video/intro_small.ogv', false, false, true, true) root:AddChild(v) ended = 0\n"
+        "v:SetCallback(CCallbackAction(function() ended = ended + 1 end))\n"
+        "cast = g_Cast:ToVideo(v) == v\n"
+        "v:Play() v:Stop() v:Play()");
+    ASSERT_TRUE(Errors().empty()) << Errors()[0];
+    auto* video = Global<ui::CVideoWidget>("v");
+    ASSERT_NE(video, nullptr);
+    ASSERT_NE(video->GetClip(), nullptr);
+    EXPECT_FALSE(video->IsPaused());
+    EXPECT_TRUE(Boolean("cast"));
+    for (int i = 0; i < 120 && video->GetClip(); ++i)
+    {
+        video->GetClip()->waitForCache(1.0f, 2.0f);
+        Frame(0.04f);
+    }
+    EXPECT_EQ(video->GetClip(), nullptr);
+    EXPECT_EQ(Number("ended"), 1.0);
+    EXPECT_FALSE(video->IsVisible());
+    // A second video's Init through the method, not played from the start.
+    Run("v2 = CVideoObject('video/missing.ogv', false, false, false, true)\n"
+        "v2:Init('video/intro_small.ogv', false, true, false, true)");
+    auto* second = Global<ui::CVideoWidget>("v2");
+    ASSERT_NE(second->GetClip(), nullptr);
+    EXPECT_TRUE(second->IsPaused());
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], "ERROR: Cannot load video: video/missing.ogv");
 }

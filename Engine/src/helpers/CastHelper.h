@@ -3,7 +3,9 @@
 namespace TVZ::tarvel::ui
 {
 class CBaseWidget;
-}
+class CImageWidget;
+class CVideoWidget;
+} // namespace TVZ::tarvel::ui
 
 namespace TVZ::tarvel::particles
 {
@@ -17,6 +19,8 @@ namespace TVZ::tarvel::helpers
 class CCastHelper
 {
 public:
+    ui::CVideoWidget* ToVideo(ui::CBaseWidget* widget);
+    ui::CImageWidget* ToImage(ui::CBaseWidget* widget);
     particles::CEmmiterWidget* ToEmmiter(ui::CBaseWidget* widget);
 };
 } // namespace TVZ::tarvel::helpers

@@ -4,8 +4,13 @@
 #include "core/Vector.h"
 #include "particles/EmmiterWidget.h"
 #include "script/LuaBinder.h"
+#include "helpers/ActionQueue.h" // completes the window header
+#include "helpers/CallbackLUAAction.h"
 #include "ui/BaseWidget.h"
+#include "ui/ImageWidget.h"
+#include "ui/VideoWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "ui/WindowWidget.h"
 
 namespace TVZ::script::api
 {
@@ -13,7 +18,11 @@ namespace
 {
 using TVZ::tarvel::Create;
 using TVZ::tarvel::particles::CEmmiterWidget;
+using TVZ::tarvel::helpers::CCallbackLUAAction;
 using TVZ::tarvel::ui::CBaseWidget;
+using TVZ::tarvel::ui::CImageWidget;
+using TVZ::tarvel::ui::CVideoWidget;
+using TVZ::tarvel::ui::CWindowWidget;
 
 void RegisterBaseWidget(CLuaBinder& binder)
 {
@@ -52,6 +61,41 @@ void RegisterBaseWidget(CLuaBinder& binder)
         .Method("GetPosition", &CBaseWidget::GetPosition);
 }
 
+void RegisterImage(CLuaBinder& binder)
+{
+    binder.Class<CImageWidget>("CImageWidget")
+        .Constructor([]() { return Create<CImageWidget>(); })
+        .Method("SetTexture", &CImageWidget::SetTexture)
+        .Base<CBaseWidget>();
+}
+
+// Known to scripts as CVideoObject, with the widget methods only.
+void RegisterVideo(CLuaBinder& binder)
+{
+    auto init = [](CVideoWidget& video, const std::string& path, bool playFromStart, bool loop, bool destroyAtEnd,
+                   bool opaque) { video.Init(path, playFromStart, loop, destroyAtEnd, opaque); };
+    binder.Class<CVideoWidget>("CVideoObject")
+        .Constructor([init](const std::string& path, bool playFromStart, bool loop, bool destroyAtEnd, bool opaque) {
+            CVideoWidget* video = Create<CVideoWidget>();
+            init(*video, path, playFromStart, loop, destroyAtEnd, opaque);
+            return video;
+        })
+        .Method("Init", init)
+        .Method("Play", &CVideoWidget::Play)
+        .Method("Stop", &CVideoWidget::Stop)
+        .Method("SetCallback", [](CVideoWidget& video, Taken<CCallbackLUAAction> action) { video.SetCallback(action.ptr); })
+        .Base<CBaseWidget>();
+}
+
+void RegisterWindow(CLuaBinder& binder)
+{
+    binder.Class<CWindowWidget>("CWindowWidget")
+        .Constructor([]() { return Create<CWindowWidget>(); })
+        .Method("Show", &CWindowWidget::Show)
+        .Method("Hide", &CWindowWidget::Hide)
+        .Base<CBaseWidget>();
+}
+
 void RegisterEmitter(CLuaBinder& binder)
 {
     binder.Class<CEmmiterWidget>("CEmmiterWidget")
@@ -70,7 +114,10 @@ void RegisterEmitter(CLuaBinder& binder)
 void RegisterWidgets(CLuaBinder& binder)
 {
     RegisterBaseWidget(binder);
-    // CImageWidget, CSpriteAnimationWidget, CVideoObject and CWindowWidget come here
+    RegisterImage(binder);
+    // CSpriteAnimationWidget comes here
+    RegisterVideo(binder);
+    RegisterWindow(binder);
     RegisterEmitter(binder);
     // CClipWidget comes here
 }
