@@ -1,73 +1,18 @@
-#include "GLTestWindow.h"
+#include "RenderTestHelpers.h"
+
+#include "ImageFiles.h"
 
 #include "core/Color.h"
-#include "core/Transform.h"
+#include "core/SystemInfo.h"
 #include "platform/RenderDevice.h"
-#include "render/Render.h"
-#include "render/SpriteMesh.h"
-#include "render/TextureInfo.h"
+#include "render/QuadMesh.h"
+#include "render/TextureManager.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <string>
-
-using namespace TVZ;
+#include <memory>
+#include <thread>
 
 namespace
 {
-// Draws one sprite quad of the given size at a design position, with a scale for mirroring.
-void DrawQuad(CRender& render, STextureInfo* texture, float x, float y, float w, float h, uint32_t color,
-              float scaleX = 1.0f, float scaleY = 1.0f)
-{
-    CSpriteMesh mesh;
-    mesh.Allocate(4, 6);
-    STransform transform;
-    transform.position = Vector(x, y);
-    transform.scale = Vector(scaleX, scaleY, 1.0f);
-    mesh.BuildSprite(0, 0, 1, 1, transform, Vector(w, h), color, texture, false, Vector(0, 0));
-    render.AddMesh(texture, mesh);
-}
-
-PixelImage ReadBack(CRender& render, int width, int height)
-{
-    render.Flush(true);
-    PixelImage image;
-    image.width = width;
-    image.height = height;
-    image.rgb.resize(static_cast<size_t>(width) * height * 3);
-    EXPECT_TRUE(render.ReadPixels(0, 0, width, height, image.rgb.data()));
-    return image;
-}
-
-// A texture of the given pixels (0xAARRGGBB each, rows top first).
-void FillTexture(STextureInfo& texture, int width, int height, const std::vector<uint32_t>& argb)
-{
-    texture.width = width;
-    texture.height = height;
-    texture.size = Vector(static_cast<float>(width), static_cast<float>(height));
-    texture.pixels.resize(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < argb.size(); ++i)
-    {
-        texture.pixels[i * 4] = argb[i] & 0xFF;
-        texture.pixels[i * 4 + 1] = (argb[i] >> 8) & 0xFF;
-        texture.pixels[i * 4 + 2] = (argb[i] >> 16) & 0xFF;
-        texture.pixels[i * 4 + 3] = argb[i] >> 24;
-    }
-    texture.Touch();
-}
-
-::testing::AssertionResult Near(const RGB& actual, const RGB& expected, int tolerance = 2)
-{
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                         << int(actual.b) << "), expected (" << int(expected.r) << ", "
-                                         << int(expected.g) << ", " << int(expected.b) << ")";
-}
-
 class RenderPixels : public ::testing::Test
 {
 protected:
@@ -146,4 +91,200 @@ TEST_F(RenderPixels, BlendModesOverABackground)
     for (int mode = 0; mode < 4; ++mode)
         EXPECT_TRUE(Near(image.At(32 - 30 + mode * 14 + 5, 32), expect(mode))) << "blend mode " << mode;
     EXPECT_TRUE(Near(image.At(32 - 30 + 12, 32), background));
+}
+
+// A 2 x 2 texture drawn at its size: each texel lands on one pixel, the half-transparent one
+// blends with the background, the transparent one leaves it.
+TEST_F(RenderPixels, TexelsLandOnPixels)
+{
+    STextureInfo texture;
+    FillTexture(texture, 2, 2, {0xFFFF0000, 0xFF00FF00, 0x80FFFFFF, 0x00FFFFFF});
+    m_Render.BeginFrame();
+    DrawQuad(m_Render, nullptr, -32, -32, 64, 64, 0xFF0000FF);
+    DrawQuad(m_Render, &texture, 0, 0, 2, 2, 0xFFFFFFFF);
+    const PixelImage image = ReadBack(m_Render, W, H);
+    EXPECT_TRUE(Near(image.At(33, 33), RGB{255, 0, 0}));
+    EXPECT_TRUE(Near(image.At(34, 33), RGB{0, 255, 0}));
+    EXPECT_TRUE(Near(image.At(33, 34), RGB{128, 128, 255}));
+    EXPECT_TRUE(Near(image.At(34, 34), RGB{0, 0, 255}));
+    EXPECT_TRUE(Near(image.At(32, 33), RGB{0, 0, 255}));
+    EXPECT_TRUE(Near(image.At(35, 33), RGB{0, 0, 255}));
+}
+
+// Vertex colours multiply the texture; an untextured quad is the vertex colour.
+TEST_F(RenderPixels, VertexColourModulatesTheTexture)
+{
+    STextureInfo texture;
+    FillTexture(texture, 1, 1, {0xFF80FF40});
+    m_Render.BeginFrame();
+    DrawQuad(m_Render, &texture, -8, -8, 4, 4, 0xFF808080);
+    DrawQuad(m_Render, nullptr, 4, 4, 4, 4, 0xFF336699);
+    const PixelImage image = ReadBack(m_Render, W, H);
+    EXPECT_TRUE(Near(image.At(32 - 6, 32 - 6), RGB{64, 128, 32}));
+    EXPECT_TRUE(Near(image.At(32 + 6, 32 + 6), RGB{0x33, 0x66, 0x99}));
+}
+
+// Negative scales mirror the picture; a negative size mirrors it about the offset.
+TEST_F(RenderPixels, FlippedAndMirroredSprites)
+{
+    STextureInfo row;
+    FillTexture(row, 2, 1, {0xFFFF0000, 0xFF00FF00});
+    STextureInfo column;
+    FillTexture(column, 1, 2, {0xFFFF0000, 0xFF0000FF});
+    m_Render.BeginFrame();
+    DrawQuad(m_Render, &row, -20, -20, 2, 1, 0xFFFFFFFF);        // plain: red, green at x -19, -18
+    DrawQuad(m_Render, &row, -10, -20, 2, 1, 0xFFFFFFFF, -1, 1); // mirrored: covers x -12..-10
+    DrawQuad(m_Render, &column, 10, 10, 1, 2, 0xFFFFFFFF, 1, -1); // flipped: covers y 8..10
+    DrawQuad(m_Render, &row, 20, -20, -2, 1, 0xFFFFFFFF);        // negative width: x 18..20
+    const PixelImage image = ReadBack(m_Render, W, H);
+    const RGB red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    struct
+    {
+        int x, y;
+        RGB expected;
+    } cases[] = {
+        {32 - 19, 32 - 19, red},  {32 - 18, 32 - 19, green}, {32 - 11, 32 - 19, green}, {32 - 10, 32 - 19, red},
+        {32 + 11, 32 + 9, blue},  {32 + 11, 32 + 10, red},   {32 + 19, 32 - 19, green}, {32 + 20, 32 - 19, red},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Near(image.At(c.x, c.y), c.expected)) << "at " << c.x << ", " << c.y;
+}
+
+// A line of thickness t covers 2t pixels across it and its length along it.
+TEST_F(RenderPixels, LinesOfAThickness)
+{
+    m_Render.BeginFrame();
+    m_Render.DrawLine(Vector(-10, -20), Vector(10, -20), 2.0f, Color(255, 255, 255, 255));
+    m_Render.DrawLine(Vector(20, -10), Vector(20, 10), 1.0f, Color(255, 255, 0, 0));
+    const PixelImage image = ReadBack(m_Render, W, H);
+    const RGB white{255, 255, 255}, red{255, 0, 0}, black{0, 0, 0};
+    for (int y = 32 - 24; y <= 32 - 16; ++y)
+        EXPECT_TRUE(Near(image.At(32, y), (y >= 32 - 22 && y < 32 - 18) ? white : black)) << "row " << y;
+    EXPECT_TRUE(Near(image.At(32 - 10, 32 - 20), white));
+    EXPECT_TRUE(Near(image.At(32 - 11, 32 - 20), black));
+    EXPECT_TRUE(Near(image.At(32 + 9, 32 - 20), white));
+    EXPECT_TRUE(Near(image.At(32 + 10, 32 - 20), black));
+    for (int x = 32 + 17; x <= 32 + 23; ++x)
+        EXPECT_TRUE(Near(image.At(x, 32), (x >= 32 + 19 && x < 32 + 21) ? red : black)) << "column " << x;
+}
+
+TEST_F(RenderPixels, PlaceholderDrawnAtItsSize)
+{
+    CTextureManager manager;
+    manager.CreateDefaultTexture();
+    m_Render.BeginFrame();
+    DrawQuad(m_Render, manager.GetDefaultTexture(), -16, -16, 32, 32, 0xFFFFFFFF);
+    const PixelImage image = ReadBack(m_Render, W, H);
+    // Texel (x, y) lands on pixel (17 + x, 17 + y).
+    EXPECT_TRUE(Near(image.At(17 + 16, 17 + 0), RGB{255, 0, 0}));
+    EXPECT_TRUE(Near(image.At(17 + 0, 17 + 0), RGB{255, 255, 0}));
+    EXPECT_TRUE(Near(image.At(17 + 0, 17 + 31), RGB{0, 0, 255}));
+    EXPECT_TRUE(Near(image.At(17 + 31, 17 + 31), RGB{0, 0, 255}));
+}
+
+// Pixels decoded on another thread are uploaded by the main thread at the first draw.
+TEST_F(RenderPixels, TextureDecodedOnAnotherThread)
+{
+    const std::vector<uint8_t> file = ImageFiles::Png(2, 1, 6, 8, {255, 128, 0, 255, 0, 64, 255, 255});
+    std::unique_ptr<STextureInfo> texture;
+    std::thread loader([&] { texture.reset(CTextureManager::DecodeTexture("a.png", file.data(), file.size())); });
+    loader.join();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->deviceTexture, 0u);
+    m_Render.BeginFrame();
+    DrawQuad(m_Render, texture.get(), 0, 0, 2, 1, 0xFFFFFFFF);
+    const PixelImage image = ReadBack(m_Render, W, H);
+    EXPECT_NE(texture->deviceTexture, 0u);
+    EXPECT_TRUE(Near(image.At(33, 33), RGB{255, 128, 0}));
+    EXPECT_TRUE(Near(image.At(34, 33), RGB{0, 64, 255}));
+}
+
+// Video frames replace the pixels in place; a frame of another size makes a new texture.
+TEST_F(RenderPixels, VideoFramesUpdateTheTexture)
+{
+    STextureInfo video;
+    const uint8_t rgba[] = {10, 20, 30, 40, 200, 100, 50, 255};
+    m_Render.UpdateTexture(rgba, 4, 2, 1, video);
+    ASSERT_EQ(video.pixels.size(), 8u);
+    EXPECT_EQ(std::vector<uint8_t>(video.pixels.begin(), video.pixels.begin() + 4), (std::vector<uint8_t>{30, 20, 10, 40}));
+    const uint8_t rgb[] = {10, 20, 30};
+    STextureInfo opaque;
+    m_Render.UpdateTexture(rgb, 3, 1, 1, opaque);
+    EXPECT_EQ(opaque.pixels, (std::vector<uint8_t>{30, 20, 10, 255}));
+
+    video.size = Vector(2, 1);
+    m_Render.BeginFrame();
+    DrawQuad(m_Render, &video, 0, 0, 2, 1, 0xFFFFFFFF);
+    PixelImage image = ReadBack(m_Render, W, H);
+    EXPECT_TRUE(Near(image.At(34, 33), RGB{200, 100, 50}));
+    m_Render.EndFrame();
+
+    const uint8_t next[] = {0, 255, 0, 0, 0, 255, 255, 255, 255, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    m_Render.UpdateTexture(next, 3, 3, 2, video);
+    m_Render.BeginFrame();
+    DrawQuad(m_Render, &video, 0, 0, 3, 2, 0xFFFFFFFF);
+    image = ReadBack(m_Render, W, H);
+    EXPECT_TRUE(Near(image.At(33, 33), RGB{0, 255, 0}));
+    EXPECT_TRUE(Near(image.At(35, 33), RGB{255, 255, 255}));
+    EXPECT_TRUE(Near(image.At(35, 34), RGB{7, 8, 9}));
+}
+
+// The right half of a split frame is the left half's alpha (its first byte).
+TEST_F(RenderPixels, SplitAlphaFrames)
+{
+    const uint8_t frame[] = {255, 0, 0, 0, 0, 255, 255, 9, 9, 0, 9, 9, // picture, then alpha 255 and 0
+                             0, 0, 255, 0, 255, 0, 128, 0, 0, 128, 0, 0};
+    STextureInfo video;
+    m_Render.UpdateTextureSplitAlpha(frame, 4, 2, video);
+    ASSERT_EQ(video.width, 2);
+    ASSERT_EQ(video.height, 2);
+    EXPECT_EQ(std::vector<uint8_t>(video.pixels.begin(), video.pixels.begin() + 8),
+              (std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 0}));
+    EXPECT_EQ(video.pixels[11], 128);
+    video.size = Vector(2, 2);
+    m_Render.BeginFrame();
+    DrawQuad(m_Render, &video, 0, 0, 2, 2, 0xFFFFFFFF);
+    const PixelImage image = ReadBack(m_Render, W, H);
+    EXPECT_TRUE(Near(image.At(33, 33), RGB{255, 0, 0}));
+    EXPECT_TRUE(Near(image.At(34, 33), RGB{0, 0, 0}));
+    EXPECT_TRUE(Near(image.At(33, 34), RGB{0, 0, 128}));
+}
+
+// The view's clip mask on a letterboxed output: 640 x 600 shows the design at scale 0.625,
+// 60 rows below and above stay black whatever is drawn.
+TEST(RenderLetterbox, StencilKeepsTheViewOnly)
+{
+    GLTestWindow window(640, 600);
+    ASSERT_TRUE(window.IsOpen());
+    CSystemInfo fit;
+    fit.m_Scale = Vector(0.625f, 0.625f);
+    CRender render;
+    render.SetSystemInfo(&fit);
+    render.Init();
+    ASSERT_NE(render.GetDevice(), nullptr);
+    CTextureManager manager;
+    manager.CreateDefaultTexture();
+    CQuadMesh view;
+    STransform origin;
+
+    render.BeginFrame();
+    render.BeginClipMask();
+    view.Draw(render, manager.GetDefaultTexture(), origin, 1024, 768);
+    render.ApplyClipMask();
+    DrawQuad(render, nullptr, -2000, -2000, 4000, 4000, 0xFFFFFFFF);
+    DrawQuad(render, nullptr, -512, -384, 16, 16, 0xFF00FF00); // top-left corner of the design
+    render.EndClipMask();
+    const PixelImage image = ReadBack(render, 640, 600);
+    const RGB black{0, 0, 0}, white{255, 255, 255}, green{0, 255, 0};
+    struct
+    {
+        int x, y;
+        RGB expected;
+    } cases[] = {
+        {320, 0, black},   {320, 59, black}, {320, 60, white}, {320, 300, white},
+        {0, 300, white},   {639, 300, white}, {320, 539, white}, {320, 540, black}, {320, 599, black},
+        {5, 65, green},    {0, 60, white},   {639, 59, black},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Near(image.At(c.x, c.y), c.expected)) << "at " << c.x << ", " << c.y;
 }

@@ -37,7 +37,7 @@ bool CConfig::LoadFromResource(const std::string& path)
     if (CResourceManager* cache = CResourceManager::GetDefault())
         return LoadFromResource(*cache, path);
     m_Name = path;
-    PrintError("No such file - %s", path.c_str());
+    PrintError("No resource cache to read - %s", path.c_str());
     LoadFromXml(pugi::xml_node());
     return true;
 }

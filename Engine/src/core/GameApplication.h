@@ -12,6 +12,11 @@
 #include "core/Vector.h"
 #include "platform/OperatingSystem.h"
 #include "platform/TimeManager.h"
+#include "render/AtlasManager.h"
+#include "render/FontManager.h"
+#include "render/QuadMesh.h"
+#include "render/Render.h"
+#include "render/TextureManager.h"
 
 #include <functional>
 #include <mutex>
@@ -86,6 +91,7 @@ public:
     CLogFile& GetLog() { return m_Log; }
     CStringsManager& GetStrings() { return m_Strings; }
     CPlayersManager& GetPlayersManager() { return m_PlayersManager; }
+    // GetSoundManager (the sound manager by reference) goes here
     CResourceManager& GetResourceManager() { return m_ResourceManager; }
     ITimeManager* GetTimeManager() { return m_TimeManager; }
 
@@ -114,7 +120,7 @@ public:
 
     CConfig m_Config;
     CLogFile m_Log;
-    // font manager (CFontManager) goes here
+    CFontManager m_FontManager;
     CStringsManager m_Strings;
     CPlayersManager m_PlayersManager;
     // video library manager goes here
@@ -123,16 +129,17 @@ public:
     // Services, created by the constructor and kept for the whole run.
     IOperatingSystem* m_OperatingSystem = nullptr;
     ITimeManager* m_TimeManager = nullptr;
-    // texture manager (ITextureManager) goes here
+    ITextureManager* m_TextureManager = nullptr;
     IFileSystem* m_FileSystem = nullptr;
 
-    // renderer (CRender) goes here
+    CRender m_Render;
     CSystemInfo m_SystemInfo;
     CInputState m_InputState;
-    // atlas manager (CAtlasManager) goes here
+    CAtlasManager m_AtlasManager;
     CResourcesMap m_ResourcesMap;
     CResourceManager m_ResourceManager;
-    // view quad (CQuadMesh), the clip mask of the view, goes here
+    // The view quad, drawn into the stencil every frame as the clip mask of the view.
+    CQuadMesh m_ViewQuad;
 
     // Frame timing.
     double m_DrawAccumulator = 0.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vector.h"
+#include "ui/EventDispatcher.h"
 
 #include <string>
 
@@ -25,7 +26,8 @@ public:
     // True while the key with this virtual-key number is held (0 to 255; others are never set).
     bool IsKeyDown(int key) const { return key >= 0 && key < 256 && m_Keys[key]; }
 
-    // event dispatcher (CEventDispatcher) that receives the wheel's zoom events goes here
+    // Receives the wheel's zoom events (id 0: factor in value, pointer position).
+    CEventDispatcher m_Dispatcher;
     std::wstring m_TypedChar;
     Vector m_MousePosition;
     bool m_Keys[256] = {};

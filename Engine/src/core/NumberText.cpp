@@ -49,10 +49,14 @@ float ParseFloatText(const char* text)
 {
     double value = ParseDoubleText(text);
     constexpr double kMax = std::numeric_limits<float>::max();
-    if (value > kMax)
-        return std::numeric_limits<float>::infinity();
-    if (value < -kMax)
-        return -std::numeric_limits<float>::infinity();
+    // Halfway between the largest float and the next power of two: from here on it rounds to infinity.
+    constexpr double kOverflow = 0x1.ffffffp127;
+    if (std::fabs(value) > kMax)
+    {
+        float limit = std::fabs(value) >= kOverflow ? std::numeric_limits<float>::infinity()
+                                                    : std::numeric_limits<float>::max();
+        return value < 0 ? -limit : limit;
+    }
     return static_cast<float>(value);
 }
 

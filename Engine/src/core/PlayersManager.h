@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BasePlayer.h"
+#include "core/Config.h"
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,10 @@ public:
     void SaveAll();
     // The current profile, or the spare profile while none is chosen.
     CBasePlayer* GetCurrentPlayer();
+
+    // A configuration file of the save folder, scrambled (the rate prompt's settings).
+    bool SaveConfigFile(const CConfig& store, const std::string& fileName);
+    CConfig LoadConfigFile(const std::string& fileName);
 
     int GetPlayersCount() const { return m_PlayersCount; }
     CBasePlayer* GetProfile(int index);

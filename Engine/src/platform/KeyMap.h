@@ -42,6 +42,11 @@ enum VirtualKey
     VK_DECIMAL = 0x6E,
     VK_DIVIDE = 0x6F,
     VK_F1 = 0x70, // F1..F24 are 0x70..0x87
+    VK_F3 = 0x72,
+    VK_F5 = 0x74,
+    VK_F6 = 0x75,
+    VK_F7 = 0x76,
+    VK_F12 = 0x7B,
     VK_NUMLOCK = 0x90,
     VK_SCROLL = 0x91,
     VK_VOLUME_MUTE = 0xAD,

@@ -64,6 +64,9 @@ public:
     void OnFocusLost();
     void OnFocusGained();
 
+    // One turn of the loop: at most one event (else a 1 ms sleep), then update and draw, or a
+    // 100 ms sleep while the application is inactive.
+    void RunTurn();
     // One event through the window's handling (what the loop does with each event).
     void HandleEvent(const SDL_Event& event);
     // Restores the window and brings it to the front (a second copy of the program asked).
@@ -86,6 +89,7 @@ private:
     void OnMouseButton(const SDL_Event& event, bool down);
     void OnMouseWheel(const SDL_Event& event);
     void OnWindowEvent(const SDL_Event& event);
+    void OnSizeChanged(int width, int height);
     void OnDisplayChange();
     void ApplyCursor();
     void PlaceWindow(int width, int height, bool fullscreen);
@@ -94,6 +98,9 @@ private:
     void* m_GLContext = nullptr;
     bool m_CoreProfile = false;
     std::atomic<bool> m_HasFocus{true};
+    // Set when the window is activated: mouse buttons are dropped until a frame after the
+    // events that came with the activation, so the activating click does not reach the game.
+    bool m_IgnoreMouseButtons = false;
     // Mouse buttons whose press was swallowed; their release is swallowed too.
     bool m_SwallowedButtons[3] = {};
     // Keys whose press reached the key slots; only their release does.

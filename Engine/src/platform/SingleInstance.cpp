@@ -47,6 +47,8 @@ CSingleInstance::CSingleInstance(std::string name)
 
 CSingleInstance::~CSingleInstance()
 {
+    if (s_Current == this)
+        s_Current = nullptr;
     if (m_ListenFd >= 0)
     {
         close(m_ListenFd);
@@ -80,6 +82,7 @@ bool CSingleInstance::Acquire()
         return true;
     }
     Listen();
+    s_Current = this;
     return true;
 }
 

@@ -25,6 +25,9 @@ public:
     // From the first copy, once per loop turn: true when another copy asked since the last call.
     bool TakeRaiseRequest();
 
+    // The copy that holds the lock in this process, or null; its loop serves the requests.
+    static CSingleInstance* GetCurrent() { return s_Current; }
+
     const std::string& GetLockPath() const { return m_LockPath; }
     const std::string& GetSocketPath() const { return m_SocketPath; }
 
@@ -35,5 +38,6 @@ private:
     std::string m_SocketPath;
     int m_LockFd = -1;
     int m_ListenFd = -1;
+    static inline CSingleInstance* s_Current = nullptr;
 };
 } // namespace TVZ

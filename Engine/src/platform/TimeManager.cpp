@@ -1,5 +1,7 @@
 #include "platform/TimeManager.h"
 
+#include "core/Random.h"
+
 #include <ctime>
 
 namespace TVZ
@@ -12,7 +14,7 @@ CTimeManager::CTimeManager(Clock clock)
 void CTimeManager::Init()
 {
     m_LastTime = GetCurrentTime();
-    // seed the game's random generator with the time (truncated) goes here
+    SRand(static_cast<unsigned int>(static_cast<int64_t>(m_LastTime)));
 }
 
 double CTimeManager::GetDeltaTime()

@@ -1,7 +1,10 @@
 #include "render/Render.h"
 
 #include "core/Color.h"
+#include "core/Config.h"
 #include "core/Console.h"
+#include "core/GameApplication.h"
+#include "core/SystemInfo.h"
 #include "platform/RenderDevice.h"
 #include "render/TextureInfo.h"
 
@@ -12,11 +15,6 @@
 
 namespace TVZ
 {
-namespace
-{
-std::recursive_mutex g_MainMutexStandIn; // until the application's mutex is wired in
-} // namespace
-
 CRender::CRender()
     : m_Vertices(new SVertex[MAX_BATCH_VERTICES]), m_Indices(new uint16_t[MAX_BATCH_INDICES])
 {
@@ -53,15 +51,25 @@ void CRender::CreateDevice()
         return;
     }
 
+    // The output of the view fit (the window's or the screen's size), else the drawable's.
     int width = 0;
     int height = 0;
-    m_Device->GetOutputSize(width, height);
+    if (m_SystemInfo != nullptr && m_SystemInfo->m_OutputSize.x >= 1.0f && m_SystemInfo->m_OutputSize.y >= 1.0f)
+    {
+        width = static_cast<int>(m_SystemInfo->m_OutputSize.x);
+        height = static_cast<int>(m_SystemInfo->m_OutputSize.y);
+    }
+    else
+        m_Device->GetOutputSize(width, height);
     m_OutputWidth = std::max(width, 1);
     m_OutputHeight = std::max(height, 1);
 
-    // A design point (x, y) from the centre, y downwards, lands on the pixel whose centre is
-    // (W/2 + x*sx, H/2 + y*sy) counted from the top left with pixel centres on whole numbers;
-    // GL's pixel centres lie half a pixel further, hence the extra half pixel.
+    // A design point (x, y) from the centre, y downwards, lands at (W/2 + x*sx, H/2 + y*sy)
+    // pixels from the top left, where pixel centres lie on whole numbers (the original's
+    // convention); GL's pixel centres lie half a pixel further, hence the extra half pixel. An
+    // edge through a pixel centre covers it at the top and not at the bottom there, while GL's
+    // window rows run bottom up: a nudge upwards by 1/256 pixel (the rasteriser's
+    // grid) keeps those pixels the same.
     const Vector scale = ReadViewScale();
     const float w = static_cast<float>(m_OutputWidth);
     const float h = static_cast<float>(m_OutputHeight);
@@ -70,7 +78,7 @@ void CRender::CreateDevice()
     m_Combined[5] = -2.0f * scale.y / h;
     m_Combined[10] = 1.0f;
     m_Combined[12] = 1.0f / w;
-    m_Combined[13] = -1.0f / h;
+    m_Combined[13] = (-1.0f + 2.0f / 256.0f) / h;
     m_Combined[15] = 1.0f;
 
     SetRenderMode(-1);
@@ -124,8 +132,8 @@ void CRender::SetRenderMode(int mode)
 {
     if (mode == m_RenderMode)
         return;
-    m_RenderMode = mode;
     Flush(true);
+    m_RenderMode = mode;
     if (mode == 0)
         ApplySpriteStates();
 }
@@ -152,7 +160,7 @@ void CRender::Flush(bool)
 
 void CRender::AddMesh(STextureInfo* texture, const CSpriteMesh& mesh)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_MainMutexStandIn);
+    std::lock_guard<std::recursive_mutex> lock(g_MainMutex);
 
     const int vertexCount = mesh.GetVertexCount();
     const int indexCount = mesh.GetIndexCount();
@@ -171,21 +179,20 @@ void CRender::AddMesh(STextureInfo* texture, const CSpriteMesh& mesh)
     const int triangles = indexCount / 3;
     m_FrameTriangles += triangles;
     if (m_BatchVertices + vertexCount >= MAX_BATCH_VERTICES || m_BatchIndices + indexCount >= MAX_BATCH_INDICES)
-    {
         Flush(true);
-        m_FrameTriangles += triangles; // counted again into the emptied batch
-    }
     if (t != m_CurrentTexture)
     {
         Flush(true);
-        m_FrameTriangles += triangles; // counted into the emptied batch again
         m_CurrentTexture = t;
     }
     m_BatchVertices += vertexCount;
     m_BatchIndices += indexCount;
     m_BatchQuads += triangles / 2;
 
-    std::memcpy(m_VertexWrite, mesh.GetVertices(), sizeof(SVertex) * vertexCount);
+    if (vertexCount == 4)
+        std::memcpy(m_VertexWrite, mesh.GetVertices(), sizeof(SVertex) * 4); // quads: a fixed-size copy
+    else
+        std::memcpy(m_VertexWrite, mesh.GetVertices(), sizeof(SVertex) * vertexCount);
     m_VertexWrite += vertexCount;
     m_BatchTriangles += triangles;
     const uint16_t* source = mesh.GetIndices();
@@ -201,8 +208,8 @@ void CRender::SetBlendMode(int mode)
 {
     if (mode == m_BlendMode)
         return;
-    m_BlendMode = mode;
     Flush(true);
+    m_BlendMode = mode;
     if (m_Device != nullptr)
         m_Device->SetBlendMode(mode);
 }
@@ -357,22 +364,29 @@ bool CRender::ReadPixels(int x, int y, int width, int height, uint8_t* rgb)
 
 // ---- The application's side: view fit, handler, configuration ----
 
-void CRender::NotifyRenderChange(int)
+void CRender::NotifyRenderChange(int type)
 {
+    if (g_Application != nullptr && g_Application->m_RenderChangeHandler)
+        g_Application->m_RenderChangeHandler(static_cast<RenderChangeType>(type));
 }
 
 Vector CRender::ReadViewScale() const
 {
+    if (m_SystemInfo != nullptr)
+        return m_SystemInfo->GetViewScale();
     return Vector(1.0f, 1.0f);
 }
 
 bool CRender::ReadCheats() const
 {
-    return m_DebugFlag;
+    bool cheats = false;
+    if (g_Application != nullptr)
+        g_Application->m_Config.GetBool("cheats", cheats);
+    return cheats;
 }
 
 int CRender::ReadDebugDrawLimit() const
 {
-    return -1;
+    return g_Application != nullptr ? g_Application->GetDebugDrawLimit() : -1;
 }
 } // namespace TVZ

@@ -10,6 +10,7 @@
 
 namespace TVZ
 {
+class CSystemInfo;
 class IRenderDevice;
 struct Color;
 struct STextureInfo;
@@ -32,6 +33,9 @@ public:
     void Init();
     // The same with a device of the caller's (a recording device in tests).
     void Init(std::unique_ptr<IRenderDevice> device);
+
+    // The view fit that CreateDevice reads (the application's when none is given).
+    void SetSystemInfo(const CSystemInfo* info) { m_SystemInfo = info; }
 
     // Applies the output size and the view fit: the render-change handler sees 0 before and 1 after.
     void CreateDevice();
@@ -98,6 +102,7 @@ private:
     int ReadDebugDrawLimit() const;
 
     std::unique_ptr<IRenderDevice> m_Device;
+    const CSystemInfo* m_SystemInfo = nullptr;
     CSpriteMesh m_LineMesh;
     Vector m_LineNormal;
     bool m_DebugFlag = false;

@@ -1,6 +1,7 @@
 #include "render/SpriteMesh.h"
 
 #include "core/AffineMatrix.h"
+#include "core/SinTable.h"
 #include "core/Transform.h"
 #include "render/TextureInfo.h"
 
@@ -9,6 +10,40 @@
 
 namespace TVZ
 {
+namespace
+{
+// SAffineMatrix::SetFromTransform (translate by -pivot, scale, rotate, translate by the position)
+// multiplied out, with the same operations in the same order, so the result is the same to the bit.
+SAffineMatrix AffineOf(const STransform& t)
+{
+    SAffineMatrix m;
+    const float tx = -t.pivot.x * t.scale.x;
+    const float ty = -t.pivot.y * t.scale.y;
+    if (t.rotation != 0.0f)
+    {
+        float s = 0.0f;
+        float c = 0.0f;
+        TableSinCos(t.rotation, s, c);
+        m.a = t.scale.x * c;
+        m.b = t.scale.x * s;
+        m.c = t.scale.y * -s;
+        m.d = t.scale.y * c;
+        m.tx = (tx * c + ty * -s) + t.position.x;
+        m.ty = (tx * s + ty * c) + t.position.y;
+    }
+    else
+    {
+        m.a = t.scale.x;
+        m.b = 0.0f;
+        m.c = 0.0f;
+        m.d = t.scale.y;
+        m.tx = tx + t.position.x;
+        m.ty = ty + t.position.y;
+    }
+    return m;
+}
+} // namespace
+
 CSpriteMesh::CSpriteMesh() = default;
 
 CSpriteMesh::CSpriteMesh(const CSpriteMesh& other)
@@ -64,8 +99,7 @@ SVertex* CSpriteMesh::BuildSprite(float leftU, float topV, float rightU, float b
     if (m_VertexCount < 4 || m_IndexCount < 6)
         return m_Vertices.get(); // callers allocate the quad first
 
-    SAffineMatrix matrix;
-    matrix.SetFromTransform(transform);
+    const SAffineMatrix matrix = AffineOf(transform);
     const bool flipX = transform.scale.x < 0.0f;
     const bool flipY = transform.scale.y < 0.0f;
 

@@ -12,6 +12,12 @@ namespace TVZ
 // main thread; hit masks read them. Decoding may fill a record on any thread.
 struct STextureInfo
 {
+    STextureInfo() = default;
+    // Gives the device texture back (freed on the main thread).
+    ~STextureInfo();
+    STextureInfo(const STextureInfo&) = delete;
+    STextureInfo& operator=(const STextureInfo&) = delete;
+
     Vector size;               // width and height in pixels, as widgets see the texture
     int width = 0;             // of the pixel buffer
     int height = 0;

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace TVZ
+{
+// True while a debugger traces this process.
+bool IsDebuggerAttached();
+} // namespace TVZ

@@ -1,0 +1,57 @@
+#include "ui/WidgetFactory.h"
+
+#include "core/Console.h"
+#include "particles/EmmiterWidget.h"
+#include "ui/BaseWidget.h"
+#include "ui/WidgetRegistry.h"
+
+namespace TVZ::tarvel::ui
+{
+CWidgetFactory& CWidgetFactory::GetInstance()
+{
+    static CWidgetFactory* instance = new CWidgetFactory();
+    return *instance;
+}
+
+CWidgetFactory::CWidgetFactory()
+{
+    // The built-in types; each widget type adds its line here.
+    m_Creators["container"] = [] { return Create<CBaseWidget>(); };
+    m_Creators["particle"] = [] { return Create<particles::CEmmiterWidget>(); };
+}
+
+void CWidgetFactory::RegisterType(const std::string& name, Creator creator)
+{
+    if (!creator)
+    {
+        TVZ::PrintError("Widget type without a creation function - %s", name.c_str());
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Creators[name] = std::move(creator);
+}
+
+bool CWidgetFactory::IsRegistered(const std::string& name) const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Creators.count(name) != 0;
+}
+
+CBaseWidget* CWidgetFactory::CreateWidget(const std::string& name) const
+{
+    Creator creator;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        auto it = m_Creators.find(name);
+        if (it != m_Creators.end())
+            creator = it->second;
+    }
+    // Called without the lock: a widget's Init may load layouts that create more widgets.
+    if (!creator)
+    {
+        TVZ::PrintError("Widget type is not registered - %s", name.c_str());
+        return nullptr;
+    }
+    return creator();
+}
+} // namespace TVZ::tarvel::ui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/BaseWidget.h"
+
+#include <deque>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace TVZ::tarvel::ui
+{
+// The live widgets and the deletion queue; widgets are deleted only by the purge after the frame.
+class CWidgetRegistry
+{
+public:
+    static CWidgetRegistry& GetInstance();
+
+    // Enters a new widget in the live list (the creation functions call it).
+    void Register(CBaseWidget* widget);
+    // Moves a live widget to the deletion queue; anything else is left alone.
+    void MarkForDeletion(CBaseWidget* widget);
+    // Deletes the queued widgets that are not persistent, then frees the unused resources.
+    void DeleteMarked();
+    // Drops a widget from both lists (its destructor runs outside the purge).
+    void Forget(CBaseWidget* widget);
+
+    bool IsLive(const CBaseWidget* widget) const;
+    bool IsQueued(const CBaseWidget* widget) const;
+    size_t GetLiveCount() const;
+    size_t GetQueuedCount() const;
+
+    // Walks over children in progress on this thread; the purge waits until none runs.
+    static void EnterWalk();
+    static void LeaveWalk();
+
+private:
+    CWidgetRegistry() = default;
+
+    mutable std::mutex m_Mutex;
+    std::vector<CBaseWidget*> m_Live;
+    std::deque<CBaseWidget*> m_Queue;
+};
+} // namespace TVZ::tarvel::ui
+
+namespace TVZ::tarvel
+{
+// Creation function: constructs the object; a widget is then initialised once and registered.
+template <class T, class... Args>
+T* Create(Args&&... args)
+{
+    T* object = new T(std::forward<Args>(args)...);
+    if constexpr (std::is_base_of_v<ui::CBaseWidget, T>)
+    {
+        object->Init();
+        ui::CWidgetRegistry::GetInstance().Register(object);
+    }
+    return object;
+}
+} // namespace TVZ::tarvel

@@ -1,0 +1,330 @@
+#include "ConsoleCapture.h"
+#include "RecordingRenderDevice.h"
+
+#include "core/Color.h"
+#include "core/Transform.h"
+#include "render/QuadMesh.h"
+#include "render/Render.h"
+#include "render/SpriteMesh.h"
+#include "render/TextureInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace TVZ;
+
+namespace
+{
+class Batches : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto device = std::make_unique<RecordingRenderDevice>();
+        m_Device = device.get();
+        m_Render.Init(std::move(device));
+        m_Quad.Allocate(4, 6);
+        STransform transform;
+        m_Quad.BuildSprite(0, 0, 1, 1, transform, Vector(4, 4), 0xFFFFFFFF, nullptr, false, Vector(0, 0));
+        for (STextureInfo* t : {&m_A, &m_B})
+        {
+            t->width = t->height = 1;
+            t->size = Vector(1, 1);
+            t->pixels.assign(4, 255);
+        }
+    }
+
+    void Quads(STextureInfo* texture, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_Render.AddMesh(texture, m_Quad);
+    }
+
+    RecordingRenderDevice* m_Device = nullptr;
+    CRender m_Render;
+    CSpriteMesh m_Quad;
+    STextureInfo m_A, m_B;
+};
+} // namespace
+
+TEST_F(Batches, OneTextureOneDrawInterleavedThree)
+{
+    m_Render.BeginFrame();
+    Quads(&m_A, 2);
+    m_Render.EndFrame();
+    ASSERT_EQ(m_Device->draws.size(), 1u);
+    EXPECT_EQ(m_Device->draws[0].Quads(), 2);
+    EXPECT_EQ(m_Device->draws[0].texture, &m_A);
+    EXPECT_EQ(m_Render.GetDrawCalls(), 1);
+    EXPECT_EQ(m_Device->presents, 1);
+
+    m_Device->Reset();
+    m_Render.BeginFrame();
+    Quads(&m_A, 1);
+    Quads(&m_B, 1);
+    Quads(&m_A, 1);
+    m_Render.EndFrame();
+    ASSERT_EQ(m_Device->draws.size(), 3u);
+    EXPECT_EQ(m_Device->draws[0].texture, &m_A);
+    EXPECT_EQ(m_Device->draws[1].texture, &m_B);
+    EXPECT_EQ(m_Device->draws[2].texture, &m_A);
+    EXPECT_EQ(m_Render.GetDrawCalls(), 3);
+}
+
+TEST_F(Batches, IndicesAreRebasedInOrder)
+{
+    m_Render.BeginFrame();
+    Quads(&m_A, 3);
+    m_Render.EndFrame();
+    ASSERT_EQ(m_Device->draws.size(), 1u);
+    const std::vector<uint16_t> expected = {0, 1, 2, 3, 2, 1, 4, 5, 6, 7, 6, 5, 8, 9, 10, 11, 10, 9};
+    EXPECT_EQ(m_Device->draws[0].indices, expected);
+    EXPECT_EQ(m_Device->draws[0].vertices.size(), 12u);
+    EXPECT_EQ(m_Device->draws[0].vertices[5].x, m_Quad.GetVertices()[1].x);
+}
+
+TEST_F(Batches, UntexturedAndEmptyRecordsShareTheNoTextureBatch)
+{
+    STextureInfo empty;
+    m_Render.BeginFrame();
+    Quads(nullptr, 1);
+    Quads(&empty, 1);
+    Quads(&m_A, 1);
+    m_Render.EndFrame();
+    ASSERT_EQ(m_Device->draws.size(), 2u);
+    EXPECT_EQ(m_Device->draws[0].texture, nullptr);
+    EXPECT_EQ(m_Device->draws[0].Quads(), 2);
+    EXPECT_EQ(m_Device->draws[1].texture, &m_A);
+}
+
+// The index limit is reached first by quads: 9,999 fill a batch, the next starts a new one.
+TEST_F(Batches, IndexLimitSplitsBeforeSixtyThousand)
+{
+    struct Case
+    {
+        int quads;
+        std::vector<int> batches;
+    } cases[] = {{9999, {9999}}, {10000, {9999, 1}}, {20000, {9999, 9999, 2}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.quads);
+        m_Device->Reset();
+        m_Render.BeginFrame();
+        Quads(&m_A, c.quads);
+        m_Render.EndFrame();
+        ASSERT_EQ(m_Device->draws.size(), c.batches.size());
+        for (size_t i = 0; i < c.batches.size(); ++i)
+        {
+            EXPECT_EQ(m_Device->draws[i].Quads(), c.batches[i]);
+            EXPECT_LT(m_Device->draws[i].vertices.size(), 60000u);
+            EXPECT_LT(m_Device->draws[i].indices.size(), 60000u);
+        }
+    }
+}
+
+TEST_F(Batches, VertexLimitSplitsMeshesWithManyVertices)
+{
+    // Six vertices and three indices each: the vertex limit comes first, after 9,999 meshes.
+    CSpriteMesh wide;
+    wide.Allocate(6, 3);
+    wide.GetIndices()[1] = 4;
+    wide.GetIndices()[2] = 5;
+    m_Render.BeginFrame();
+    for (int i = 0; i < 10001; ++i)
+        m_Render.AddMesh(&m_A, wide);
+    m_Render.EndFrame();
+    ASSERT_EQ(m_Device->draws.size(), 2u);
+    EXPECT_EQ(m_Device->draws[0].vertices.size(), 59994u);
+    EXPECT_EQ(m_Device->draws[1].vertices.size(), 12u);
+    EXPECT_EQ(m_Device->draws[1].indices, (std::vector<uint16_t>{0, 4, 5, 6, 10, 11}));
+}
+
+TEST_F(Batches, MeshesBeyondTheLimitAreRefused)
+{
+    CSpriteMesh huge;
+    huge.Allocate(60000, 6);
+    CSpriteMesh broken; // indices beyond its vertices
+    broken.Allocate(3, 3);
+    broken.GetIndices()[0] = 7;
+    broken.GetIndices()[1] = 65535;
+    CSpriteMesh empty;
+    ConsoleCapture console;
+    m_Render.BeginFrame();
+    m_Render.AddMesh(&m_A, huge);
+    m_Render.AddMesh(&m_A, huge);
+    m_Render.AddMesh(&m_A, empty);
+    m_Render.AddMesh(&m_A, broken);
+    m_Render.EndFrame();
+    EXPECT_EQ(console.Lines().size(), 1u); // one line per frame
+    EXPECT_TRUE(console.HasErrors());
+    ASSERT_EQ(m_Device->draws.size(), 1u);
+    for (uint16_t index : m_Device->draws[0].indices)
+        EXPECT_LT(index, m_Device->draws[0].vertices.size());
+}
+
+TEST_F(Batches, BlendModeChangesFlushOnlyWhenTheyChange)
+{
+    m_Render.BeginFrame();
+    Quads(&m_A, 1);
+    m_Render.SetBlendMode(BLEND_NORMAL);
+    Quads(&m_A, 1);
+    m_Render.SetBlendMode(BLEND_ADD);
+    Quads(&m_A, 1);
+    m_Render.SetBlendMode(BLEND_SCREEN);
+    m_Render.SetBlendMode(BLEND_MOD);
+    Quads(&m_A, 1);
+    m_Render.SetBlendMode(BLEND_NORMAL);
+    m_Render.EndFrame();
+    ASSERT_EQ(m_Device->draws.size(), 3u);
+    EXPECT_EQ(m_Device->draws[0].Quads(), 2);
+    EXPECT_EQ(m_Device->draws[0].blendMode, BLEND_NORMAL);
+    EXPECT_EQ(m_Device->draws[1].blendMode, BLEND_ADD);
+    EXPECT_EQ(m_Device->draws[2].blendMode, BLEND_MOD);
+    EXPECT_EQ(m_Render.GetBlendMode(), BLEND_NORMAL);
+}
+
+TEST_F(Batches, LinesAreQuadsAcrossTheirDirection)
+{
+    struct Case
+    {
+        Vector from, to;
+        float minX, maxX, minY, maxY;
+    } cases[] = {
+        {{0, 0}, {10, 0}, 0, 10, -2, 2},
+        {{0, 0}, {0, 10}, -2, 2, 0, 10},
+        {{10, 5}, {0, 5}, 0, 10, 3, 7},
+        {{0, 10}, {0, 0}, -2, 2, 0, 10},
+    };
+    for (const Case& c : cases)
+    {
+        m_Device->Reset();
+        m_Render.BeginFrame();
+        m_Render.SetBlendMode(BLEND_ADD);
+        m_Render.DrawLine(c.from, c.to, 2.0f, Color(255, 10, 20, 30));
+        m_Render.EndFrame();
+        ASSERT_EQ(m_Device->draws.size(), 1u);
+        const RecordedDraw& line = m_Device->draws[0];
+        EXPECT_EQ(line.texture, nullptr);
+        EXPECT_EQ(line.blendMode, BLEND_NORMAL);
+        ASSERT_EQ(line.vertices.size(), 4u);
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const SVertex& v : line.vertices)
+        {
+            minX = std::min(minX, v.x);
+            maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y);
+            maxY = std::max(maxY, v.y);
+            EXPECT_EQ(v.color, 0xFF0A141Eu);
+        }
+        EXPECT_FLOAT_EQ(minX, c.minX);
+        EXPECT_FLOAT_EQ(maxX, c.maxX);
+        EXPECT_FLOAT_EQ(minY, c.minY);
+        EXPECT_FLOAT_EQ(maxY, c.maxY);
+    }
+}
+
+TEST_F(Batches, DiagonalLineIsTwiceTheThicknessWide)
+{
+    m_Render.BeginFrame();
+    m_Render.DrawLine(Vector(0, 0), Vector(30, 40), 3.0f, Color());
+    m_Render.EndFrame();
+    ASSERT_EQ(m_Device->draws.size(), 1u);
+    const std::vector<SVertex>& v = m_Device->draws[0].vertices;
+    EXPECT_NEAR(std::hypot(v[1].x - v[0].x, v[1].y - v[0].y), 6.0f, 1e-4);
+    EXPECT_NEAR((v[1].x - v[0].x) * 30 + (v[1].y - v[0].y) * 40, 0.0f, 1e-3); // across the line
+}
+
+TEST_F(Batches, ClipMaskStatesPerBatch)
+{
+    CQuadMesh view;
+    STransform origin;
+    m_Render.BeginFrame();
+    m_Render.BeginClipMask();
+    view.Draw(m_Render, &m_A, origin, 1024, 768);
+    m_Render.ApplyClipMask();
+    Quads(&m_A, 2);
+    m_Render.EndClipMask();
+    Quads(&m_A, 1);
+    m_Render.EndFrame();
+    ASSERT_EQ(m_Device->draws.size(), 3u);
+    EXPECT_EQ(m_Device->draws[0].stencil, EStencilMode::WriteMask);
+    EXPECT_EQ(m_Device->draws[1].stencil, EStencilMode::ApplyMask);
+    EXPECT_EQ(m_Device->draws[1].Quads(), 2);
+    EXPECT_EQ(m_Device->draws[2].stencil, EStencilMode::Off);
+    EXPECT_EQ(m_Device->stencilClears, 1);
+    // The view quad: untransformed, around the origin, at the size given.
+    const std::vector<SVertex>& v = m_Device->draws[0].vertices;
+    EXPECT_EQ(v[0].x, -512.0f);
+    EXPECT_EQ(v[0].y, -384.0f);
+    EXPECT_EQ(v[3].x, 512.0f);
+    EXPECT_EQ(v[3].y, 384.0f);
+    EXPECT_EQ(v[0].color, 0xFF000000u);
+}
+
+TEST_F(Batches, StatesAreAppliedAgainAfterADeviceReset)
+{
+    m_Render.BeginFrame();
+    Quads(&m_A, 1);
+    m_Render.EndFrame();
+    const int applied = m_Device->projections;
+    EXPECT_EQ(m_Render.GetRenderMode(), 0);
+    m_Render.CreateDevice();
+    EXPECT_EQ(m_Render.GetRenderMode(), -1);
+    m_Render.BeginFrame();
+    Quads(&m_A, 1);
+    m_Render.EndFrame();
+    EXPECT_EQ(m_Device->projections, applied + 1);
+    EXPECT_EQ(m_Render.GetRenderMode(), 0);
+}
+
+TEST_F(Batches, FrameCountsStartAgainEachFrame)
+{
+    m_Render.BeginFrame();
+    Quads(&m_A, 3);
+    m_Render.EndFrame();
+    EXPECT_EQ(m_Render.GetFrameTriangles(), 6);
+    m_Render.BeginFrame();
+    Quads(&m_A, 1);
+    m_Render.EndFrame();
+    EXPECT_EQ(m_Render.GetFrameTriangles(), 2);
+    EXPECT_EQ(m_Render.GetDrawCalls(), 1);
+    EXPECT_EQ(m_Device->clears, 2);
+    EXPECT_EQ(m_Device->clearColor, 0xFF000000u);
+}
+
+TEST_F(Batches, TextureWrapFlushesAndIsRecorded)
+{
+    m_Render.BeginFrame();
+    Quads(&m_A, 1);
+    m_Render.SetTextureWrap(true);
+    m_Render.SetTextureWrap(true);
+    Quads(&m_A, 1);
+    m_Render.SetTextureWrap(false);
+    m_Render.EndFrame();
+    ASSERT_EQ(m_Device->draws.size(), 2u);
+    EXPECT_FALSE(m_Device->draws[0].wrap);
+    EXPECT_TRUE(m_Device->draws[1].wrap);
+}
+
+TEST(RenderWithoutDevice, DrawsNothingAndSaysSo)
+{
+    ConsoleCapture console;
+    CRender render;
+    render.Init(nullptr);
+    EXPECT_TRUE(console.Contains("ERROR: Cannot create any type of device!"));
+    CSpriteMesh quad;
+    quad.Allocate(4, 6);
+    render.BeginFrame();
+    for (int i = 0; i < 20000; ++i)
+        render.AddMesh(nullptr, quad);
+    render.DrawLine(Vector(0, 0), Vector(5, 5), 1, Color());
+    render.BeginClipMask();
+    render.EndClipMask();
+    render.EndFrame();
+    EXPECT_EQ(render.GetDrawCalls(), 3);
+    uint8_t pixel[3];
+    EXPECT_FALSE(render.ReadPixels(0, 0, 1, 1, pixel));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/RenderDevice.h"
+#include "render/Vertex.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace TVZ
+{
+struct STextureInfo;
+}
+
+// One draw call as the renderer issued it: the batch's texture (null for untextured), the states
+// in force and copies of its vertices and indices.
+struct RecordedDraw
+{
+    TVZ::STextureInfo* texture = nullptr;
+    int blendMode = 3;
+    TVZ::EStencilMode stencil = TVZ::EStencilMode::Off;
+    bool wrap = false;
+    std::vector<TVZ::SVertex> vertices;
+    std::vector<uint16_t> indices;
+
+    int Quads() const { return static_cast<int>(indices.size() / 6); }
+};
+
+// A render device that draws nothing and records everything, for tests without a GL context:
+//   auto device = std::make_unique<RecordingRenderDevice>();
+//   RecordingRenderDevice* record = device.get();
+//   render.Init(std::move(device));      // then draw, and read record->draws
+class RecordingRenderDevice : public TVZ::IRenderDevice
+{
+public:
+    explicit RecordingRenderDevice(int width = 1024, int height = 768) : m_Width(width), m_Height(height) {}
+
+    std::vector<RecordedDraw> draws;
+    int clears = 0;
+    int stencilClears = 0;
+    int presents = 0;
+    int projections = 0; // sprite states applied
+    uint32_t clearColor = 0;
+    std::vector<float> matrix;
+
+    // Forgets what was recorded.
+    void Reset();
+
+    bool Create() override { return true; }
+    bool IsCreated() const override { return true; }
+    void GetOutputSize(int& width, int& height) const override;
+    void SetProjection(int width, int height, const float* m) override;
+    void Clear(uint32_t color) override;
+    void ClearStencil() override { ++stencilClears; }
+    void SetBlendMode(int mode) override;
+    void SetStencilMode(TVZ::EStencilMode mode) override { m_Stencil = mode; }
+    void SetTextureWrap(bool wrap) override { m_Wrap = wrap; }
+    void Draw(TVZ::STextureInfo* texture, const TVZ::SVertex* vertices, int vertexCount, const uint16_t* indices,
+              int indexCount) override;
+    void Present() override { ++presents; }
+    bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
+
+private:
+    int m_Width;
+    int m_Height;
+    int m_Blend = 3;
+    TVZ::EStencilMode m_Stencil = TVZ::EStencilMode::Off;
+    bool m_Wrap = false;
+};

@@ -1,0 +1,123 @@
+// Generates the game's sounds: short effects (mono), looping ambience and music (stereo).
+// Usage: soundgen <data folder>
+#include "Synth.h"
+#include "VorbisWriter.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace MediaGen;
+
+namespace
+{
+constexpr int RATE = 44100;
+
+// Notes of the tempered scale (A4 = 440 Hz).
+constexpr float C4 = 261.63f, D4 = 293.66f, E4 = 329.63f, F4 = 349.23f, G4 = 392.00f, A4 = 440.00f, B4 = 493.88f;
+constexpr float C5 = 523.25f, E5 = 659.26f, G5 = 783.99f, C6 = 1046.50f;
+
+struct Item
+{
+    std::string path;
+    Pcm pcm;
+    float quality;
+};
+
+Pcm Sequence(std::initializer_list<Pcm> parts)
+{
+    Pcm out;
+    out.channels = 1;
+    out.rate = RATE;
+    for (const Pcm& p : parts)
+        Append(out, p);
+    return out;
+}
+
+std::vector<Item> Effects()
+{
+    std::vector<Item> items;
+    auto add = [&](const std::string& name, Pcm pcm) {
+        Normalize(pcm, 0.8f);
+        items.push_back({"sounds/" + name + ".ogg", std::move(pcm), 0.3f});
+    };
+    add("button_click", Click(RATE, 0.6f));
+    add("checkbox_click", Click(RATE, 0.3f));
+    add("open_window", Blip(500.0f, 900.0f, 0.18f, RATE, 0.6f));
+    add("close_window", Blip(900.0f, 450.0f, 0.18f, RATE, 0.6f));
+    add("game_build_complete", Arpeggio({C5, E5, G5, C6}, 0.08f, 0.6f, RATE, 0.7f));
+    add("game_building_ready", Chime({G5, C6}, 0.7f, RATE, 0.7f));
+    add("game_resource_get", Blip(1200.0f, 1500.0f, 0.08f, RATE, 0.6f));
+    add("game_resource_add", Sequence({Blip(900.0f, 1100.0f, 0.07f, RATE, 0.6f), Blip(1300.0f, 1500.0f, 0.09f, RATE, 0.6f)}));
+    add("game_queue_remove", Blip(500.0f, 300.0f, 0.12f, RATE, 0.6f));
+    add("game_path_blocked", Thud(90.0f, 0.35f, RATE, 0.8f));
+    add("game_hit_pick_wood", Thud(180.0f, 0.15f, RATE, 0.8f));
+    add("game_hit_repair", Sequence({Click(RATE, 0.9f), Thud(300.0f, 0.1f, RATE, 0.6f)}));
+    add("game_master_repair", Sequence({Thud(250.0f, 0.12f, RATE, 0.7f), Thud(250.0f, 0.12f, RATE, 0.7f)}));
+    add("game_carry_tree", Thud(70.0f, 0.4f, RATE, 0.8f));
+    add("game_win_star", Chime({C6, E5 * 2.0f}, 0.8f, RATE, 0.7f));
+    add("game_win_window", Arpeggio({C4, E4, G4, C5, E5, G5}, 0.1f, 0.9f, RATE, 0.7f));
+    add("game_craft_show", Blip(600.0f, 750.0f, 0.15f, RATE, 0.5f));
+    add("game_craft_create", Arpeggio({E5, G5}, 0.07f, 0.4f, RATE, 0.7f));
+    add("game_craft_activated", Chime({A4, E5}, 0.6f, RATE, 0.7f));
+    add("game_inventory_new", Arpeggio({G4, D4 * 2.0f, G5}, 0.07f, 0.5f, RATE, 0.7f));
+    add("game_inventory_increase", Blip(1000.0f, 1300.0f, 0.1f, RATE, 0.6f));
+    add("game_acid", Hiss(0.6f, RATE, 0.7f, 21));
+    add("game_mirror_close", Chime({B4 * 2.0f, F4 * 2.0f}, 0.5f, RATE, 0.6f));
+    add("game_companion_guard", Thud(140.0f, 0.25f, RATE, 0.8f));
+    add("game_companion_tower", Sequence({Thud(160.0f, 0.15f, RATE, 0.7f), Blip(700.0f, 900.0f, 0.1f, RATE, 0.5f)}));
+    add("game_2_shoot", Sequence({Hiss(0.08f, RATE, 0.8f, 5), Thud(120.0f, 0.2f, RATE, 0.8f)}));
+    add("game_2_common_search_place", Chime({D4 * 2.0f}, 0.5f, RATE, 0.6f));
+    add("game_2_common_search_end", Arpeggio({D4 * 2.0f, F4 * 2.0f, A4 * 2.0f}, 0.08f, 0.5f, RATE, 0.6f));
+    add("level_34_mummy", Blip(110.0f, 80.0f, 0.9f, RATE, 0.7f));
+    add("level_35_funicular", Rumble(1.2f, RATE, 0.7f, 31));
+    add("level_35_funicular_repair", Sequence({Thud(200.0f, 0.1f, RATE, 0.7f), Click(RATE, 0.8f), Thud(200.0f, 0.1f, RATE, 0.7f)}));
+    add("map_play", Chime({C5, G5}, 0.6f, RATE, 0.7f));
+    add("title_thunder", Rumble(2.0f, RATE, 0.9f, 3));
+    return items;
+}
+
+std::vector<Item> Ambience()
+{
+    std::vector<Item> items;
+    // Longer than one streaming round (ten buffers of 128,000 bytes: about 7.3 s of stereo 44.1 kHz).
+    items.push_back({"ambience/ambience_title.ogg", MediaGen::Ambience(9.0f, RATE, 0.35f, 0.03f, 101), 0.2f});
+    items.push_back({"ambience/ambience_forest.ogg", MediaGen::Ambience(10.0f, RATE, 0.3f, 0.06f, 202), 0.2f});
+    // Shorter than one round.
+    items.push_back({"ambience/ambience_water.ogg", MediaGen::Ambience(4.0f, RATE, 0.3f, 0.2f, 303), 0.2f});
+    return items;
+}
+
+std::vector<Item> Music()
+{
+    std::vector<Item> items;
+    items.push_back({"music/title.ogg", Chords({C4, A4 * 0.5f, F4, G4}, {false, true, false, false}, 2.0f, RATE, 0.8f), 0.3f});
+    items.push_back({"music/music_1.ogg", Chords({G4, E4, C4, D4}, {false, true, false, false}, 1.5f, RATE, 0.8f), 0.3f});
+    items.push_back({"music/music_2.ogg", Chords({A4 * 0.5f, F4, C4, G4}, {true, false, false, false}, 1.5f, RATE, 0.8f), 0.3f});
+    return items;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf(stderr, "usage: soundgen <data folder>\n");
+        return 2;
+    }
+    const std::string root = argv[1];
+    int failures = 0;
+    for (auto* group : {&Effects, &Ambience, &Music})
+    {
+        for (const Item& item : (*group)())
+        {
+            std::vector<unsigned char> bytes = EncodeVorbis(item.pcm, item.quality);
+            if (bytes.empty() || !WriteFile(root + "/" + item.path, bytes))
+            {
+                std::fprintf(stderr, "ERROR: cannot write %s\n", item.path.c_str());
+                ++failures;
+            }
+        }
+    }
+    return failures ? 1 : 0;
+}
