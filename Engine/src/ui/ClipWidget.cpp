@@ -387,7 +387,10 @@ void CClipWidget::Stop()
             callback();
     }
     if (std::shared_ptr<helpers::CBaseAction> action = m_EndAction)
+    {
+        action->Reset(); // started anew at every stop
         action->Start();
+    }
     ApplyTime(m_CurrentTime);
 }
 

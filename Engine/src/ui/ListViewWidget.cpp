@@ -62,11 +62,6 @@ void WriteClip(TVZ::CRender& render, const SClipRect& rect)
                rect.right - rect.left, rect.bottom - rect.top);
     render.ApplyClipMask();
 }
-
-TVZ::CRender* Renderer()
-{
-    return g_Application != nullptr ? &g_Application->m_Render : nullptr;
-}
 } // namespace
 
 CListViewWidget::~CListViewWidget() = default;
@@ -104,8 +99,6 @@ void CListViewWidget::LoadFromXml(const pugi::xml_node& element)
 
 double CListViewWidget::Now() const
 {
-    if (m_Clock)
-        return m_Clock();
     if (g_Application != nullptr && g_Application->GetTimeManager() != nullptr)
         return g_Application->GetTimeManager()->GetCurrentTime() / 1000.0;
     return 0.0;
@@ -165,10 +158,10 @@ void CListViewWidget::AddItem(CBaseWidget* item)
 void CListViewWidget::SetSlider(CSliderWidget* slider)
 {
     m_Slider = slider;
-    m_SliderAlive = slider != nullptr ? slider->GetLifeToken() : std::weak_ptr<const int>();
+    m_SliderAlive = slider != nullptr ? slider->GetLifeToken() : std::weak_ptr<const void>();
     if (slider == nullptr)
         return;
-    std::weak_ptr<const int> alive = m_LifeToken;
+    std::weak_ptr<const void> alive = GetLifeToken();
     slider->SetChangeHandler([this, alive](CSliderWidget*, CSliderWidget_EventType type, float value) {
         if (!alive.expired())
             OnSliderChanged(type, value);
@@ -288,7 +281,7 @@ ReturnCodes CListViewWidget::Update(float dt)
 
 ReturnCodes CListViewWidget::Draw()
 {
-    TVZ::CRender* render = Renderer();
+    TVZ::CRender* render = GetWidgetRender();
     if (render == nullptr)
         return RC_CONTINUE;
     const CBaseWidget::Corners& corners = GetCorners();
@@ -316,7 +309,7 @@ void CListViewWidget::EndClip()
     std::vector<SClipRect>& stack = ClipStack();
     if (!stack.empty())
         stack.pop_back();
-    TVZ::CRender* render = Renderer();
+    TVZ::CRender* render = GetWidgetRender();
     if (render == nullptr)
         return;
     render->EndClipMask();

@@ -3,7 +3,6 @@
 #include "ui/BaseWidget.h"
 #include "ui/SliderWidget.h"
 
-#include <functional>
 #include <memory>
 
 namespace TVZ::tarvel::ui
@@ -14,9 +13,6 @@ namespace TVZ::tarvel::ui
 class CListViewWidget : public CBaseWidget
 {
 public:
-    // Seconds of a clock; by default the application's clock.
-    using Clock = std::function<double()>;
-
     CListViewWidget() = default;
     ~CListViewWidget() override;
 
@@ -57,8 +53,6 @@ public:
     bool IsDragging() const { return m_Dragging; }
     // The content's position along the direction.
     float GetScrollPosition() const;
-    // The clock the drags are timed with (tests give a fake one).
-    void SetClock(Clock clock) { m_Clock = std::move(clock); }
 
 private:
     ReturnCodes OnEvent(CBaseWidget_EventType type, const CBaseWidget_EventData& data);
@@ -67,6 +61,7 @@ private:
     float ListLength() const { return Along(GetSize()); }
     float ContentLength() const;
     void ResizeThumb();
+    // The application's clock in seconds.
     double Now() const;
     void EndClip();
 
@@ -81,9 +76,7 @@ private:
     float m_InertionStopage = 100.0f;
     int m_Vertical = 1;
     CSliderWidget* m_Slider = nullptr;
-    std::weak_ptr<const int> m_SliderAlive;
+    std::weak_ptr<const void> m_SliderAlive;
     bool m_ClipOpen = false;
-    Clock m_Clock;
-    std::shared_ptr<const int> m_LifeToken = std::make_shared<const int>(0);
 };
 } // namespace TVZ::tarvel::ui

@@ -3,7 +3,6 @@
 #include "ui/BaseWidget.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace TVZ::tarvel::ui
@@ -52,8 +51,6 @@ public:
     CImageWidget* GetBase() const { return m_Base; }
     CImageWidget* GetFill() const { return m_Fill; }
     CButtonWidget* GetButton() const { return m_Button; }
-    // Expires when the slider is deleted (for holders of a pointer to it).
-    std::weak_ptr<const int> GetLifeToken() const { return m_LifeToken; }
 
 private:
     // The value under a design point: its slider-local x over the width, kept within 0 to 1.
@@ -67,6 +64,5 @@ private:
     ChangeHandler m_ChangeHandler;
     float m_Value = 0.0f;
     bool m_ButtonFixed = true;
-    std::shared_ptr<const int> m_LifeToken = std::make_shared<const int>(0);
 };
 } // namespace TVZ::tarvel::ui

@@ -318,6 +318,7 @@ void CSpriteAnimationWidget::Step()
     if (auto it = m_ScriptCallbacks.find(frame); it != m_ScriptCallbacks.end())
     {
         std::shared_ptr<helpers::CBaseAction> action = it->second;
+        action->Reset(); // started anew every time the frame comes round
         action->Start();
     }
     ClampIndex(); // a callback may have changed the frame list
@@ -343,11 +344,13 @@ ReturnCodes CSpriteAnimationWidget::Update(float dt)
         return result;
     }
     int steps = 0;
-    while (m_Time > m_Interval && !m_Finished && !m_Stopped && !IsDestroyed())
+    while (m_Time > m_Interval)
     {
         m_Time -= m_Interval;
         Step();
-        if (++steps >= kMaxStepsPerUpdate)
+        // Once the run ends (or a callback stopped it) the rest of the time is used up, as the
+        // further steps would only show the same frame again.
+        if (m_Finished || m_Stopped || IsDestroyed() || ++steps >= kMaxStepsPerUpdate)
         {
             m_Time = std::fmod(m_Time, m_Interval);
             break;
