@@ -47,7 +47,11 @@ public:
 
     const std::string& GetLanguage() const { return m_Language; }
     // Sets the current language without reloading (tests and tools).
-    void SetLanguage(const std::string& language) { m_Language = language; }
+    void SetLanguage(const std::string& language)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        m_Language = language;
+    }
     const std::wstring& GetDefaultText() const { return m_DefaultText; }
     // The language codes that the file holds.
     std::vector<std::string> GetLanguages() const;

@@ -1,6 +1,7 @@
 #include "particles/EmmiterWidget.h"
 
 #include "core/Console.h"
+#include "core/GameApplication.h"
 #include "core/Random.h"
 #include "core/ResourceManager.h"
 #include "core/TextureResource.h"
@@ -11,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace TVZ::tarvel::particles
@@ -59,7 +61,9 @@ void CEmmiterWidget::SetRender(TVZ::CRender* render)
 
 TVZ::CRender* CEmmiterWidget::GetRender()
 {
-    return g_EmitterRender;
+    if (g_EmitterRender)
+        return g_EmitterRender;
+    return g_Application ? &g_Application->m_Render : nullptr;
 }
 
 CEmmiterWidget::CEmmiterWidget() = default;
@@ -83,6 +87,8 @@ void CEmmiterWidget::LoadFromXml(const pugi::xml_node& element)
     if (xml && xml->GetDocument())
         root = xml->GetDocument()->document_element();
     ReadParticleFile(root);
+    // A pre-run longer than a minute from data would hold the loading for ever.
+    const float preRun = std::min(ReadFloat(root.child("pre_run"), "rate"), kMaxPreRun);
     if (xml)
         cache->ReleaseResource(xml);
 
@@ -91,9 +97,6 @@ void CEmmiterWidget::LoadFromXml(const pugi::xml_node& element)
         m_PlayTime = element.attribute("play_time").as_float();
         m_Stopped = false;
         m_Accumulator = 0.0f;
-        float preRun = root ? ReadFloat(root.child("pre_run"), "rate") : 0.0f;
-        if (preRun > kMaxPreRun)
-            preRun = kMaxPreRun;
         if (preRun > 0.0f)
         {
             const int steps = static_cast<int>(std::ceil(preRun / kPreRunStep));
@@ -500,9 +503,10 @@ void CEmmiterWidget::RefreshWorldTransform()
 
 ui::ReturnCodes CEmmiterWidget::Draw()
 {
-    if (m_LiveCount <= 0 || !g_EmitterRender)
+    TVZ::CRender* target = GetRender();
+    if (m_LiveCount <= 0 || !target)
         return ui::RC_CONTINUE;
-    TVZ::CRender& render = *g_EmitterRender;
+    TVZ::CRender& render = *target;
     render.SetBlendMode(GetBlendMode());
     for (int i = 0; i < m_Count; ++i)
     {

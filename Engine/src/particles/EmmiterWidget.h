@@ -69,7 +69,8 @@ public:
     // Every particle dies at once.
     void Reset();
 
-    // The renderer emitters draw with (the application's; none: nothing is drawn).
+    // The renderer emitters draw with: the one set here (tests record with their own), else the
+    // application's; without either nothing is drawn.
     static void SetRender(TVZ::CRender* render);
     static TVZ::CRender* GetRender();
 

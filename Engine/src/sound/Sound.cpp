@@ -106,8 +106,9 @@ bool CSound::LoadOGG(const std::string& path, bool streamed)
     }
     if (info->channels < 1 || info->channels > 2)
     {
+        const int channels = info->channels;
         m_Decoder->Close();
-        PrintError("Unsupported channel count %d in %s", info->channels, path.c_str());
+        PrintError("Unsupported channel count %d in %s", channels, path.c_str());
         return false;
     }
     m_Channels = info->channels;
@@ -289,6 +290,7 @@ void CSound::UpdateStream()
         return;
     }
 
+    bool refilled = false;
     for (int processed = device->GetProcessedBuffers(m_Source); processed > 0; --processed)
     {
         AudioHandle buffer = device->UnqueueBuffer(m_Source);
@@ -299,17 +301,15 @@ void CSound::UpdateStream()
         std::size_t filled = 0;
         FillBuffer(buffer, STREAM_BUFFER_BYTES, &filled);
         if (filled > 0)
+        {
             device->QueueBuffer(m_Source, buffer);
+            refilled = true;
+        }
     }
-    if (m_EndOfData)
-    {
-        if (finished)
-            Stop();
-    }
-    else if (state == AudioSourceState::Stopped && device->GetQueuedBuffers(m_Source) > 0)
-    {
-        device->Play(m_Source); // ran dry before the refill: go on
-    }
+    if (state == AudioSourceState::Stopped && refilled)
+        device->Play(m_Source); // ran dry before this refill: go on with what was queued now
+    else if (m_EndOfData && finished)
+        Stop();
 }
 
 bool CSound::IsPlaying() const
