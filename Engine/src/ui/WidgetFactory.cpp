@@ -2,7 +2,13 @@
 
 #include "core/Console.h"
 #include "particles/EmmiterWidget.h"
+#include "ui/AreaWidget.h"
 #include "ui/BaseWidget.h"
+#include "ui/ButtonWidget.h"
+#include "ui/CheckboxWidget.h"
+#include "ui/ImageWidget.h"
+#include "ui/TextButtonWidget.h"
+#include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
 
 namespace TVZ::tarvel::ui
@@ -17,6 +23,12 @@ CWidgetFactory::CWidgetFactory()
 {
     // The built-in types; each widget type adds its line here.
     m_Creators["container"] = [] { return Create<CBaseWidget>(); };
+    m_Creators["image"] = [] { return Create<CImageWidget>(); };
+    m_Creators["text"] = [] { return Create<CTextWidget>(); };
+    m_Creators["button"] = [] { return Create<CButtonWidget>(); };
+    m_Creators["checkbox"] = [] { return Create<CCheckboxWidget>(); };
+    m_Creators["area"] = [] { return Create<CAreaWidget>(); };
+    m_Creators["text_button"] = [] { return Create<CTextButtonWidget>(); };
     m_Creators["particle"] = [] { return Create<particles::CEmmiterWidget>(); };
 }
 
