@@ -182,25 +182,26 @@ TEST_F(ClipTest, PingPongTurnsAtBothEnds)
     CClipWidget* clip = Load("Idle_");
     clip->SetAnimationType(AnimationType_PingPong, nullptr);
     clip->Play(true);
+    // Steps of 1/30 s one by one: up to the end, down to the start, up again.
+    std::string directions;
     float highest = 0.0f;
-    bool turned = false;
-    bool back = false;
-    for (int frame = 0; frame < 100; ++frame) // 4 s at 0.04
+    float lowest = 1.0f;
+    for (int step = 0; step < 80; ++step) // about 2.7 s
     {
-        const float before = clip->GetCurrentTime();
-        clip->Update(0.04f);
+        clip->Update(CClipWidget::kStep * 1.01f);
         const float now = clip->GetCurrentTime();
-        highest = std::max(highest, now);
-        if (now < before)
-            turned = true;
-        if (turned && now > before)
-            back = true;
         ASSERT_GE(now, 0.0f);
         ASSERT_LE(now, 1.0f);
+        highest = std::max(highest, now);
+        if (highest == 1.0f)
+            lowest = std::min(lowest, now);
+        const char direction = clip->IsForward() ? '+' : '-';
+        if (directions.empty() || directions.back() != direction)
+            directions += direction;
     }
     EXPECT_EQ(highest, 1.0f);
-    EXPECT_TRUE(turned);
-    EXPECT_TRUE(back);
+    EXPECT_EQ(lowest, 0.0f);
+    EXPECT_EQ(directions, "+-+");
     EXPECT_FALSE(clip->IsStopped());
 }
 

@@ -257,9 +257,9 @@ TEST_F(InputTextTest, LayoutAttributes)
     EXPECT_EQ(literal->GetMaxSymbols(), 32);
     EXPECT_EQ(literal->GetTextWidget(), nullptr) << "no font, no text widgets";
     // Without text widgets the entry still takes characters.
-    literal->OnMouseUp(Vector(0, 0), 0);
+    literal->OnMouseUp(Vector(5, 0), 0);
     literal->SetSize(Vector(10, 10));
-    literal->OnMouseUp(Vector(0, 0), 0);
+    literal->OnMouseUp(Vector(5, 0), 0);
     EXPECT_TRUE(literal->IsFocused());
     Press(0x41, L'б');
     EXPECT_EQ(literal->GetText(), L"б");

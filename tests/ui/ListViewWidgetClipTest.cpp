@@ -33,7 +33,13 @@ public:
     {
         m_Mesh.BuildSprite(0, 0, 1, 1, GetWorldTransform(), GetSize(), m_Color, nullptr, false, Vector(0, 0));
         GetWidgetRender()->AddMesh(nullptr, m_Mesh);
-        return m_Result;
+        return RC_CONTINUE;
+    }
+    // The walk's result (a row may stop the draw walk).
+    ReturnCodes DrawChildren() override
+    {
+        const ReturnCodes walk = CBaseWidget::DrawChildren();
+        return m_Result != RC_CONTINUE ? m_Result : walk;
     }
 
 private:

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ using namespace TVZ::tarvel::ui;
 
 namespace
 {
+std::array<float, 4> UV(const CImageWidget& image)
+{
+    std::array<float, 4> uv{};
+    image.GetUV(uv[0], uv[1], uv[2], uv[3]);
+    return uv;
+}
+
 // An action that counts how often it was started.
 class CCountingAction : public helpers::CBaseAction
 {
@@ -259,11 +267,11 @@ TEST(SpriteAnimation, CustomUVHoldsUntilTheNextStep)
         frames_count="3" interval="0.1" animation_type="forward_loop" uv="0.25  0 0.5 1"/>)");
     ASSERT_TRUE(animation->HasCustomUV());
     const std::array<float, 4> custom{0.25f, 0.0f, 0.5f, 1.0f};
-    EXPECT_EQ(animation->GetFrameImage()->GetUV(), custom);
+    EXPECT_EQ(UV(*animation->GetFrameImage()), custom);
     animation->Step();
-    EXPECT_NE(animation->GetFrameImage()->GetUV(), custom);
+    EXPECT_NE(UV(*animation->GetFrameImage()), custom);
     animation->SetTexture("fx/fire/2.png");
-    EXPECT_EQ(animation->GetFrameImage()->GetUV(), custom);
+    EXPECT_EQ(UV(*animation->GetFrameImage()), custom);
 
     auto* shortUV = LoadAnimation(scope, R"(<object type="sprite_animation" texture="fx/fire.png"
         frames_count="3" interval="0.1" uv="0.25 0 0.5"/>)");

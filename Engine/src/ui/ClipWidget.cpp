@@ -9,6 +9,7 @@
 #include "ui/AdoptedAction.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -58,12 +59,14 @@ pugi::xml_node FindAnimation(const pugi::xml_node& root, const std::string& name
 }
 } // namespace
 
+CClipWidget::~CClipWidget() = default;
+
 void CClipWidget::Init()
 {
     m_Loaded = false;
     m_TimeGathered = 0.0f;
     m_HasEndCallback = false;
-    m_Picture = nullptr;
+    m_Picture.Reset(nullptr);
     m_Speed = 1.0f;
     SetCascadeColorChange(true);
     m_EndAction.reset();
@@ -82,9 +85,18 @@ void CClipWidget::SetAnimationType(int mode, helpers::CBaseAction* action)
     m_EndAction = AdoptAction(action);
 }
 
+std::vector<CClipWidget*> CClipWidget::GetParts() const
+{
+    std::vector<CClipWidget*> parts;
+    for (const SPart& part : m_Parts)
+        if (!part.alive.expired())
+            parts.push_back(part.widget);
+    return parts;
+}
+
 CClipWidget* CClipWidget::FindPart(const std::string& name) const
 {
-    for (CClipWidget* part : m_Parts)
+    for (CClipWidget* part : GetParts())
     {
         if (part->GetName() == name)
             return part;
@@ -96,7 +108,7 @@ CClipWidget* CClipWidget::FindPart(const std::string& name) const
 
 void CClipWidget::RemoveParts()
 {
-    for (CClipWidget* part : m_Parts)
+    for (CClipWidget* part : GetParts())
     {
         RemoveChild(part);
         part->Destroy();
@@ -117,7 +129,7 @@ void CClipWidget::LoadFromXML(const std::string& path, const std::string& animat
     m_PlayMode = AnimationType_ForwardLoop;
     m_Depth = 0;
 
-    CResourceManager* cache = CResourceManager::GetDefault();
+    CResourceManager* cache = CWidgetServices::GetResources();
     CXMLResource* resource = cache != nullptr ? cache->GetXMLResource(path) : nullptr;
     const pugi::xml_document* document = resource != nullptr ? resource->GetDocument() : nullptr;
     const pugi::xml_node root = document != nullptr ? document->document_element() : pugi::xml_node();
@@ -160,14 +172,14 @@ void CClipWidget::BuildPart(const pugi::xml_node& element)
     picture->SetTexture(TVZ::ReplaceString(element.attribute("texture").as_string(), "\\", "/", true));
     picture->SetGeometryLocked(true);
     part->AddChild(picture);
-    part->m_Picture = picture;
+    part->m_Picture.Reset(picture);
 
     part->SetName(element.attribute("name").as_string());
     part->SetSize(picture->GetSize());
     part->m_Easing = std::string(element.attribute("moving_type").as_string()) == "line" ? helpers::EaseLinear
                                                                                          : helpers::EaseSineInOut;
     AddChild(part);
-    m_Parts.push_back(part);
+    m_Parts.push_back({part, part->GetLifeToken()});
     part->SetLayer(element.attribute("order").as_int());
 
     const TVZ::Vector pivot(Finite(element.attribute("centerX").as_float(), 0.0f),
@@ -263,8 +275,9 @@ void CClipWidget::ApplyPose(float fraction)
         SetGeometryLocked(geometryLocked);
     }
 
-    for (CClipWidget* part : m_Parts)
-        part->ApplyPose(fraction);
+    for (const SPart& part : m_Parts)
+        if (!part.alive.expired())
+            part.widget->ApplyPose(fraction);
 }
 
 void CClipWidget::SetPose(const SKeyframe& pose)

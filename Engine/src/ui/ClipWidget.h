@@ -3,6 +3,8 @@
 #include "core/Vector.h"
 #include "ui/AnimationType.h"
 #include "ui/BaseWidget.h"
+#include "ui/ImageWidget.h"
+#include "ui/OwnedChild.h"
 
 #include <functional>
 #include <memory>
@@ -16,8 +18,6 @@ class CBaseAction;
 
 namespace TVZ::tarvel::ui
 {
-class CImageWidget;
-
 // A cut-out animation from a clip file: picture parts, possibly nested, each moved, scaled,
 // turned and faded along its own keyframes. The same class is the whole clip and each part.
 class CClipWidget : public CBaseWidget
@@ -44,6 +44,7 @@ public:
     static constexpr float kStep = 1.0f / 30.0f;
 
     CClipWidget() = default;
+    ~CClipWidget() override;
 
     void Init() override;
     void LoadFromXml(const pugi::xml_node& element) override;
@@ -75,9 +76,10 @@ public:
     int GetDepth() const { return m_Depth; }
     float GetDuration() const { return m_Duration; }
     float GetCurrentTime() const { return m_CurrentTime; }
-    const std::vector<CClipWidget*>& GetParts() const { return m_Parts; }
+    // The parts directly inside this clip or part that still live.
+    std::vector<CClipWidget*> GetParts() const;
     const std::vector<SKeyframe>& GetKeyframes() const { return m_Keyframes; }
-    CImageWidget* GetPicture() const { return m_Picture; }
+    CImageWidget* GetPicture() const { return m_Picture.Get(); }
     Easing GetEasing() const { return m_Easing; }
     // A part of this clip or of its parts by name (depth first), or null.
     CClipWidget* FindPart(const std::string& name) const;
@@ -93,7 +95,13 @@ private:
     void RestoreColor();
 
     std::vector<SKeyframe> m_Keyframes;
-    std::vector<CClipWidget*> m_Parts;
+    // The parts, each with its life token: code or a script may destroy a part.
+    struct SPart
+    {
+        CClipWidget* widget;
+        std::weak_ptr<const void> alive;
+    };
+    std::vector<SPart> m_Parts;
     float m_Speed = 1.0f;
     int m_Depth = 0;
     Easing m_Easing = nullptr;
@@ -101,7 +109,7 @@ private:
     bool m_Stopped = true;
     float m_Step = kStep;
     float m_TimeGathered = 0.0f;
-    CImageWidget* m_Picture = nullptr;
+    COwnedChild<CImageWidget> m_Picture;
     float m_Duration = 0.0f;
     float m_CurrentTime = 0.0f;
     bool m_Forward = true;

@@ -4,6 +4,7 @@
 #include "core/StringUtils.h"
 #include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -53,6 +54,8 @@ std::wstring CInputTextWidget::DefaultAllowedCharacters()
     return allowed;
 }
 
+CInputTextWidget::~CInputTextWidget() = default;
+
 void CInputTextWidget::Init()
 {
     m_Allowed = DefaultAllowedCharacters();
@@ -65,8 +68,8 @@ void CInputTextWidget::Init()
     m_BlinkTimer = 0.0f;
     m_CaretShown = false;
     m_MaxSymbols = 10;
-    m_TextWidget = nullptr;
-    m_CaretWidget = nullptr;
+    m_TextWidget.Reset(nullptr);
+    m_CaretWidget.Reset(nullptr);
     m_Focused = false;
     SetCascadeColorChange(true);
     SetListener([this](CBaseWidget*, CBaseWidget_EventType type, CBaseWidget_EventData data) {
@@ -74,40 +77,44 @@ void CInputTextWidget::Init()
     });
 }
 
-void CInputTextWidget::SetFont(TVZ::SFontInfo* font)
+void CInputTextWidget::SetFont(const std::string& fontName)
 {
-    if (m_TextWidget == nullptr)
+    if (!m_TextWidget)
     {
-        m_TextWidget = CreateTextWidget(L"", font);
-        AddChild(m_TextWidget);
-        m_CaretWidget = CreateTextWidget(L"|", font);
-        m_CaretWidget->SetAnchor(HS_ML);
-        m_CaretWidget->UpdatePlacement();
-        m_CaretWidget->SetVisible(false);
-        m_TextWidget->AddChild(m_CaretWidget);
+        m_TextWidget.Reset(CreateTextWidget(L"", fontName));
+        AddChild(m_TextWidget.Get());
         if (!m_Text.empty())
             m_TextWidget->SetText(m_Text);
-        return;
     }
-    m_TextWidget->SetFontAndText(font, m_Text);
-    m_CaretWidget->SetFontAndText(font, L"|");
+    else
+    {
+        m_TextWidget->SetFontAndText(fontName, m_Text);
+    }
+    if (!m_CaretWidget)
+    {
+        m_CaretWidget.Reset(CreateTextWidget(L"|", fontName));
+        m_CaretWidget->SetAnchor(HS_ML);
+        m_CaretWidget->UpdatePlacement();
+        m_CaretWidget->SetVisible(m_CaretShown);
+        m_TextWidget->AddChild(m_CaretWidget.Get());
+    }
+    else
+    {
+        m_CaretWidget->SetFontAndText(fontName, L"|");
+    }
 }
 
 void CInputTextWidget::LoadFromXml(const pugi::xml_node& element)
 {
     if (const pugi::xml_attribute font = element.attribute("font"))
-    {
-        TVZ::SFontInfo* info = g_Application != nullptr ? g_Application->m_FontManager.GetFont(font.as_string())
-                                                         : nullptr;
-        SetFont(info);
-    }
+        SetFont(font.as_string());
     if (const pugi::xml_attribute max = element.attribute("max_symbols"))
         m_MaxSymbols = static_cast<int>(std::strtol(max.as_string(), nullptr, 0));
     if (const pugi::xml_attribute mask = element.attribute("mask"))
     {
         const std::string value = mask.as_string();
         if (!value.empty() && value[0] == '#')
-            m_Allowed = g_Application != nullptr ? g_Application->GetStrings().GetText(value.substr(1)) : L"";
+            m_Allowed = CWidgetServices::GetText(value.substr(1));
         else
             m_Allowed = TVZ::Utf8ToWide(value);
     }
@@ -116,7 +123,7 @@ void CInputTextWidget::LoadFromXml(const pugi::xml_node& element)
 
 void CInputTextWidget::OnHotSpotChanged()
 {
-    if (m_TextWidget == nullptr)
+    if (!m_TextWidget)
         return;
     m_TextWidget->SetHotSpot(GetHotSpot(), TVZ::Vector());
     m_TextWidget->SetAnchor(GetHotSpot());
@@ -125,14 +132,14 @@ void CInputTextWidget::OnHotSpotChanged()
 
 void CInputTextWidget::OnColorChanged()
 {
-    if (m_TextWidget != nullptr)
+    if (m_TextWidget)
         m_TextWidget->SetColor(GetColor(), true);
 }
 
 void CInputTextWidget::ShowText(const std::wstring& text)
 {
     m_Text = text;
-    if (m_TextWidget != nullptr)
+    if (m_TextWidget)
         m_TextWidget->SetText(text);
 }
 
@@ -149,7 +156,7 @@ void CInputTextWidget::SetText(const std::wstring& text)
 void CInputTextWidget::ShowCaret(bool shown)
 {
     m_CaretShown = shown;
-    if (m_CaretWidget != nullptr)
+    if (m_CaretWidget)
         m_CaretWidget->SetVisible(shown);
 }
 
@@ -164,12 +171,12 @@ void CInputTextWidget::UpdateCaret()
     if (!m_Focused)
         return;
     m_Caret = std::clamp(m_Caret, 0, static_cast<int>(m_Text.size()));
-    if (m_TextWidget == nullptr || m_CaretWidget == nullptr)
+    if (!m_TextWidget || !m_CaretWidget)
     {
         ShowCaret(true);
         return;
     }
-    const float x = m_TextWidget->MeasureText(0, m_Caret) * m_TextWidget->GetScale().x +
+    const float x = m_TextWidget->MeasureText(0, static_cast<size_t>(m_Caret)) * m_TextWidget->GetScale().x +
                     m_CaretWidget->GetSize().x * 0.5f * m_CaretWidget->GetScale().x;
     m_CaretWidget->SetPosition(TVZ::Vector(x, m_TextWidget->GetPosition().y, 0.0f));
     ShowCaret(true);

@@ -1,19 +1,14 @@
 #pragma once
 
 #include "ui/BaseWidget.h"
+#include "ui/TextWidget.h"
+#include "ui/OwnedChild.h"
 
 #include <functional>
 #include <string>
 
-namespace TVZ
-{
-struct SFontInfo;
-}
-
 namespace TVZ::tarvel::ui
 {
-class CTextWidget;
-
 // A one-line text entry: the typed text in a text widget, a blinking caret, an allowed set of
 // characters and a maximum length.
 class CInputTextWidget : public CBaseWidget
@@ -32,6 +27,7 @@ public:
     static constexpr float kBlinkTime = 0.7f;
 
     CInputTextWidget() = default;
+    ~CInputTextWidget() override;
 
     void Init() override;
     void OnColorChanged() override;
@@ -50,16 +46,16 @@ public:
     const std::wstring& GetText() const { return m_Text; }
     // Places the caret behind the characters before it (only while focused).
     void UpdateCaret();
-    // Makes the text and caret widgets in a font (the first call creates them).
-    void SetFont(TVZ::SFontInfo* font);
+    // Makes the text and caret widgets in a font by name (the first call creates them).
+    void SetFont(const std::string& fontName);
 
     void SetChangeHandler(ChangeHandler handler) { m_ChangeHandler = std::move(handler); }
     bool IsFocused() const { return m_Focused; }
     int GetCaret() const { return m_Caret; }
     bool IsCaretShown() const { return m_CaretShown; }
     float GetBlinkTimer() const { return m_BlinkTimer; }
-    CTextWidget* GetTextWidget() const { return m_TextWidget; }
-    CTextWidget* GetCaretWidget() const { return m_CaretWidget; }
+    CTextWidget* GetTextWidget() const { return m_TextWidget.Get(); }
+    CTextWidget* GetCaretWidget() const { return m_CaretWidget.Get(); }
 
     // Digits, Latin letters, Russian letters without ё and Ё, and the Ukrainian і ї є І Ї Є.
     static std::wstring DefaultAllowedCharacters();
@@ -74,8 +70,8 @@ private:
     int m_Caret = 0;
     float m_BlinkTimer = 0.0f;
     bool m_CaretShown = false;
-    CTextWidget* m_TextWidget = nullptr;
-    CTextWidget* m_CaretWidget = nullptr;
+    COwnedChild<CTextWidget> m_TextWidget;
+    COwnedChild<CTextWidget> m_CaretWidget;
     std::wstring m_Text;
     std::wstring m_Allowed;
     ChangeHandler m_ChangeHandler;

@@ -7,6 +7,7 @@
 #include "render/Render.h"
 #include "ui/SliderWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -73,11 +74,11 @@ void CListViewWidget::Init()
     SetListener([this](CBaseWidget*, CBaseWidget_EventType type, CBaseWidget_EventData data) {
         return OnEvent(type, data);
     });
-    m_Content = Create<CBaseWidget>();
+    m_Content.Reset(Create<CBaseWidget>());
     m_Content->SetAnchor(HS_UL);
     m_Content->SetHotSpot(HS_UL);
     m_Content->SetCatchTouch(true);
-    AddChild(m_Content);
+    AddChild(m_Content.Get());
     m_Vertical = 1;
     m_Dragging = false;
     m_Slider = nullptr;
@@ -111,16 +112,18 @@ CSliderWidget* CListViewWidget::GetSlider() const
 
 float CListViewWidget::ContentLength() const
 {
-    return Along(m_Content->GetSize());
+    return m_Content ? Along(m_Content->GetSize()) : 0.0f;
 }
 
 float CListViewWidget::GetScrollPosition() const
 {
-    return Along(m_Content->GetPosition());
+    return m_Content ? Along(m_Content->GetPosition()) : 0.0f;
 }
 
 void CListViewWidget::AddItem(CBaseWidget* item)
 {
+    if (!m_Content)
+        return;
     if (item == nullptr || item->GetParent() != nullptr)
     {
         m_Content->AddChild(item); // prints why it cannot be added
@@ -194,7 +197,7 @@ void CListViewWidget::ScrollTo(float position)
         return;
     const float list = ListLength();
     const float content = ContentLength();
-    if (list > content)
+    if (!m_Content || list > content)
         return;
     const float low = list - content;
     position = std::clamp(position, low, 0.0f);
@@ -208,6 +211,8 @@ void CListViewWidget::ScrollTo(float position)
 
 void CListViewWidget::RemoveAllItems()
 {
+    if (!m_Content)
+        return;
     m_Content->SetSize(TVZ::Vector(0.0f, 0.0f, 0.0f));
     m_Content->RemoveAllChildren();
     m_Content->SetPosition(TVZ::Vector(0.0f, 0.0f, 0.0f));
@@ -232,7 +237,7 @@ ReturnCodes CListViewWidget::OnEvent(CBaseWidget_EventType type, const CBaseWidg
     case BW_MOUSE_DOWN:
         m_Dragging = true;
         m_DragStartPoint = WorldToLocal(data.position);
-        m_ContentStart = m_Content->GetPosition();
+        m_ContentStart = m_Content ? m_Content->GetPosition() : TVZ::Vector();
         m_DragStartTime = Now();
         return RC_CONSUMED;
     case BW_MOVE_INSIDE:
@@ -281,7 +286,7 @@ ReturnCodes CListViewWidget::Update(float dt)
 
 ReturnCodes CListViewWidget::Draw()
 {
-    TVZ::CRender* render = GetWidgetRender();
+    TVZ::CRender* render = CWidgetServices::GetRender();
     if (render == nullptr)
         return RC_CONTINUE;
     const CBaseWidget::Corners& corners = GetCorners();
@@ -309,7 +314,7 @@ void CListViewWidget::EndClip()
     std::vector<SClipRect>& stack = ClipStack();
     if (!stack.empty())
         stack.pop_back();
-    TVZ::CRender* render = GetWidgetRender();
+    TVZ::CRender* render = CWidgetServices::GetRender();
     if (render == nullptr)
         return;
     render->EndClipMask();

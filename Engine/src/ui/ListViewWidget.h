@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/BaseWidget.h"
+#include "ui/OwnedChild.h"
 #include "ui/SliderWidget.h"
 
 #include <memory>
@@ -47,7 +48,7 @@ public:
     // Destroys every item and scrolls back to the start.
     void RemoveAllItems();
 
-    CBaseWidget* GetContent() const { return m_Content; }
+    CBaseWidget* GetContent() const { return m_Content.Get(); }
     CSliderWidget* GetSlider() const;
     float GetInertiaSpeed() const { return m_InertiaSpeed; }
     bool IsDragging() const { return m_Dragging; }
@@ -65,7 +66,7 @@ private:
     double Now() const;
     void EndClip();
 
-    CBaseWidget* m_Content = nullptr;
+    COwnedChild<CBaseWidget> m_Content;
     bool m_Dragging = false;
     TVZ::Vector m_DragStartPoint;
     TVZ::Vector m_ContentStart;

@@ -23,17 +23,19 @@ float KeepInRange(float value)
 }
 } // namespace
 
+CSliderWidget::~CSliderWidget() = default;
+
 void CSliderWidget::Init()
 {
-    m_Base = Create<CImageWidget>();
-    m_Fill = Create<CImageWidget>();
+    m_Base.Reset(Create<CImageWidget>());
+    m_Fill.Reset(Create<CImageWidget>());
     m_Fill->SetAnchor(HS_UL);
     m_Fill->SetHotSpot(HS_UL);
     m_Base->SetCatchTouch(true);
     m_Fill->SetCatchTouch(true);
-    m_Button = nullptr;
-    AddChild(m_Base);
-    m_Base->AddChild(m_Fill);
+    m_Button.Reset(nullptr);
+    AddChild(m_Base.Get());
+    m_Base->AddChild(m_Fill.Get());
     m_Dragging = false;
     SetCatchTouch(true);
     m_ChangeHandler = nullptr;
@@ -42,28 +44,29 @@ void CSliderWidget::Init()
 
 void CSliderWidget::SetTextures(const std::string& base, const std::string& fill, const std::string& button)
 {
-    m_Base->SetTexture(base);
-    m_Fill->SetTexture(fill);
-    if (!button.empty())
+    if (m_Base)
+        m_Base->SetTexture(base);
+    if (m_Fill)
+        m_Fill->SetTexture(fill);
+    if (!button.empty() && m_Fill)
     {
-        if (m_Button != nullptr)
-        {
+        if (m_Button)
             m_Button->Destroy(); // a second knob replaces the first
-            m_Button = nullptr;
-        }
-        m_Button = Create<CButtonWidget>();
+        m_Button.Reset(Create<CButtonWidget>());
         m_Button->SetTexture(button);
         m_Button->SetAnchor(HS_MR);
-        m_Fill->AddChild(m_Button);
+        m_Fill->AddChild(m_Button.Get());
     }
-    SetSize(m_Fill->GetSize());
+    if (m_Fill)
+        SetSize(m_Fill->GetSize());
 }
 
 void CSliderWidget::SetPercent(float value, bool notify)
 {
     m_Value = KeepInRange(value);
-    m_Fill->Crop(m_Value, 1.0f, false);
-    if (!m_ButtonFixed && m_Button != nullptr)
+    if (m_Fill)
+        m_Fill->Crop(m_Value, 1.0f, false);
+    if (!m_ButtonFixed && m_Button)
     {
         m_Button->SetPositionX((GetSize().x - m_Button->GetSize().x) * m_Value);
         m_Button->UpdatePlacement();
@@ -82,7 +85,7 @@ void CSliderWidget::Notify(CSliderWidget_EventType type)
 
 void CSliderWidget::SetThumbSize(float fraction)
 {
-    if (m_Button == nullptr)
+    if (!m_Button)
         return;
     if (!std::isfinite(fraction))
         fraction = 1.0f;
@@ -90,12 +93,14 @@ void CSliderWidget::SetThumbSize(float fraction)
     m_Button->SetSize(TVZ::Vector(GetSize().x * fraction, m_Button->GetSize().y, 0.0f));
     m_Button->SetHotSpot(HS_ML);
     m_Button->SetAnchor(HS_ML);
-    m_Fill->SetVisible(false);
+    if (m_Fill)
+        m_Fill->SetVisible(false);
     m_Button->SetPosition(TVZ::Vector(0.0f, 0.0f, 0.0f));
     if (m_Button->GetParent() != this)
     {
-        m_Fill->RemoveChild(m_Button);
-        AddChild(m_Button);
+        if (CBaseWidget* parent = m_Button->GetParent())
+            parent->RemoveChild(m_Button.Get());
+        AddChild(m_Button.Get());
     }
     m_Button->SetColor(m_Button->GetOwnColor(), true);
 }
@@ -111,7 +116,7 @@ float CSliderWidget::ValueAt(const TVZ::Vector& position)
 ReturnCodes CSliderWidget::OnMouseDown(const TVZ::Vector& position, int button)
 {
     const ReturnCodes walk = CBaseWidget::OnMouseDown(position, button);
-    if (!GetCatchTouch() || m_Button == nullptr || button != kLeftButton)
+    if (!GetCatchTouch() || !m_Button || button != kLeftButton)
         return walk;
     if (m_Button->HitTest(position))
     {
@@ -124,7 +129,7 @@ ReturnCodes CSliderWidget::OnMouseDown(const TVZ::Vector& position, int button)
 ReturnCodes CSliderWidget::OnMouseMove(const TVZ::Vector& position)
 {
     const ReturnCodes walk = CBaseWidget::OnMouseMove(position);
-    if (!GetCatchTouch() || m_Button == nullptr)
+    if (!GetCatchTouch() || !m_Button)
         return walk;
     if (m_Dragging)
     {
@@ -137,7 +142,7 @@ ReturnCodes CSliderWidget::OnMouseMove(const TVZ::Vector& position)
 ReturnCodes CSliderWidget::OnMouseUp(const TVZ::Vector& position, int button)
 {
     const ReturnCodes walk = CBaseWidget::OnMouseUp(position, button);
-    if (!GetCatchTouch() || m_Button == nullptr || button != kLeftButton)
+    if (!GetCatchTouch() || !m_Button || button != kLeftButton)
         return walk;
     if (m_Dragging)
     {
@@ -158,8 +163,9 @@ void CSliderWidget::LoadFromXml(const pugi::xml_node& element)
 {
     SetTextures(element.attribute("base").as_string(), element.attribute("fill").as_string(),
                 element.attribute("button").as_string());
-    m_Fill->SetPosition(TVZ::Vector(element.attribute("fill_offset_x").as_float(),
-                                    element.attribute("fill_offset_y").as_float(), 0.0f));
+    if (m_Fill)
+        m_Fill->SetPosition(TVZ::Vector(element.attribute("fill_offset_x").as_float(),
+                                        element.attribute("fill_offset_y").as_float(), 0.0f));
     SetPercent(element.attribute("percent").as_float(), false);
 }
 } // namespace TVZ::tarvel::ui

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "ui/BaseWidget.h"
+#include "ui/ButtonWidget.h"
+#include "ui/ImageWidget.h"
+#include "ui/OwnedChild.h"
 
 #include <functional>
 #include <string>
 
 namespace TVZ::tarvel::ui
 {
-class CButtonWidget;
-class CImageWidget;
-
 // What a slider's change handler is told.
 enum CSliderWidget_EventType
 {
@@ -25,6 +25,7 @@ public:
     using ChangeHandler = std::function<void(CSliderWidget*, CSliderWidget_EventType, float)>;
 
     CSliderWidget() = default;
+    ~CSliderWidget() override;
 
     void Init() override;
     void LoadFromXml(const pugi::xml_node& element) override;
@@ -48,18 +49,18 @@ public:
     bool IsButtonFixed() const { return m_ButtonFixed; }
     bool IsDragging() const { return m_Dragging; }
 
-    CImageWidget* GetBase() const { return m_Base; }
-    CImageWidget* GetFill() const { return m_Fill; }
-    CButtonWidget* GetButton() const { return m_Button; }
+    CImageWidget* GetBase() const { return m_Base.Get(); }
+    CImageWidget* GetFill() const { return m_Fill.Get(); }
+    CButtonWidget* GetButton() const { return m_Button.Get(); }
 
 private:
     // The value under a design point: its slider-local x over the width, kept within 0 to 1.
     float ValueAt(const TVZ::Vector& position);
     void Notify(CSliderWidget_EventType type);
 
-    CImageWidget* m_Base = nullptr;
-    CImageWidget* m_Fill = nullptr;
-    CButtonWidget* m_Button = nullptr;
+    COwnedChild<CImageWidget> m_Base;
+    COwnedChild<CImageWidget> m_Fill;
+    COwnedChild<CButtonWidget> m_Button;
     bool m_Dragging = false;
     ChangeHandler m_ChangeHandler;
     float m_Value = 0.0f;

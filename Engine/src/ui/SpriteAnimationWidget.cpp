@@ -7,6 +7,7 @@
 #include "ui/AdoptedAction.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -47,8 +48,8 @@ CSpriteAnimationWidget::~CSpriteAnimationWidget()
 
 void CSpriteAnimationWidget::Init()
 {
-    m_Image = Create<CImageWidget>();
-    AddChild(m_Image);
+    m_Image.Reset(Create<CImageWidget>());
+    AddChild(m_Image.Get());
     m_Finished = true;
     m_Forward = true;
     m_Stopped = true;
@@ -59,7 +60,7 @@ void CSpriteAnimationWidget::Init()
 
 void CSpriteAnimationWidget::OnBlendChanged()
 {
-    if (m_Image == nullptr)
+    if (!m_Image)
         return;
     m_Image->SetBlendMode(GetBlendMode());
     m_Image->OnBlendChanged();
@@ -203,7 +204,7 @@ void CSpriteAnimationWidget::SetFramesMap(const std::string& text)
 
 void CSpriteAnimationWidget::SetTexture(const std::string& path)
 {
-    if (m_Image == nullptr)
+    if (!m_Image)
         return;
     m_Image->SetVisible(true);
     m_Image->SetTexture(path);
@@ -237,13 +238,13 @@ void CSpriteAnimationWidget::SetCustomUV(float u1, float v1, float u2, float v2)
 
 void CSpriteAnimationWidget::ApplyCustomUV()
 {
-    if (m_Image != nullptr && HasCustomUV())
+    if (m_Image && HasCustomUV())
         m_Image->SetUV(m_CustomUV[0], m_CustomUV[1], m_CustomUV[2], m_CustomUV[3]);
 }
 
 void CSpriteAnimationWidget::ShowFrame()
 {
-    if (m_Image == nullptr)
+    if (!m_Image)
         return;
     const int frame = GetFrameNumber();
     if (frame < 0)
@@ -362,7 +363,7 @@ ReturnCodes CSpriteAnimationWidget::Update(float dt)
 void CSpriteAnimationWidget::Preload()
 {
     ReleasePreloaded();
-    CResourceManager* cache = CResourceManager::GetDefault();
+    CResourceManager* cache = CWidgetServices::GetResources();
     if (cache != nullptr)
     {
         for (size_t i = 0; i < static_cast<size_t>(Count()); ++i)
@@ -371,7 +372,7 @@ void CSpriteAnimationWidget::Preload()
                 m_Preloaded.push_back(resource);
         }
     }
-    if (m_Image != nullptr)
+    if (m_Image)
         m_Image->SetWrapAddressing(true);
 }
 
@@ -379,7 +380,7 @@ void CSpriteAnimationWidget::ReleasePreloaded()
 {
     if (m_Preloaded.empty())
         return;
-    CResourceManager* cache = CResourceManager::GetDefault();
+    CResourceManager* cache = CWidgetServices::GetResources();
     for (IResource* resource : m_Preloaded)
         if (cache != nullptr)
             cache->ReleaseResource(resource);
@@ -413,7 +414,7 @@ void CSpriteAnimationWidget::LoadFromXml(const pugi::xml_node& element)
         if (IsTrue(element.attribute("random_start_frame")) && Count() > 0)
             m_Index = TVZ::Rand() % Count();
     }
-    if (m_Image != nullptr)
+    if (m_Image)
         m_Image->SetTag(GetTag());
 
     if (const pugi::xml_attribute uv = element.attribute("uv"))

@@ -2,6 +2,8 @@
 
 #include "ui/AnimationType.h"
 #include "ui/BaseWidget.h"
+#include "ui/ImageWidget.h"
+#include "ui/OwnedChild.h"
 
 #include <array>
 #include <functional>
@@ -22,8 +24,6 @@ class CBaseAction;
 
 namespace TVZ::tarvel::ui
 {
-class CImageWidget;
-
 // A frame-by-frame animation: numbered texture files of one folder ("fx/fire.png" gives
 // "fx/fire/0.png", "fx/fire/1.png", ...) shown one after another in one of five play modes.
 class CSpriteAnimationWidget : public CBaseWidget
@@ -93,7 +93,7 @@ public:
     bool IsStopped() const { return m_Stopped; }
     bool IsForward() const { return m_Forward; }
     float GetTime() const { return m_Time; }
-    CImageWidget* GetFrameImage() const { return m_Image; }
+    CImageWidget* GetFrameImage() const { return m_Image.Get(); }
     // The file of a frame number: folder + "/" + number + extension.
     std::string GetFramePath(int frame) const;
 
@@ -108,7 +108,7 @@ private:
     void ReleasePreloaded();
 
     float m_Speed = 1.0f;
-    CImageWidget* m_Image = nullptr;
+    COwnedChild<CImageWidget> m_Image;
     int m_Index = 0;
     int m_FramesCount = 0;
     float m_Interval = 0.0f;
