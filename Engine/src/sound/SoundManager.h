@@ -20,6 +20,8 @@ class xml_document;
 
 namespace TVZ
 {
+class CResourceManager;
+
 // Sounds and music by name, in groups with their own volumes, on a pool of 16 sources.
 // Every operation may be called from any thread: the tables take a lock of their own.
 class CSoundManager
@@ -46,6 +48,9 @@ public:
     CSoundManager(const CSoundManager&) = delete;
     CSoundManager& operator=(const CSoundManager&) = delete;
 
+    // Lists and Ogg files from the resource cache: a list is given back once read, a sound
+    // holds its file for its whole life.
+    void SetResourceManager(CResourceManager* cache);
     // Where lists and files come from, and how the focus is read; set before Init.
     void SetListLoader(ListLoader loader);
     void SetDataLoader(DataLoader loader);

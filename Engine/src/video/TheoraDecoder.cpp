@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -18,6 +19,17 @@ constexpr int SCAN_CHUNK = 65536;
 constexpr int MAX_BAD_PACKETS = 64;
 // Larger pictures are refused rather than allocated.
 constexpr std::uint32_t MAX_PICTURE_SIDE = 4096;
+
+bool IsTheoraIdentification(const ogg_packet& packet)
+{
+    return packet.bytes >= 42 && packet.packet[0] == 0x80 && std::memcmp(packet.packet + 1, "theora", 6) == 0;
+}
+
+// The two pixel-format bits of the identification header hold 1, a value no decoder knows.
+bool ReservedPixelFormat(const ogg_packet& packet)
+{
+    return ((packet.packet[41] >> 3) & 3) == 1;
+}
 
 unsigned char ClampByte(int value)
 {
@@ -235,6 +247,12 @@ bool TheoraDecoder::open(bool withAudio, std::string& error)
         bool kept = false;
         if (ogg_stream_packetout(&test, &packet) == 1)
         {
+            if (!s.videoStream && IsTheoraIdentification(packet) && ReservedPixelFormat(packet))
+            {
+                ogg_stream_clear(&test);
+                error = "unsupported pixel format";
+                return false;
+            }
             if (!s.videoStream && th_decode_headerin(&s.theoraInfo, &s.theoraComment, &s.setup, &packet) > 0)
             {
                 s.video = test;
@@ -445,6 +463,30 @@ bool TheoraDecoder::decodeFrame(unsigned char* rgb, const AudioSink& audio)
         }
         s.QueuePage(page);
     }
+}
+
+bool TheoraDecoder::decodeAudioAhead(const AudioSink& audio)
+{
+    if (!mState || !mState->dspReady)
+        return false;
+    State& s = *mState;
+    bool produced = false;
+    auto sink = [&](const float* samples, int count) {
+        produced = true;
+        if (audio)
+            audio(samples, count);
+    };
+    ogg_page page;
+    for (int pages = 0; pages < 64; ++pages)
+    {
+        s.DrainAudio(sink);
+        if (produced)
+            return true;
+        if (!s.ReadPage(mSource, page))
+            return false;
+        s.QueuePage(page);
+    }
+    return true;
 }
 
 bool TheoraDecoder::restart()
