@@ -364,6 +364,7 @@ void CSpriteAnimationWidget::Preload()
 {
     ReleasePreloaded();
     CResourceManager* cache = CWidgetServices::GetResources();
+    m_PreloadCache = cache;
     if (cache != nullptr)
     {
         for (size_t i = 0; i < static_cast<size_t>(Count()); ++i)
@@ -378,12 +379,9 @@ void CSpriteAnimationWidget::Preload()
 
 void CSpriteAnimationWidget::ReleasePreloaded()
 {
-    if (m_Preloaded.empty())
-        return;
-    CResourceManager* cache = CWidgetServices::GetResources();
-    for (IResource* resource : m_Preloaded)
-        if (cache != nullptr)
-            cache->ReleaseResource(resource);
+    if (m_PreloadCache != nullptr)
+        for (IResource* resource : m_Preloaded)
+            m_PreloadCache->ReleaseResource(resource);
     m_Preloaded.clear();
 }
 

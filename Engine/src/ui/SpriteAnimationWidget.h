@@ -14,6 +14,7 @@
 
 namespace TVZ
 {
+class CResourceManager;
 class IResource;
 }
 
@@ -126,5 +127,6 @@ private:
     std::array<float, 4> m_CustomUV{-1.0f, 0.0f, 0.0f, 0.0f};
     // Frames kept loaded by "repeated", released with the widget.
     std::vector<TVZ::IResource*> m_Preloaded;
+    TVZ::CResourceManager* m_PreloadCache = nullptr;
 };
 } // namespace TVZ::tarvel::ui
