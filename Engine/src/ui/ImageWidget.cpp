@@ -338,12 +338,14 @@ TAlphaMask CImageWidget::ReadAlphaMask()
     float y2 = 0.0f;
     if (m_FromAtlas && m_Frame)
     {
+        // Frame coordinates are widened by half a texel on each side; taken back here, so that
+        // the mask covers the frame's own pixels.
         const float w = static_cast<float>(m_Texture->GetWidth());
         const float h = static_cast<float>(m_Texture->GetHeight());
-        x1 = m_U1 * w;
-        y1 = m_V1 * h;
-        x2 = m_U2 * w;
-        y2 = m_V2 * h;
+        x1 = m_U1 * w + 0.5f;
+        y1 = m_V1 * h + 0.5f;
+        x2 = m_U2 * w - 0.5f;
+        y2 = m_V2 * h - 0.5f;
     }
     else
     {
