@@ -105,7 +105,6 @@ void CSoundManager::Init()
     }
     {
         std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-        m_DeviceOpen = true;
         while (static_cast<int>(m_Pool.size()) < MAX_SOURCES)
         {
             AudioHandle source = m_Device->CreateSource();
@@ -249,9 +248,14 @@ void CSoundManager::WatchThread()
         if (m_Quit)
             break;
         wait.unlock();
+        ForegroundQuery query;
         {
             std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-            bool foreground = m_Foreground ? m_Foreground() : true;
+            query = m_Foreground;
+        }
+        const bool foreground = query ? query() : true;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_Mutex);
             if (m_Running && !foreground)
                 PauseAll();
             else if (!m_Running && foreground)
@@ -283,7 +287,6 @@ void CSoundManager::Shutdown()
         m_Device->DeleteSource(entry.source);
     m_Pool.clear();
     m_Device->Close();
-    m_DeviceOpen = false;
     m_ListLoaded = false;
 }
 

@@ -84,7 +84,7 @@ public:
     // The sound of a name, or null; sounds live until shut-down.
     CSound* GetSound(const std::string& name);
     std::vector<std::string> GetSoundNames();
-    // The device when it opened, else null.
+    // The audio device (every operation does nothing while it is not open).
     IAudioDevice* GetDevice();
     bool IsRunning() const { return m_Running; }
     bool IsListLoaded() const { return m_ListLoaded; }
@@ -99,7 +99,6 @@ private:
     void StopWatch();
 
     std::unique_ptr<IAudioDevice> m_Device;
-    bool m_DeviceOpen = false;
     std::atomic<bool> m_Running{true};
     std::atomic<bool> m_ListLoaded{false};
     std::map<std::string, std::unique_ptr<CSound>> m_Sounds;

@@ -17,8 +17,11 @@ constexpr int READ_CHUNK = 4096;
 constexpr int SCAN_CHUNK = 65536;
 // Damaged packets in a row before the stream counts as ended.
 constexpr int MAX_BAD_PACKETS = 64;
-// Larger pictures are refused rather than allocated.
-constexpr std::uint32_t MAX_PICTURE_SIDE = 4096;
+// Larger pictures are refused rather than allocated (the clip keeps several decoded frames).
+constexpr std::uint32_t MAX_PICTURE_SIDE = 2048;
+// Frame rates outside this range are taken for damage.
+constexpr double MIN_FPS = 0.1;
+constexpr double MAX_FPS = 1000.0;
 
 bool IsTheoraIdentification(const ogg_packet& packet)
 {
@@ -343,9 +346,10 @@ bool TheoraDecoder::open(bool withAudio, std::string& error)
         error = "unsupported picture size";
         return false;
     }
-    if (ti.fps_numerator == 0 || ti.fps_denominator == 0)
+    const double fps = ti.fps_denominator ? static_cast<double>(ti.fps_numerator) / ti.fps_denominator : 0.0;
+    if (fps < MIN_FPS || fps > MAX_FPS)
     {
-        error = "no frame rate";
+        error = "unsupported frame rate";
         return false;
     }
     s.decoder = th_decode_alloc(&s.theoraInfo, s.setup);
