@@ -6,7 +6,9 @@
 #include "helpers/CallbackLUAAction.h"
 #include "particles/EmmiterWidget.h"
 #include "ui/BaseWidget.h"
+#include "ui/ClipWidget.h"
 #include "ui/ImageWidget.h"
+#include "ui/SpriteAnimationWidget.h"
 #include "ui/VideoWidget.h"
 #include "ui/WindowWidget.h"
 #include "video/TheoraVideoClip.h"
@@ -470,4 +472,48 @@ TEST_F(ScriptApiTest, VideoObjectFromAScript)
     EXPECT_TRUE(second->IsPaused());
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0], "ERROR: Cannot load video: video/missing.ogv");
+}
+
+// A frame-by-frame animation calls the script back at its frame; a stopped one shows its first frame.
+TEST_F(ScriptApiTest, SpriteAnimationFromAScript)
+{
+    Run("a = CSpriteAnimationWidget('fx/fire.png', 4, 0.25, AnimationType_ForwardLoop, 0) root:AddChild(a)\n"
+        "hits = 0 a:SetCallback(2, CCallbackAction(function() hits = hits + 1 end)) a:Play()\n"
+        "same = g_Cast:ToSpriteAnimation(a) == a");
+    ASSERT_TRUE(Errors().empty()) << Errors()[0];
+    auto* animation = Global<ui::CSpriteAnimationWidget>("a");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->GetFrames(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(animation->GetPlayMode(), 2);
+    EXPECT_TRUE(Boolean("same"));
+    Frame(0.0f);
+    for (int i = 0; i < 8; ++i) // two passes of the four frames
+        Frame(0.25f);
+    EXPECT_EQ(Number("hits"), 2.0);
+    Run("a:Stop()");
+    EXPECT_TRUE(animation->IsStopped());
+    Run("a:SetFramesMap('3,1') a:RandomFrame() a:SetTexture('fx/flag/0.png')");
+    EXPECT_EQ(animation->GetFrames(), (std::vector<int>{3, 1}));
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+}
+
+TEST_F(ScriptApiTest, ClipFromAScript)
+{
+    Run("c = CClipWidget() root:AddChild(c) c:LoadFromXML('animations/box.xml', 'Idle_') stops = 0\n"
+        "c:SetAnimationType(AnimationType_ForwardOnce, CCallbackAction(function() stops = stops + 1 end))\n"
+        "c:Play(true) same = g_Cast:ToClip(c) == c");
+    ASSERT_TRUE(Errors().empty()) << Errors()[0];
+    auto* clip = Global<ui::CClipWidget>("c");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsLoaded());
+    EXPECT_FALSE(clip->IsStopped());
+    EXPECT_TRUE(Boolean("same"));
+    Frame(0.0f);
+    for (int i = 0; i < 12; ++i) // the animation lasts two seconds
+        Frame(0.25f);
+    EXPECT_TRUE(clip->IsStopped());
+    EXPECT_EQ(Number("stops"), 1.0);
+    Run("c:Play(true) c:Stop()");
+    EXPECT_TRUE(clip->IsStopped());
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
 }

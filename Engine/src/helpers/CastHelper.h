@@ -3,7 +3,9 @@
 namespace TVZ::tarvel::ui
 {
 class CBaseWidget;
+class CClipWidget;
 class CImageWidget;
+class CSpriteAnimationWidget;
 class CVideoWidget;
 } // namespace TVZ::tarvel::ui
 
@@ -20,6 +22,8 @@ class CCastHelper
 {
 public:
     ui::CVideoWidget* ToVideo(ui::CBaseWidget* widget);
+    ui::CClipWidget* ToClip(ui::CBaseWidget* widget);
+    ui::CSpriteAnimationWidget* ToSpriteAnimation(ui::CBaseWidget* widget);
     ui::CImageWidget* ToImage(ui::CBaseWidget* widget);
     particles::CEmmiterWidget* ToEmmiter(ui::CBaseWidget* widget);
 };

@@ -7,7 +7,9 @@
 #include "helpers/ActionQueue.h" // completes the window header
 #include "helpers/CallbackLUAAction.h"
 #include "ui/BaseWidget.h"
+#include "ui/ClipWidget.h"
 #include "ui/ImageWidget.h"
+#include "ui/SpriteAnimationWidget.h"
 #include "ui/VideoWidget.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WindowWidget.h"
@@ -20,7 +22,9 @@ using TVZ::tarvel::Create;
 using TVZ::tarvel::particles::CEmmiterWidget;
 using TVZ::tarvel::helpers::CCallbackLUAAction;
 using TVZ::tarvel::ui::CBaseWidget;
+using TVZ::tarvel::ui::CClipWidget;
 using TVZ::tarvel::ui::CImageWidget;
+using TVZ::tarvel::ui::CSpriteAnimationWidget;
 using TVZ::tarvel::ui::CVideoWidget;
 using TVZ::tarvel::ui::CWindowWidget;
 
@@ -69,6 +73,26 @@ void RegisterImage(CLuaBinder& binder)
         .Base<CBaseWidget>();
 }
 
+void RegisterSpriteAnimation(CLuaBinder& binder)
+{
+    binder.Class<CSpriteAnimationWidget>("CSpriteAnimationWidget")
+        .Constructor([](const std::string& texture, int frames, float interval, int type, int start) {
+            CSpriteAnimationWidget* animation = Create<CSpriteAnimationWidget>();
+            animation->InitAnimation(texture, frames, interval, type, start);
+            return animation;
+        })
+        .Method("Play", &CSpriteAnimationWidget::Play)
+        .Method("RandomFrame", &CSpriteAnimationWidget::RandomFrame)
+        .Method("Stop", &CSpriteAnimationWidget::Stop)
+        .Method("SetCallback",
+                [](CSpriteAnimationWidget& animation, int frame, Taken<CCallbackLUAAction> action) {
+                    animation.SetCallback(frame, action.ptr);
+                })
+        .Method("SetFramesMap", &CSpriteAnimationWidget::SetFramesMap)
+        .Method("SetTexture", &CSpriteAnimationWidget::SetTexture)
+        .Base<CBaseWidget>();
+}
+
 // Known to scripts as CVideoObject, with the widget methods only.
 void RegisterVideo(CLuaBinder& binder)
 {
@@ -109,16 +133,27 @@ void RegisterEmitter(CLuaBinder& binder)
         .Method("Shoot", &CEmmiterWidget::Shoot)
         .Base<CBaseWidget>();
 }
+void RegisterClip(CLuaBinder& binder)
+{
+    binder.Class<CClipWidget>("CClipWidget")
+        .Constructor([]() { return Create<CClipWidget>(); })
+        .Method("LoadFromXML", &CClipWidget::LoadFromXML)
+        .Method("Play", &CClipWidget::Play)
+        .Method("SetAnimationType",
+                [](CClipWidget& clip, int type, Taken<CCallbackLUAAction> action) { clip.SetAnimationType(type, action.ptr); })
+        .Method("Stop", &CClipWidget::Stop)
+        .Base<CBaseWidget>();
+}
 } // namespace
 
 void RegisterWidgets(CLuaBinder& binder)
 {
     RegisterBaseWidget(binder);
     RegisterImage(binder);
-    // CSpriteAnimationWidget comes here
+    RegisterSpriteAnimation(binder);
     RegisterVideo(binder);
     RegisterWindow(binder);
     RegisterEmitter(binder);
-    // CClipWidget comes here
+    RegisterClip(binder);
 }
 } // namespace TVZ::script::api
