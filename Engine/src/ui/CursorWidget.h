@@ -1,12 +1,11 @@
 #pragma once
 
 #include "ui/BaseWidget.h"
+#include "ui/ImageWidget.h"
 #include "ui/OwnedChild.h"
 
 namespace TVZ::tarvel::ui
 {
-class CImageWidget;
-
 // The holder of the mouse-cursor picture; the scenes manager sets the picture and moves it.
 class CCursorWidget : public CBaseWidget
 {

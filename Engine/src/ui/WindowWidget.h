@@ -1,15 +1,11 @@
 #pragma once
 
+#include "helpers/ActionQueue.h"
 #include "ui/BaseWidget.h"
 #include "ui/OwnedChild.h"
 
 #include <memory>
 #include <string>
-
-namespace TVZ::tarvel::helpers
-{
-class CActionQueue;
-}
 
 namespace TVZ::tarvel::ui
 {

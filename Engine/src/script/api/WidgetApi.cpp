@@ -4,7 +4,6 @@
 #include "core/Vector.h"
 #include "particles/EmmiterWidget.h"
 #include "script/LuaBinder.h"
-#include "helpers/ActionQueue.h" // completes the window header
 #include "helpers/CallbackLUAAction.h"
 #include "ui/BaseWidget.h"
 #include "ui/ClipWidget.h"
