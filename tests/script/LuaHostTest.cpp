@@ -202,3 +202,21 @@ TEST_F(ScriptTest, EngineExceptionBecomesAScriptError)
     Run("fine = 1");
     EXPECT_EQ(Number("fine"), 1.0);
 }
+
+// The engine's script classes, in the order the state registers them.
+TEST_F(ScriptTest, EngineClassesAreRegisteredInTheirOrder)
+{
+    const std::vector<std::string> expected = {
+        "Vector", "FloatColor", "Color", "CBaseWidget", "CImageWidget", "CSpriteAnimationWidget", "CVideoObject",
+        "CWindowWidget", "CEmmiterWidget", "CClipWidget", "CBaseAction", "CActionQueue", "CAlphaToAction",
+        "CMoveToParticleAction", "CMoveToAction", "CMoveByAction", "CMoveToBezierAction", "CSleepAction",
+        "CHideAction", "CShowAction", "CScaleToAction", "CScaleByAction", "CCallbackAction", "CSoundManager",
+        "CCastHelper"};
+    EXPECT_EQ(Lua().GetBinder()->GetClassNames(), expected);
+    // Each is a global of the scripts after SLB.using.
+    std::string script = "missing = ''\n";
+    for (const std::string& name : expected)
+        script += "if type(" + name + ") ~= 'table' then missing = missing .. ' " + name + "' end\n";
+    Run(script);
+    EXPECT_EQ(Text("missing"), "");
+}
