@@ -517,3 +517,48 @@ TEST_F(ScriptApiTest, ClipFromAScript)
     EXPECT_TRUE(clip->IsStopped());
     EXPECT_TRUE(Errors().empty()) << Errors()[0];
 }
+
+// Handles a script plays tricks with stay safe: the metatable is not handed out, a finaliser
+// called by hand runs once, and the handle is dead afterwards.
+TEST_F(ScriptApiTest, HandlesSurviveScriptsThatTamperWithThem)
+{
+    Run("v = Vector(3, 4) mt = getmetatable(v)\n"
+        "ok = pcall(setmetatable, v, {})\n"
+        "gc = debug.getmetatable(v).__gc gc(v) gc(v) gc(io.stdout) gc(5)");
+    EXPECT_EQ(Text("mt"), "Vector");
+    EXPECT_FALSE(Boolean("ok"));
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+    Run("v:GetLength()");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("the Vector was deleted"), std::string::npos) << Errors()[0];
+    Run("v = nil collectgarbage()"); // the collector finds the box finalised already
+}
+
+// An object given to the engine by a call that then fails on a later argument stays the script's.
+TEST_F(ScriptApiTest, FailedCallGivesNothingAway)
+{
+    static helpers::CBaseAction* kept = nullptr;
+    Lua().Register([](TVZ::script::CLuaBinder& binder) {
+        struct STaker
+        {
+        };
+        static STaker taker;
+        binder.Class<STaker>("Taker").Method("Take", [](STaker&, TVZ::script::Taken<helpers::CBaseAction> action, int) {
+            kept = action.ptr;
+        });
+        binder.SetGlobalObject("g_Taker", &taker);
+    });
+    Run("f = CCallbackAction(function() end) g_Taker:Take(f, 'not a number')");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(kept, nullptr);
+    lua_getglobal(L(), "f");
+    auto life = TVZ::script::CLuaBinder::CheckObject<helpers::CCallbackLUAAction>(L(), -1, "t", 1, false)->GetLifeToken();
+    lua_pop(L(), 1);
+    Run("f = nil collectgarbage()");
+    EXPECT_TRUE(life.expired()); // still the script's: the collector freed it
+    Run("g = CCallbackAction(function() end) g_Taker:Take(g, 1)");
+    ASSERT_NE(kept, nullptr);
+    std::unique_ptr<helpers::CBaseAction> owned(kept); // the engine's now
+    Run("g = nil collectgarbage()");
+    EXPECT_EQ(Errors().size(), 1u);
+}

@@ -18,7 +18,7 @@ const SClassInfo* ClassUpvalue(lua_State* L)
 // A box used through a field: a deleted object (or one given away without a life token) is an error.
 void CheckAlive(lua_State* L, const SBox& box)
 {
-    if (box.tracked && box.life.expired())
+    if (box.collected || (box.tracked && box.life.expired()))
         detail::Error(L, "the %s was deleted", box.cls->name.c_str());
     if (!box.tracked && box.given)
         detail::Error(L, "the %s belongs to the engine now", box.cls->name.c_str());
@@ -67,18 +67,20 @@ int BoxNewIndex(lua_State* L)
     detail::Error(L, "%s has no property '%s'", info->name.c_str(), key ? key : luaL_typename(L, 2));
 }
 
+// Runs once for a box, also when a script calls the finaliser by hand.
 int BoxCollect(lua_State* L)
 {
-    SBox* box = static_cast<SBox*>(lua_touserdata(L, 1));
-    if (!box)
+    SBox* box = detail::ToBox(L, 1);
+    if (!box || box->collected)
         return 0;
+    box->collected = true;
     if (box->destroy && box->object)
     {
         auto destroy = box->destroy;
         box->destroy = nullptr;
         destroy(box->object);
     }
-    box->~SBox();
+    box->life.reset(); // the only member that owns anything
     return 0;
 }
 
@@ -231,6 +233,15 @@ CLuaBinder::CLuaBinder(lua_State* L)
 
 CLuaBinder::~CLuaBinder() = default;
 
+void CLuaBinder::Give(lua_State* L, int index)
+{
+    if (SBox* box = detail::ToBox(L, index))
+    {
+        box->destroy = nullptr;
+        box->given = true;
+    }
+}
+
 CLuaBinder* CLuaBinder::From(lua_State* L)
 {
     lua_rawgetp(L, LUA_REGISTRYINDEX, &kBinderKey);
@@ -288,6 +299,9 @@ SClassInfo& CLuaBinder::CreateClass(std::type_index type, const std::string& nam
     lua_setfield(L, -2, "__tostring");
     lua_pushstring(L, name.c_str());
     lua_setfield(L, -2, "__name");
+    // Scripts see the class name instead of the metatable, and cannot replace it.
+    lua_pushstring(L, name.c_str());
+    lua_setfield(L, -2, "__metatable");
     info.metatable = luaL_ref(L, LUA_REGISTRYINDEX);
     return info;
 }

@@ -75,6 +75,7 @@ struct SBox
     std::weak_ptr<const void> life;   // the object's life token, when it has one
     bool tracked = false;             // whether the life token is checked
     bool given = false;               // the script gave the object to the engine
+    bool collected = false;           // the collector finalised the box
 };
 
 // A parameter that takes an object the script owns over to the engine (nil gives null).
@@ -82,6 +83,7 @@ template <class T>
 struct Taken
 {
     T* ptr = nullptr;
+    int index = 0; // the box's stack slot, given away once every argument was read
 };
 
 // A parameter that accepts any script value.
@@ -215,9 +217,11 @@ public:
     // The object at a stack index as a T (an error names the function and argument on failure).
     template <class T>
     static T* CheckObject(lua_State* L, int index, const char* fn, int arg, bool allowNil);
-    // Takes a script-owned object over to the engine.
+    // A script-owned object that may be taken over to the engine (see Give).
     template <class T>
     static T* TakeObject(lua_State* L, int index, const char* fn, int arg);
+    // The engine takes the object of the box at the stack index: the collector leaves it alone.
+    static void Give(lua_State* L, int index);
 
     // Keeps a callable for the state's life and pushes it as a function.
     void PushCallable(std::unique_ptr<ICallable> callable);
@@ -307,10 +311,22 @@ struct SArg<Taken<T>>
     using Stored = Taken<T>;
     static Taken<T> Get(lua_State* L, int index, const char* fn, int arg)
     {
-        return Taken<T>{CLuaBinder::TakeObject<T>(L, index, fn, arg)};
+        return Taken<T>{CLuaBinder::TakeObject<T>(L, index, fn, arg), index};
     }
     static Taken<T> Pass(Taken<T> value) { return value; }
 };
+
+// Once every argument was read, the objects of Taken arguments go to the engine.
+template <class S>
+void CommitArg(lua_State*, const S&)
+{
+}
+template <class T>
+void CommitArg(lua_State* L, const Taken<T>& taken)
+{
+    if (taken.ptr)
+        CLuaBinder::Give(L, taken.index);
+}
 
 template <>
 struct SArg<SLuaValue>
@@ -470,7 +486,7 @@ private:
         // Braces: the arguments are read from left to right.
         std::tuple<typename ArgOf<A>::Stored...> stored{
             ArgOf<A>::Get(L, m_First + static_cast<int>(I), m_Name.c_str(), static_cast<int>(I) + offset)...};
-        (void)stored;
+        (CommitArg(L, std::get<I>(stored)), ...);
         if constexpr (std::is_void_v<R>)
         {
             detail::Guarded(L, m_Name.c_str(), [&] { m_Function(ArgOf<A>::Pass(std::get<I>(stored))...); });
@@ -657,7 +673,7 @@ T* CLuaBinder::CheckObject(lua_State* L, int index, const char* fn, int arg, boo
             detail::Error(L, "%s: called on a %s (a %s expected)", fn, box->cls->name.c_str(), wanted);
         detail::Error(L, "%s: argument %d: %s expected, got %s", fn, arg, wanted, box->cls->name.c_str());
     }
-    if (box->tracked && box->life.expired())
+    if (box->collected || (box->tracked && box->life.expired()))
     {
         if (arg == 0)
             detail::Error(L, "%s: the %s was deleted", fn, box->cls->name.c_str());
@@ -678,8 +694,6 @@ T* CLuaBinder::TakeObject(lua_State* L, int index, const char* fn, int arg)
     SBox* box = detail::ToBox(L, index);
     if (!box->destroy)
         detail::Error(L, "%s: argument %d: the %s already belongs to the engine", fn, arg, box->cls->name.c_str());
-    box->destroy = nullptr;
-    box->given = true;
     return object;
 }
 } // namespace TVZ::script
