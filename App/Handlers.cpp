@@ -20,7 +20,7 @@ void HandleStart()
     g_ScenesManager = &TVZ::tarvel::managers::CScenesManager::GetInstance();
     // the scene factories "game", "splash", "title", "map", "preloader" are registered here
     g_ScenesManager->Init();
-    // The own cursor's picture, a little smaller than drawn.
+    // The own cursor: its picture, shown at three quarters of its size.
     if (TVZ::tarvel::ui::CCursorWidget* cursor = g_ScenesManager->GetCursor())
     {
         if (TVZ::tarvel::ui::CImageWidget* image = cursor->GetImage())
