@@ -1,60 +1,16 @@
 #include "ConsoleCapture.h"
+#include "FixedFont.h"
 #include "VisualFixture.h"
 
-#include "render/FontInfo.h"
 #include "ui/GlyphSprite.h"
 #include "ui/TextWidget.h"
 
-#include <algorithm>
 
 using namespace TVZ;
 using namespace TVZ::tarvel::ui;
 
 namespace
 {
-// A font of fixed advances: letters and digits take 1 + 9 = 10 units, a space 5, the three
-// CJK characters 16; "A" then "V" kerns by -2. "~" and everything else is missing.
-SFontInfo MakeFont(float uvShift = 0.0f)
-{
-    SFontInfo font;
-    auto add = [&](uint32_t code, int xOffset, int xAdvance) {
-        SGlyphInfo glyph;
-        glyph.code = static_cast<uint16_t>(code);
-        glyph.xOffset = xOffset;
-        glyph.yOffset = 3;
-        glyph.xAdvance = xAdvance;
-        glyph.width = 8;
-        glyph.height = 12;
-        glyph.leftU = uvShift + static_cast<float>(code % 8) / 8.0f;
-        glyph.topV = 0.25f;
-        glyph.rightU = glyph.leftU + 0.125f;
-        glyph.bottomV = 0.5f;
-        font.glyphs.push_back(glyph);
-    };
-    add(32, 0, 5);
-    for (uint32_t c = 'a'; c <= 'z'; ++c)
-        add(c, 1, 9);
-    for (uint32_t c = 'A'; c <= 'Z'; ++c)
-        add(c, 1, 9);
-    for (uint32_t c = '0'; c <= '9'; ++c)
-        add(c, 1, 9);
-    add(0x270F, 1, 9);
-    for (uint32_t c : {0x65E5u, 0x672Cu, 0x8A9Eu})
-        add(c, 0, 16);
-    std::sort(font.glyphs.begin(), font.glyphs.end(),
-              [](const SGlyphInfo& a, const SGlyphInfo& b) { return a.code < b.code; });
-    for (size_t i = 0; i < font.glyphs.size(); ++i)
-        font.glyphs[i].index = static_cast<int>(i);
-    font.glyphCount = font.charsCount = static_cast<int>(font.glyphs.size());
-    font.kernings['A'] = {{'V', -2}};
-    font.kerningsCount = 1;
-    font.halfSize = 10.0f;
-    font.spaceSize = 5;
-    font.lineHeight = 24;
-    font.texturePath = "fonts/test.png";
-    return font;
-}
-
 std::vector<std::wstring> LineTexts(const CTextWidget& text)
 {
     std::vector<std::wstring> lines;
@@ -78,7 +34,7 @@ protected:
     void SetUp() override
     {
         VisualTest::SetUp();
-        fonts.m_Fonts["test"] = MakeFont();
+        fonts.m_Fonts["test"] = MakeFixedFont();
         WriteFilledPng("fonts/test.png", 64, 64);
     }
 
@@ -299,7 +255,7 @@ TEST_F(TextWidgetTest, SpritesAreReusedAndTheRestHidden)
 
 TEST_F(TextWidgetTest, AnotherFontSetsEverySpriteUpAgain)
 {
-    fonts.m_Fonts["other"] = MakeFont(0.5f);
+    fonts.m_Fonts["other"] = MakeFixedFont(0.5f);
     CTextWidget* text = MakeText(L"a");
     text->SetFontAndText("other", L"a");
     float u1, v1, u2, v2;

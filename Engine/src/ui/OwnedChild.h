@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/BaseWidget.h"
+
 namespace TVZ::tarvel::ui
 {
 // A link from a widget to a child it made for its own drawing. The link clears itself when the
@@ -19,15 +21,20 @@ public:
     {
         Release();
         m_Widget = widget;
-        if (m_Widget)
-            m_Widget->SetOnDestroy([this] { m_Widget = nullptr; });
+        m_Base = widget;
+        if (m_Base)
+            m_Base->SetOnDestroy([this] {
+                m_Widget = nullptr;
+                m_Base = nullptr;
+            });
     }
 
     // Unhooks the widget and forgets it; the widget itself is left as it is.
     void Release()
     {
-        if (m_Widget)
-            m_Widget->SetOnDestroy(nullptr);
+        if (m_Base)
+            m_Base->SetOnDestroy(nullptr);
+        m_Base = nullptr;
         m_Widget = nullptr;
     }
 
@@ -37,5 +44,6 @@ public:
 
 private:
     T* m_Widget = nullptr;
+    CBaseWidget* m_Base = nullptr; // the same widget, usable where T is only declared
 };
 } // namespace TVZ::tarvel::ui
