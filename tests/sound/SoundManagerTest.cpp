@@ -581,3 +581,35 @@ TEST(SoundMemorySource, ReadsAndSeeksWithinTheBytes)
         EXPECT_EQ(CSound::TellCallback(&source), c.position == -2 ? before : c.position) << c.offset << " " << c.origin;
     }
 }
+
+TEST_F(SoundManagerTest, DamagedStreamPlaysPastTheDamageAndEnds)
+{
+    std::vector<unsigned char> damaged = StreamNineSeconds();
+    for (std::size_t i = damaged.size() * 4 / 10; i < damaged.size() * 4 / 10 + 3000; ++i)
+        damaged[i] ^= 0x3C;
+    files.data["music/d.ogg"] = damaged;
+    List("list.xml", {SoundXml("d", "music/d.ogg", "streamed=\"1\""), SoundXml("loop", "music/d.ogg", "streamed=\"1\" looped=\"1\"")});
+    manager->Init();
+    manager->LoadSounds("list.xml");
+    ASSERT_TRUE(manager->GetSound("d")->IsLoaded());
+    const std::size_t whole = DecodeReference(StreamNineSeconds()).size();
+
+    manager->Play("d");
+    const TVZ::AudioHandle source = manager->GetSound("d")->GetSource();
+    PlayOut("d", 2000);
+    EXPECT_FALSE(manager->IsPlaying("d"));
+    const std::size_t played = fake->GetPlayed(source).size();
+    EXPECT_GT(played, whole / 2) << "the part after the damage plays too";
+    EXPECT_LT(played, whole);
+
+    manager->Play("loop");
+    for (int i = 0; i < 100; ++i) // some four passes
+    {
+        fake->Advance(STREAM_FRAMES / 2);
+        manager->Update();
+    }
+    EXPECT_TRUE(manager->IsPlaying("loop")) << "a damaged loop goes on looping";
+    manager->Stop("loop");
+    EXPECT_EQ(fake->GetLiveBufferCount(), 0);
+    EXPECT_EQ(fake->GetErrorCount(), 0);
+}

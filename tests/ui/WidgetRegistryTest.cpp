@@ -42,6 +42,19 @@ TEST(WidgetRegistry, CreationInitialisesOnceAndRegisters)
     CCounted* w = scope.Root(Create<CCounted>());
     EXPECT_EQ(w->inits, 1);
     EXPECT_TRUE(Registry().IsLive(w));
+
+    // A widget whose own Init takes arguments still gets the virtual one from its creation.
+    struct CWithArguments : CCounted
+    {
+        using CCounted::Init;
+        void Init(int value) { inits += value; }
+    };
+    struct CHiding : CWithArguments
+    {
+        void Init(int value, int) { inits += value; }
+    };
+    CHiding* hiding = scope.Root(Create<CHiding>());
+    EXPECT_EQ(hiding->inits, 1);
 }
 
 TEST(WidgetRegistry, WidgetDestroyingItselfInItsUpdate)
@@ -142,6 +155,20 @@ TEST(WidgetRegistry, PersistentDestroyLeavesTheParentsList)
     EXPECT_FALSE(window->IsDestroyed());
     scene->RemoveChild(window);
     delete window;
+}
+
+TEST(WidgetRegistry, LifeTokenExpiresWithTheWidget)
+{
+    CWidgetScope scope;
+    CProbeWidget* root = scope.Root(scope.Probe("root"));
+    CProbeWidget* w = scope.Probe("w");
+    root->AddChild(w);
+    std::weak_ptr<const void> token = w->GetLifeToken();
+    w->Destroy();
+    EXPECT_FALSE(token.expired()); // marked, not yet deleted
+    Frame(root);
+    EXPECT_TRUE(token.expired());
+    EXPECT_FALSE(root->GetLifeToken().expired());
 }
 
 TEST(WidgetRegistry, SecondDestroyQueuesNothing)

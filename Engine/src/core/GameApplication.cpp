@@ -6,6 +6,7 @@
 #include "core/TextureResource.h"
 #include "core/Transform.h"
 #include "core/XMLResource.h"
+#include "helpers/PlaySoundAction.h"
 #include "platform/KeyMap.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
@@ -24,6 +25,11 @@ constexpr double MAX_FRAME_TIME = static_cast<double>(0.04f);
 constexpr double DRAW_INTERVAL = 0.016;
 constexpr int MAX_DRAWS_PER_SECOND = 60;
 constexpr double CHEAT_SPEED_UP = 10.0;
+
+// The video library's messages are dropped.
+void DropVideoMessage(const std::string&)
+{
+}
 } // namespace
 
 CGameApplication::CGameApplication()
@@ -48,6 +54,9 @@ CGameApplication::CGameApplication()
     m_Strings.SetFileSystem(m_FileSystem);
     m_Strings.SetConfig(&m_Config);
     m_Strings.SetLanguageStore(&m_SystemInfo.m_Language);
+
+    m_SoundManager.SetResourceManager(&m_ResourceManager);
+    m_SoundManager.SetForegroundQuery([this] { return m_OperatingSystem->IsForeground(); });
 }
 
 int CGameApplication::GetDebugDrawLimit()
@@ -86,7 +95,7 @@ bool CGameApplication::Run()
     m_Render.Init();
     InitSubsystems();
     m_OperatingSystem->Run();
-    // sound shut-down (quit flag, ResumeAll, device closed, sound map emptied) goes here
+    m_SoundManager.Shutdown();
     return true;
 }
 
@@ -96,8 +105,14 @@ void CGameApplication::InitSubsystems()
     m_FontManager.LoadFonts(m_FontsFile, m_ResourceManager);
     if (m_FileSystem)
         m_AtlasManager.LoadAtlases(m_AtlasesFolder, *m_FileSystem, m_ResourceManager);
-    // sound manager's Init, then the sounds list m_SoundsFile when set, go here
-    // video library's manager (empty log function, OpenAL audio factory) goes here
+    m_SoundManager.Init();
+    if (!m_SoundsFile.empty())
+        m_SoundManager.LoadSounds(m_SoundsFile);
+    tarvel::helpers::CPlaySoundAction::SetSoundManager(&m_SoundManager);
+    m_AudioFactory = std::make_unique<OpenAL_AudioInterfaceFactory>(m_SoundManager);
+    m_VideoManager = std::make_unique<TheoraVideoManager>();
+    m_VideoManager->setLogFunction(&DropVideoMessage);
+    m_VideoManager->setAudioInterfaceFactory(m_AudioFactory.get());
     std::string company, product, publisher;
     m_Config.GetString("company_name", company);
     m_Config.GetString("product_name", product);
@@ -143,7 +158,7 @@ void CGameApplication::Update()
     }
     m_RunningTime += m_FrameTime;
 
-    // sound manager's Update (streams) goes here
+    m_SoundManager.Update();
     if (m_UpdateHandler)
         m_UpdateHandler();
 }

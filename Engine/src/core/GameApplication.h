@@ -17,8 +17,12 @@
 #include "render/QuadMesh.h"
 #include "render/Render.h"
 #include "render/TextureManager.h"
+#include "sound/OpenAL_AudioInterfaceFactory.h"
+#include "sound/SoundManager.h"
+#include "video/TheoraVideoManager.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -91,7 +95,9 @@ public:
     CLogFile& GetLog() { return m_Log; }
     CStringsManager& GetStrings() { return m_Strings; }
     CPlayersManager& GetPlayersManager() { return m_PlayersManager; }
-    // GetSoundManager (the sound manager by reference) goes here
+    CSoundManager& GetSoundManager() { return m_SoundManager; }
+    // The video library's manager; null before InitSubsystems.
+    TheoraVideoManager* GetVideoManager() { return m_VideoManager.get(); }
     CResourceManager& GetResourceManager() { return m_ResourceManager; }
     ITimeManager* GetTimeManager() { return m_TimeManager; }
 
@@ -123,8 +129,10 @@ public:
     CFontManager m_FontManager;
     CStringsManager m_Strings;
     CPlayersManager m_PlayersManager;
-    // video library manager goes here
-    // sound manager (CSoundManager) goes here
+    // The sound manager comes before the video manager, whose clips use its sources.
+    CSoundManager m_SoundManager;
+    std::unique_ptr<OpenAL_AudioInterfaceFactory> m_AudioFactory;
+    std::unique_ptr<TheoraVideoManager> m_VideoManager;
 
     // Services, created by the constructor and kept for the whole run.
     IOperatingSystem* m_OperatingSystem = nullptr;

@@ -91,7 +91,10 @@ void CPlayersManager::ApplyCurrentSettings()
     else
         SetArrowCursor();
     g_Application->SetFullscreen(profile->m_Fullscreen);
-    // sound group volumes ("ambience" and "sounds" = sound volume / 100, "music" = music volume / 100) go here
+    CSoundManager& sounds = g_Application->GetSoundManager();
+    sounds.SetGroupVolume(profile->m_SoundVolume / 100.0f, "ambience");
+    sounds.SetGroupVolume(profile->m_SoundVolume / 100.0f, "sounds");
+    sounds.SetGroupVolume(profile->m_MusicVolume / 100.0f, "music");
 }
 
 void CPlayersManager::SaveAll()

@@ -1,6 +1,9 @@
 #include "sound/SoundManager.h"
 
 #include "core/Console.h"
+#include "core/OGGResource.h"
+#include "core/ResourceManager.h"
+#include "core/XMLResource.h"
 
 #include <pugixml.hpp>
 
@@ -40,6 +43,40 @@ CSoundManager::~CSoundManager()
     Shutdown();
 }
 
+void CSoundManager::SetResourceManager(CResourceManager* cache)
+{
+    if (!cache)
+        return;
+    SetListLoader([cache](const std::string& path) -> std::shared_ptr<const pugi::xml_document> {
+        CXMLResource* resource = cache->GetXMLResource(path);
+        if (!resource)
+            return nullptr;
+        if (!resource->GetDocument())
+        {
+            cache->ReleaseResource(resource);
+            return nullptr;
+        }
+        // The list goes back to the cache when the reader lets go of the document.
+        return std::shared_ptr<const pugi::xml_document>(resource->GetDocument(),
+                                                         [cache, resource](const pugi::xml_document*) { cache->ReleaseResource(resource); });
+    });
+    SetDataLoader([cache](const std::string& path) {
+        SSoundData result;
+        COGGResource* resource = cache->GetOGGResource(path);
+        if (!resource)
+            return result;
+        if (!resource->GetData() || resource->GetSize() == 0)
+        {
+            cache->ReleaseResource(resource);
+            return result;
+        }
+        result.data = resource->GetData();
+        result.size = resource->GetSize();
+        result.holder = std::shared_ptr<const void>(resource, [](const void*) {}); // never given back
+        return result;
+    });
+}
+
 void CSoundManager::SetListLoader(ListLoader loader)
 {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
@@ -68,7 +105,6 @@ void CSoundManager::Init()
     }
     {
         std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-        m_DeviceOpen = true;
         while (static_cast<int>(m_Pool.size()) < MAX_SOURCES)
         {
             AudioHandle source = m_Device->CreateSource();
@@ -94,7 +130,7 @@ void CSoundManager::LoadSounds(const std::string& path)
     std::shared_ptr<const pugi::xml_document> document = loader ? loader(path) : nullptr;
     if (document)
     {
-        pugi::xml_node root = document->first_child();
+        pugi::xml_node root = document->document_element();
         for (pugi::xml_node node = root.child("sound"); node; node = node.next_sibling("sound"))
         {
             std::string name = node.attribute("name").value();
@@ -212,9 +248,14 @@ void CSoundManager::WatchThread()
         if (m_Quit)
             break;
         wait.unlock();
+        ForegroundQuery query;
         {
             std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-            bool foreground = m_Foreground ? m_Foreground() : true;
+            query = m_Foreground;
+        }
+        const bool foreground = query ? query() : true;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_Mutex);
             if (m_Running && !foreground)
                 PauseAll();
             else if (!m_Running && foreground)
@@ -246,7 +287,6 @@ void CSoundManager::Shutdown()
         m_Device->DeleteSource(entry.source);
     m_Pool.clear();
     m_Device->Close();
-    m_DeviceOpen = false;
     m_ListLoaded = false;
 }
 

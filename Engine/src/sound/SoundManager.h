@@ -20,6 +20,8 @@ class xml_document;
 
 namespace TVZ
 {
+class CResourceManager;
+
 // Sounds and music by name, in groups with their own volumes, on a pool of 16 sources.
 // Every operation may be called from any thread: the tables take a lock of their own.
 class CSoundManager
@@ -46,6 +48,9 @@ public:
     CSoundManager(const CSoundManager&) = delete;
     CSoundManager& operator=(const CSoundManager&) = delete;
 
+    // Lists and Ogg files from the resource cache: a list is given back once read, a sound
+    // holds its file for its whole life.
+    void SetResourceManager(CResourceManager* cache);
     // Where lists and files come from, and how the focus is read; set before Init.
     void SetListLoader(ListLoader loader);
     void SetDataLoader(DataLoader loader);
@@ -79,7 +84,7 @@ public:
     // The sound of a name, or null; sounds live until shut-down.
     CSound* GetSound(const std::string& name);
     std::vector<std::string> GetSoundNames();
-    // The device when it opened, else null.
+    // The audio device (every operation does nothing while it is not open).
     IAudioDevice* GetDevice();
     bool IsRunning() const { return m_Running; }
     bool IsListLoaded() const { return m_ListLoaded; }
@@ -94,7 +99,6 @@ private:
     void StopWatch();
 
     std::unique_ptr<IAudioDevice> m_Device;
-    bool m_DeviceOpen = false;
     std::atomic<bool> m_Running{true};
     std::atomic<bool> m_ListLoaded{false};
     std::map<std::string, std::unique_ptr<CSound>> m_Sounds;

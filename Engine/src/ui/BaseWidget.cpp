@@ -1,9 +1,11 @@
 #include "ui/BaseWidget.h"
 
 #include "core/Console.h"
+#include "core/GameApplication.h"
 #include "core/Geometry.h"
 #include "core/SinTable.h"
 #include "core/StringUtils.h"
+#include "render/Render.h"
 #include "ui/LayoutLoader.h"
 #include "ui/WidgetRegistry.h"
 
@@ -64,20 +66,23 @@ const char* NameOf(const CBaseWidget* widget)
     return widget ? widget->GetName().c_str() : "";
 }
 
-void DrawWidgetLine(const TVZ::Vector& from, const TVZ::Vector& to, float thickness, const TVZ::Color& color)
-{
-    // TODO: the application's renderer.
-    (void)from;
-    (void)to;
-    (void)thickness;
-    (void)color;
-}
 } // namespace
+
+TVZ::CRender* GetWidgetRender()
+{
+    return g_Application ? &g_Application->m_Render : nullptr;
+}
 
 TVZ::Vector GetWidgetScreenSize()
 {
-    // TODO: the application's view size.
-    return TVZ::Vector(1024.0f, 768.0f);
+    // The view size once the output is fitted, the design size before.
+    if (g_Application)
+    {
+        const TVZ::Vector view = g_Application->m_SystemInfo.GetScreenSize();
+        if (view.x > 0.0f && view.y > 0.0f)
+            return view;
+    }
+    return TVZ::GetDesignSize();
 }
 
 CBaseWidget::CBaseWidget() = default;
@@ -642,9 +647,12 @@ ReturnCodes CBaseWidget::DrawChildren()
 
 void CBaseWidget::DrawOutline()
 {
+    TVZ::CRender* render = GetWidgetRender();
+    if (!render)
+        return;
     const TVZ::Color color(0xB4, 0xFF, 0xFF, 0xFF);
     for (int i = 0; i < 4; ++i)
-        DrawWidgetLine(m_Corners[i], m_Corners[(i + 1) % 4], 3.0f, color);
+        render->DrawLine(m_Corners[i], m_Corners[(i + 1) % 4], 3.0f, color);
 }
 
 bool CBaseWidget::TakesTouch(const CBaseWidget* child) const

@@ -21,10 +21,18 @@ namespace pugi
 class xml_node;
 }
 
+namespace TVZ
+{
+class CRender;
+}
+
 namespace TVZ::tarvel::ui
 {
 // The screen size in design units, against which widgets under a parent without size are placed.
 TVZ::Vector GetWidgetScreenSize();
+
+// The renderer widgets draw with: the application's (none before there is an application).
+TVZ::CRender* GetWidgetRender();
 
 // The base of everything visible: a node of the widget tree with its placement, colour and input.
 class CBaseWidget : public CEventDispatcher
@@ -269,14 +277,14 @@ public:
     // Applies one layout element to this widget and creates its "object" children.
     void ApplyXml(const pugi::xml_node& element);
 
-    // Registry bookkeeping (set by the creation functions).
+    // Whether the widget is in the registry's live list.
     bool IsRegistered() const { return m_Registered; }
-    void SetRegistered(bool registered) { m_Registered = registered; }
+
+    // Expires when the widget is deleted: handles and callbacks that may outlive it keep a weak copy.
+    std::weak_ptr<const void> GetLifeToken() const { return m_LifeToken; }
 
 protected:
-    // The walk over the children of an input event; returns the last result and whether it stops.
-    template <class Call>
-    ReturnCodes WalkInput(bool keys, bool& stopped, Call call);
+    // Whether a child is offered pointer or key events by the input walks.
     bool TakesTouch(const CBaseWidget* child) const;
     bool TakesKeys(const CBaseWidget* child) const;
 
@@ -290,6 +298,8 @@ protected:
     TVZ::Color m_OwnColor;
 
 private:
+    friend class CWidgetRegistry;
+
     struct SQueuedOp
     {
         int op;
@@ -297,6 +307,9 @@ private:
         CBaseWidget* other;
     };
 
+    // The walk over the children of an input event; returns the last result and whether it stopped.
+    template <class Call>
+    ReturnCodes WalkInput(bool keys, bool& stopped, Call call);
     void AttachChild(CBaseWidget* child);
     void SortAndRenumber();
     void RecomputeColorForParent();
@@ -353,5 +366,6 @@ private:
     CBaseWidget* m_Parent = nullptr;
     std::shared_ptr<const Listener> m_Listener;
     std::function<void()> m_OnDestroy;
+    std::shared_ptr<const int> m_LifeToken = std::make_shared<const int>(0);
 };
 } // namespace TVZ::tarvel::ui

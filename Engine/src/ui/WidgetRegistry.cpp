@@ -28,7 +28,7 @@ void CWidgetRegistry::Register(CBaseWidget* widget)
     if (widget->IsRegistered())
         return;
     m_Live.push_back(widget);
-    widget->SetRegistered(true);
+    widget->m_Registered = true;
 }
 
 void CWidgetRegistry::MarkForDeletion(CBaseWidget* widget)
@@ -41,7 +41,7 @@ void CWidgetRegistry::MarkForDeletion(CBaseWidget* widget)
     auto it = std::find(m_Live.begin(), m_Live.end(), widget);
     if (it != m_Live.end())
         m_Live.erase(it);
-    widget->SetRegistered(false);
+    widget->m_Registered = false;
     m_Queue.push_back(widget);
 }
 
@@ -78,7 +78,7 @@ void CWidgetRegistry::Forget(CBaseWidget* widget)
     if (widget->IsRegistered())
         m_Live.erase(std::remove(m_Live.begin(), m_Live.end(), widget), m_Live.end());
     m_Queue.erase(std::remove(m_Queue.begin(), m_Queue.end(), widget), m_Queue.end());
-    widget->SetRegistered(false);
+    widget->m_Registered = false;
 }
 
 bool CWidgetRegistry::IsLive(const CBaseWidget* widget) const

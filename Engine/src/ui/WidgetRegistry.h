@@ -52,8 +52,10 @@ T* Create(Args&&... args)
     T* object = new T(std::forward<Args>(args)...);
     if constexpr (std::is_base_of_v<ui::CBaseWidget, T>)
     {
-        object->Init();
-        ui::CWidgetRegistry::GetInstance().Register(object);
+        // Through the base: a class with an Init of other arguments hides the virtual one.
+        ui::CBaseWidget* widget = object;
+        widget->Init();
+        ui::CWidgetRegistry::GetInstance().Register(widget);
     }
     return object;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -16,8 +17,22 @@ constexpr int READ_CHUNK = 4096;
 constexpr int SCAN_CHUNK = 65536;
 // Damaged packets in a row before the stream counts as ended.
 constexpr int MAX_BAD_PACKETS = 64;
-// Larger pictures are refused rather than allocated.
-constexpr std::uint32_t MAX_PICTURE_SIDE = 4096;
+// Larger pictures are refused rather than allocated (the clip keeps several decoded frames).
+constexpr std::uint32_t MAX_PICTURE_SIDE = 2048;
+// Frame rates outside this range are taken for damage.
+constexpr double MIN_FPS = 0.1;
+constexpr double MAX_FPS = 1000.0;
+
+bool IsTheoraIdentification(const ogg_packet& packet)
+{
+    return packet.bytes >= 42 && packet.packet[0] == 0x80 && std::memcmp(packet.packet + 1, "theora", 6) == 0;
+}
+
+// The two pixel-format bits of the identification header hold 1, a value no decoder knows.
+bool ReservedPixelFormat(const ogg_packet& packet)
+{
+    return ((packet.packet[41] >> 3) & 3) == 1;
+}
 
 unsigned char ClampByte(int value)
 {
@@ -235,6 +250,12 @@ bool TheoraDecoder::open(bool withAudio, std::string& error)
         bool kept = false;
         if (ogg_stream_packetout(&test, &packet) == 1)
         {
+            if (!s.videoStream && IsTheoraIdentification(packet) && ReservedPixelFormat(packet))
+            {
+                ogg_stream_clear(&test);
+                error = "unsupported pixel format";
+                return false;
+            }
             if (!s.videoStream && th_decode_headerin(&s.theoraInfo, &s.theoraComment, &s.setup, &packet) > 0)
             {
                 s.video = test;
@@ -325,9 +346,10 @@ bool TheoraDecoder::open(bool withAudio, std::string& error)
         error = "unsupported picture size";
         return false;
     }
-    if (ti.fps_numerator == 0 || ti.fps_denominator == 0)
+    const double fps = ti.fps_denominator ? static_cast<double>(ti.fps_numerator) / ti.fps_denominator : 0.0;
+    if (fps < MIN_FPS || fps > MAX_FPS)
     {
-        error = "no frame rate";
+        error = "unsupported frame rate";
         return false;
     }
     s.decoder = th_decode_alloc(&s.theoraInfo, s.setup);
@@ -445,6 +467,30 @@ bool TheoraDecoder::decodeFrame(unsigned char* rgb, const AudioSink& audio)
         }
         s.QueuePage(page);
     }
+}
+
+bool TheoraDecoder::decodeAudioAhead(const AudioSink& audio)
+{
+    if (!mState || !mState->dspReady)
+        return false;
+    State& s = *mState;
+    bool produced = false;
+    auto sink = [&](const float* samples, int count) {
+        produced = true;
+        if (audio)
+            audio(samples, count);
+    };
+    ogg_page page;
+    for (int pages = 0; pages < 64; ++pages)
+    {
+        s.DrainAudio(sink);
+        if (produced)
+            return true;
+        if (!s.ReadPage(mSource, page))
+            return false;
+        s.QueuePage(page);
+    }
+    return true;
 }
 
 bool TheoraDecoder::restart()

@@ -42,6 +42,8 @@ public:
     // Decodes the next frame into rgb (picture width x height x 3, or null to skip the picture),
     // passing on the sound decoded on the way. False at the end of the data.
     bool decodeFrame(unsigned char* rgb, const AudioSink& audio);
+    // Reads on for sound alone (the pictures wait in the stream); false once the data has ended.
+    bool decodeAudioAhead(const AudioSink& audio);
     // Back to the first frame.
     bool restart();
 

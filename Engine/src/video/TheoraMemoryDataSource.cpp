@@ -6,9 +6,14 @@
 
 namespace TVZ::tarvel::ui
 {
-TheoraMemoryDataSource::TheoraMemoryDataSource(std::vector<unsigned char> data)
-    : m_Size(data.size())
+TheoraMemoryDataSource::TheoraMemoryDataSource(std::unique_ptr<unsigned char[]> data, std::size_t size)
+    : m_Size(data ? size : 0)
     , m_Data(std::move(data))
+{
+}
+
+TheoraMemoryDataSource::TheoraMemoryDataSource(const std::vector<unsigned char>& data)
+    : TheoraMemoryDataSource(data.data(), data.size())
 {
 }
 
@@ -17,8 +22,8 @@ TheoraMemoryDataSource::TheoraMemoryDataSource(const void* data, std::size_t siz
 {
     if (m_Size)
     {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        m_Data.assign(bytes, bytes + m_Size);
+        m_Data = std::make_unique<unsigned char[]>(m_Size);
+        std::memcpy(m_Data.get(), data, m_Size);
     }
 }
 
@@ -27,7 +32,7 @@ int TheoraMemoryDataSource::read(void* output, int bytes)
     if (!output || bytes <= 0 || m_Position >= m_Size)
         return 0;
     std::size_t n = std::min(static_cast<std::size_t>(bytes), m_Size - m_Position);
-    std::memcpy(output, m_Data.data() + m_Position, n);
+    std::memcpy(output, m_Data.get() + m_Position, n);
     m_Position += n;
     return static_cast<int>(n);
 }

@@ -3,15 +3,20 @@
 #include "video/TheoraDataSource.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace TVZ::tarvel::ui
 {
 // A video file held whole in memory; the bytes are owned and freed with the source.
+// Reads and seeks stay within the bytes.
 class TheoraMemoryDataSource : public TheoraDataSource
 {
 public:
-    explicit TheoraMemoryDataSource(std::vector<unsigned char> data);
+    // Takes the bytes of a whole-file read (for example an SFileData's data and size).
+    TheoraMemoryDataSource(std::unique_ptr<unsigned char[]> data, std::size_t size);
+    explicit TheoraMemoryDataSource(const std::vector<unsigned char>& data);
+    // Copies the bytes.
     TheoraMemoryDataSource(const void* data, std::size_t size);
     ~TheoraMemoryDataSource() override = default;
 
@@ -24,6 +29,6 @@ public:
 private:
     std::size_t m_Size = 0;
     std::size_t m_Position = 0;
-    std::vector<unsigned char> m_Data;
+    std::unique_ptr<unsigned char[]> m_Data;
 };
 } // namespace TVZ::tarvel::ui

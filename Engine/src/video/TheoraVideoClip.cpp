@@ -167,16 +167,16 @@ void TheoraVideoClip::update(float timeDelta)
         std::lock_guard<std::mutex> queue(mQueueMutex);
         // A clock driven by sound stops when the sound runs out; the picture must still reach its end.
         bool soundLeft = !mAudio.empty() && mAudio.front().iteration <= mIteration;
-        bool nothingMoreNow = mEndOfStream || mDecodeIteration > mIteration || mFree.empty();
+        bool nothingMoreNow = mEndOfStream || mDecodeIteration > mIteration || mAudioExhausted;
         if (mTimer != &mDefaultTimer && !mTimer->isPaused() && timeDelta > 0.0f && now == before && !soundLeft &&
-            nothingMoreNow)
+            nothingMoreNow && now + mTail < endTimeLocked())
             mTail += timeDelta;
         const float t = now + mTail;
         mTime = t;
         if (t >= endTimeLocked())
         {
             if (mDecodeIteration > mIteration)
-                startNextIterationLocked();
+                startNextIterationLocked(t - endTimeLocked());
             else if (mEndOfStream && mReady.empty() && !mAutoRestart)
                 mDone = true;
         }
@@ -184,7 +184,7 @@ void TheoraVideoClip::update(float timeDelta)
     mManager.wakeWorker();
 }
 
-void TheoraVideoClip::startNextIterationLocked()
+void TheoraVideoClip::startNextIterationLocked(float overshoot)
 {
     ++mIteration;
     while (!mReady.empty() && mReady.front()->mIteration < mIteration)
@@ -199,9 +199,12 @@ void TheoraVideoClip::startNextIterationLocked()
         mAudio.pop_front();
     }
     mShown = nullptr;
-    mTimer->seek(0.0f);
+    // The time past the end carries into the next pass, so a loop keeps its pace.
+    const float end = endTimeLocked();
+    const float start = overshoot > 0.0f && overshoot < end ? overshoot : 0.0f;
+    mTimer->seek(start);
     mTail = 0.0f;
-    mTime = 0.0f;
+    mTime = start;
 }
 
 void TheoraVideoClip::feedAudio()
@@ -276,6 +279,7 @@ void TheoraVideoClip::seekToFrame(int frame)
             clearQueuesLocked();
             mEndOfStream = false;
             mRestartRequested = false;
+            mAudioExhausted = false;
             mDecodeIteration = mIteration;
             mTail = 0.0f;
             mTime = time;
@@ -306,7 +310,12 @@ float TheoraVideoClip::waitForCache(float desiredCacheFactor, float maxWaitTime)
     const auto wait = std::chrono::duration<float>(std::clamp(maxWaitTime, 0.0f, 60.0f));
     std::unique_lock<std::mutex> queue(mQueueMutex);
     mQueueChanged.wait_for(queue, wait, [&] {
-        return static_cast<int>(mReady.size()) >= wanted || (mEndOfStream && mSeekFrame < 0) || mFree.empty();
+        const bool holdingForSound = mAudioFrequency > 0 && mAudioChannels > 0 &&
+                                     static_cast<float>(mPendingAudioSamples) / static_cast<float>(mAudioFrequency * mAudioChannels) > MAX_AUDIO_AHEAD;
+        // A clip with sound also waits for its first tenth of a second of sound.
+        const bool soundReady = !mAudioInterface || mAudioExhausted ||
+                                static_cast<float>(mPendingAudioSamples) >= 0.1f * static_cast<float>(mAudioFrequency * mAudioChannels);
+        return (static_cast<int>(mReady.size()) >= wanted && soundReady) || (mEndOfStream && mSeekFrame < 0) || holdingForSound;
     });
     return static_cast<float>(mReady.size()) / static_cast<float>(mPrecachedFrames);
 }
@@ -386,7 +395,7 @@ bool TheoraVideoClip::needsWork() const
     if (mSeekFrame >= 0)
         return true;
     if (mFree.empty())
-        return false;
+        return audioStarvedLocked();
     if (mRestartRequested)
         return true;
     if (mEndOfStream)
@@ -395,6 +404,14 @@ bool TheoraVideoClip::needsWork() const
         static_cast<float>(mPendingAudioSamples) / static_cast<float>(mAudioFrequency * mAudioChannels) > MAX_AUDIO_AHEAD)
         return false;
     return true;
+}
+
+bool TheoraVideoClip::audioStarvedLocked() const
+{
+    // A full picture queue must not hold back the sound that the clock waits for.
+    constexpr float STARVED = 0.5f;
+    return mAudioInterface && !mAudioExhausted && !mEndOfStream && mAudioFrequency > 0 && mAudioChannels > 0 &&
+           static_cast<float>(mPendingAudioSamples) / static_cast<float>(mAudioFrequency * mAudioChannels) < STARVED;
 }
 
 void TheoraVideoClip::pushAudio(const float* samples, int count, int generation, int iteration)
@@ -428,6 +445,7 @@ void TheoraVideoClip::decodeStep()
     int iteration = 0;
     int seekFrame = -1;
     bool restartRequested = false;
+    bool audioOnly = false;
     TheoraVideoFrame* slot = nullptr;
     {
         std::lock_guard<std::mutex> queue(mQueueMutex);
@@ -438,10 +456,14 @@ void TheoraVideoClip::decodeStep()
             mSeekFrame = -1;
             mSkipAudioUntil = mSeekTime;
         }
+        else if (mFree.empty())
+        {
+            if (!audioStarvedLocked())
+                return;
+            audioOnly = true;
+        }
         else
         {
-            if (mFree.empty())
-                return;
             if (mRestartRequested)
             {
                 mRestartRequested = false;
@@ -458,6 +480,16 @@ void TheoraVideoClip::decodeStep()
         iteration = mDecodeIteration;
     }
     auto audio = [&](const float* samples, int count) { pushAudio(samples, count, generation, iteration); };
+
+    if (audioOnly)
+    {
+        const bool more = mDecoder->decodeAudioAhead(audio);
+        std::lock_guard<std::mutex> queue(mQueueMutex);
+        if (!more && generation == mGeneration)
+            mAudioExhausted = true;
+        mQueueChanged.notify_all();
+        return;
+    }
 
     if (seekFrame >= 0 || restartRequested)
     {
@@ -478,6 +510,7 @@ void TheoraVideoClip::decodeStep()
         if (generation == mGeneration)
         {
             mDecodedFrames = skipped;
+            mAudioExhausted = false;
             if (ended)
                 mEndOfStream = true;
         }
@@ -514,6 +547,7 @@ void TheoraVideoClip::decodeStep()
                 restartDecoder = true;
                 ++mDecodeIteration;
                 mDecodedFrames = 0;
+                mAudioExhausted = false;
             }
             else
             {
@@ -529,3 +563,4 @@ void TheoraVideoClip::decodeStep()
     }
     mQueueChanged.notify_all();
 }
+

@@ -98,11 +98,12 @@ private:
 
     // Worker side.
     bool needsWork() const;
+    bool audioStarvedLocked() const;
     void decodeStep();
 
     void clearQueuesLocked();
     void feedAudio();
-    void startNextIterationLocked();
+    void startNextIterationLocked(float overshoot);
     float endTimeLocked() const;
     void pushAudio(const float* samples, int count, int generation, int iteration);
 
@@ -139,6 +140,7 @@ private:
     int mLastFrameCount = 0;  // frames of a whole pass, once one has ended
     bool mEndOfStream = false;
     bool mRestartRequested = false; // auto-restart switched on after the stream ended
+    bool mAudioExhausted = false;   // no more sound in this pass
     float mSeekTime = 0.0f;
     long mPendingAudioSamples = 0;  // samples in mAudio, all channels
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <new>
 
 namespace
 {
@@ -41,7 +42,16 @@ TheoraVideoClip* TheoraVideoManager::createVideoClip(TheoraDataSource* source, i
     std::string name = owned->repr();
     std::unique_ptr<TheoraVideoClip> clip(new TheoraVideoClip(*this, std::move(owned), precachedFrames));
     std::string error;
-    if (!clip->open(getAudioInterfaceFactory(), error))
+    bool opened = false;
+    try
+    {
+        opened = clip->open(getAudioInterfaceFactory(), error);
+    }
+    catch (const std::bad_alloc&)
+    {
+        error = "out of memory";
+    }
+    if (!opened)
     {
         logMessage("ERROR: cannot open video " + name + ": " + error);
         return nullptr;
