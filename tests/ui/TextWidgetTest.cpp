@@ -326,3 +326,17 @@ TEST_F(TextWidgetTest, CreateTextWidgetSetsFontAndText)
     EXPECT_EQ(text->GetUsedGlyphs(), 2);
     text->Destroy();
 }
+
+// The glyph container taken away by other code: the text shows nothing and goes on.
+TEST_F(TextWidgetTest, ContainerDeletedFromOutside)
+{
+    CTextWidget* text = MakeText(L"abc");
+    text->RemoveAllChildren();
+    TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
+    EXPECT_EQ(text->GetGlyphContainer(), nullptr);
+    text->SetText(L"abcd");
+    text->SetColor(Color(255, 255, 0, 0), true);
+    text->SetHotSpot(HS_MID);
+    EXPECT_EQ(text->GetUsedGlyphs(), 0);
+    EXPECT_TRUE(DrawTree(*text).empty());
+}
