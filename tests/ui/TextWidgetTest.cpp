@@ -340,3 +340,39 @@ TEST_F(TextWidgetTest, ContainerDeletedFromOutside)
     EXPECT_EQ(text->GetUsedGlyphs(), 0);
     EXPECT_TRUE(DrawTree(*text).empty());
 }
+
+// Lines are aligned by the hot spot; measured from the text's own rectangle, each line starts
+// where its alignment puts it.
+TEST_F(TextWidgetTest, HotSpotTable)
+{
+    struct Case
+    {
+        int hotSpot;
+        float line1X, line2X; // from the rectangle's left edge
+        float line1Y, line2Y; // glyph tops from the rectangle's top edge
+    };
+    const Case cases[] = {
+        {HS_UL, 0, 0, 3, 27},   {HS_MU, 0, 10, 3, 27},  {HS_UR, 0, 20, 3, 27},
+        {HS_ML, 0, 0, -2, 22},  {HS_MID, 0, 10, -2, 22}, {HS_MR, 0, 20, -2, 22},
+        {HS_DL, 0, 0, -2, 22},  {HS_MD, 0, 10, -2, 22},  {HS_DR, 0, 20, -2, 22},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.hotSpot);
+        CTextWidget* text = MakeText(L"aaaa\nbb", c.hotSpot);
+        EXPECT_EQ(text->GetSize().x, 40.0f);
+        EXPECT_EQ(text->GetSize().y, 44.0f);
+        const Vector topLeft = text->GetWorldTransform().position - text->GetHotSpotOffset(c.hotSpot);
+        const Vector first = text->GetGlyphSprite(0)->GetWorldTransform().position - topLeft;
+        const Vector second = text->GetGlyphSprite(4)->GetWorldTransform().position - topLeft;
+        EXPECT_FLOAT_EQ(first.x, c.line1X);
+        EXPECT_FLOAT_EQ(second.x, c.line2X);
+        EXPECT_FLOAT_EQ(first.y, c.line1Y);
+        EXPECT_FLOAT_EQ(second.y, c.line2Y);
+    }
+    // Changing the hot spot later lays the text out again for it.
+    CTextWidget* text = MakeText(L"aaaa\nbb", HS_UL);
+    text->SetHotSpot(HS_DR);
+    const Vector topLeft = text->GetWorldTransform().position - text->GetHotSpotOffset(HS_DR);
+    EXPECT_FLOAT_EQ((text->GetGlyphSprite(4)->GetWorldTransform().position - topLeft).x, 20.0f);
+}
