@@ -40,6 +40,8 @@ std::vector<unsigned> Charset()
         codes.push_back(c);
     for (unsigned c = 160; c < 256; ++c)
         codes.push_back(c);
+    for (unsigned c = 0x400; c < 0x460; ++c) // Cyrillic, for names typed in Russian and Ukrainian
+        codes.push_back(c);
     for (unsigned c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu})
         codes.push_back(c);
     return codes;

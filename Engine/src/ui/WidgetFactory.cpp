@@ -6,6 +6,11 @@
 #include "ui/BaseWidget.h"
 #include "ui/ButtonWidget.h"
 #include "ui/CheckboxWidget.h"
+#include "ui/ClipWidget.h"
+#include "ui/InputTextWidget.h"
+#include "ui/ListViewWidget.h"
+#include "ui/SliderWidget.h"
+#include "ui/SpriteAnimationWidget.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextButtonWidget.h"
 #include "ui/TextWidget.h"
@@ -29,6 +34,11 @@ CWidgetFactory::CWidgetFactory()
     m_Creators["checkbox"] = [] { return Create<CCheckboxWidget>(); };
     m_Creators["area"] = [] { return Create<CAreaWidget>(); };
     m_Creators["text_button"] = [] { return Create<CTextButtonWidget>(); };
+    m_Creators["clip"] = [] { return Create<CClipWidget>(); };
+    m_Creators["slider"] = [] { return Create<CSliderWidget>(); };
+    m_Creators["input_text"] = [] { return Create<CInputTextWidget>(); };
+    m_Creators["list"] = [] { return Create<CListViewWidget>(); };
+    m_Creators["sprite_animation"] = [] { return Create<CSpriteAnimationWidget>(); };
     m_Creators["particle"] = [] { return Create<particles::CEmmiterWidget>(); };
 }
 
