@@ -11,6 +11,8 @@
 
 namespace TVZ::tarvel::ui
 {
+CButtonWidget::~CButtonWidget() = default;
+
 namespace
 {
 bool StartsTrue(const char* text)

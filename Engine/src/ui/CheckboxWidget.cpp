@@ -10,6 +10,8 @@
 
 namespace TVZ::tarvel::ui
 {
+CCheckboxWidget::~CCheckboxWidget() = default;
+
 void CCheckboxWidget::Init()
 {
     SetCatchTouch(true);

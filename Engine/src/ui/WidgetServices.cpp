@@ -7,6 +7,7 @@
 #include "core/StringsManager.h"
 #include "render/AtlasManager.h"
 #include "render/FontManager.h"
+#include "sound/SoundManager.h"
 
 #include <atomic>
 #include <mutex>
@@ -160,6 +161,16 @@ void CWidgetServices::SetSoundPlayer(SoundPlayer player)
 {
     std::lock_guard<std::mutex> lock(Replacements().soundMutex);
     Replacements().sound = std::move(player);
+}
+
+void CWidgetServices::SetSoundManager(TVZ::CSoundManager* sounds)
+{
+    if (!sounds)
+    {
+        SetSoundPlayer(nullptr);
+        return;
+    }
+    SetSoundPlayer([sounds](const std::string& name) { sounds->Play(name); });
 }
 
 void CWidgetServices::Reset()

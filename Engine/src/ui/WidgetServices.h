@@ -10,6 +10,7 @@ class CFontManager;
 class CRender;
 class CResourceManager;
 class CResourcesMap;
+class CSoundManager;
 class CStringsManager;
 class IFileSystem;
 struct SAtlasFrame;
@@ -56,6 +57,8 @@ public:
     static void SetResourcesMap(TVZ::CResourcesMap* map);
     static void SetResources(TVZ::CResourceManager* cache);
     static void SetSoundPlayer(SoundPlayer player);
+    // Sounds by name through a sound manager (null: silent).
+    static void SetSoundManager(TVZ::CSoundManager* sounds);
     // Every replacement dropped.
     static void Reset();
 };
