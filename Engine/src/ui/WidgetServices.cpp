@@ -125,6 +125,8 @@ void CWidgetServices::PlaySound(const std::string& name)
     }
     if (player)
         player(name);
+    else if (g_Application)
+        g_Application->GetSoundManager().Play(name);
 }
 
 void CWidgetServices::SetRender(TVZ::CRender* render)
@@ -161,16 +163,6 @@ void CWidgetServices::SetSoundPlayer(SoundPlayer player)
 {
     std::lock_guard<std::mutex> lock(Replacements().soundMutex);
     Replacements().sound = std::move(player);
-}
-
-void CWidgetServices::SetSoundManager(TVZ::CSoundManager* sounds)
-{
-    if (!sounds)
-    {
-        SetSoundPlayer(nullptr);
-        return;
-    }
-    SetSoundPlayer([sounds](const std::string& name) { sounds->Play(name); });
 }
 
 void CWidgetServices::Reset()

@@ -57,8 +57,6 @@ public:
     static void SetResourcesMap(TVZ::CResourcesMap* map);
     static void SetResources(TVZ::CResourceManager* cache);
     static void SetSoundPlayer(SoundPlayer player);
-    // Sounds by name through a sound manager (null: silent).
-    static void SetSoundManager(TVZ::CSoundManager* sounds);
     // Every replacement dropped.
     static void Reset();
 };
