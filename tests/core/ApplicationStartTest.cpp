@@ -4,10 +4,12 @@
 #include "FakeOpener.h"
 #include "core/SinTable.h"
 #include "core/StringUtils.h"
+#include "platform/PosixSystem.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace TVZ;
@@ -151,4 +153,81 @@ TEST_F(ApplicationStart, SurveyOpensNothingWithoutALinkOrWhenSwitchedOff)
         EXPECT_FALSE(opener.Called());
         EXPECT_EQ(console.HasErrors(), c.error);
     }
+}
+
+namespace
+{
+struct SStartedData
+{
+    std::map<std::string, std::string> config;
+    std::map<std::string, std::wstring> texts;
+};
+
+// Starts an application beside the given data folder and reads back what it loaded.
+SStartedData StartBeside(const fs::path& program)
+{
+    TestApplication test;
+    test.UseExecutable(program.string());
+    CGameApplication& app = test.App();
+    EXPECT_TRUE(app.Init());
+    SStartedData data;
+    for (const char* key : {"company_name", "product_name", "start_scene"})
+    {
+        std::string value = "(absent)";
+        app.m_Config.GetString(key, value);
+        data.config[key] = value;
+    }
+    int players = -1;
+    app.m_Config.GetInt("players_count", players);
+    data.config["players_count"] = std::to_string(players);
+    bool defaultPlayer = false;
+    app.m_Config.GetBool("use_default_player", defaultPlayer);
+    data.config["use_default_player"] = defaultPlayer ? "true" : "false";
+    for (const char* language : {"en", "de"})
+    {
+        app.m_Strings.SetLanguage(language);
+        for (const char* key : {"common_window_title", "common_window_title_rk", "gallery_title"})
+            data.texts[std::string(language) + ":" + key] = app.m_Strings.GetText(key);
+    }
+    return data;
+}
+} // namespace
+
+TEST_F(ApplicationStart, PackAloneAndLooseFilesStartWithTheSameConfigurationAndTexts)
+{
+    // Program A reads the shipped data as loose files; program B has an empty data folder and
+    // the same data packed into game.pack beside it.
+    const fs::path shipped = TVZ_TEST_DATA_DIR;
+    const fs::path loose = m_Root / "loose/bin";
+    const fs::path packed = m_Root / "packed/bin";
+    fs::create_directories(loose);
+    fs::copy(shipped, loose / "Resources", fs::copy_options::recursive);
+    fs::create_directories(packed / "Resources");
+    const std::string packer = std::string(TVZ_TEST_BIN_DIR) + "/packer";
+    ASSERT_EQ(platform::RunProgram({packer, shipped.string(), (packed / "game.pack").string()}, true), 0);
+
+    ConsoleCapture console;
+    const SStartedData fromLoose = StartBeside(loose / "stonewake");
+    EXPECT_FALSE(console.HasErrors());
+    console.Clear();
+    const SStartedData fromPack = StartBeside(packed / "stonewake");
+    // The edition files are read before the pack opens, so they always come from the disk:
+    // without them the default edition (no redirects) is used, which the shipped one is.
+    const std::vector<std::string> expectedErrors = {
+        "ERROR: No such file - edition.xml",
+        "ERROR: No such file - xml/editions/desktop_paid/resources_map.xml",
+    };
+    std::vector<std::string> errors;
+    for (const std::string& line : console.Lines())
+        if (line.rfind("ERROR: ", 0) == 0)
+            errors.push_back(line);
+    EXPECT_EQ(errors, expectedErrors);
+
+    EXPECT_EQ(fromPack.config, fromLoose.config);
+    EXPECT_EQ(fromPack.texts, fromLoose.texts);
+    // Both really read the shipped files, not their defaults.
+    EXPECT_NE(fromLoose.config.at("product_name"), "(absent)");
+    EXPECT_NE(fromLoose.config.at("players_count"), "-1");
+    EXPECT_NE(fromLoose.texts.at("en:common_window_title"), L"default_text");
+    EXPECT_NE(fromLoose.texts.at("de:gallery_title"), fromLoose.texts.at("en:gallery_title"));
 }

@@ -9,6 +9,7 @@
 #include "helpers/MoveToAction.h"
 #include "helpers/MoveToBezierAction.h"
 #include "helpers/PlaySoundAction.h"
+#include "ui/WidgetServices.h"
 #include "helpers/RotateByAction.h"
 #include "helpers/ScaleByAction.h"
 #include "helpers/ScaleToAction.h"
@@ -312,7 +313,7 @@ TEST_F(ActionTypesTest, BadDurationsFromDataEndAtOnce)
 TEST_F(ActionTypesTest, StoppedQueuePlaysPendingSoundsAndCallbacks)
 {
     std::vector<std::string> played;
-    CPlaySoundAction::SetPlayer([&played](const std::string& name) { played.push_back(name); });
+    TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([&played](const std::string& name) { played.push_back(name); });
     int calls = 0;
     void* seen = nullptr;
     int argument = 7;
@@ -326,19 +327,19 @@ TEST_F(ActionTypesTest, StoppedQueuePlaysPendingSoundsAndCallbacks)
     EXPECT_EQ(played, std::vector<std::string>{"click"});
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, &argument);
-    CPlaySoundAction::SetPlayer(nullptr);
+    TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer(nullptr);
 }
 
 TEST_F(ActionTypesTest, SoundPlaysOnceWhenTheQueueReachesIt)
 {
     std::vector<std::string> played;
-    CPlaySoundAction::SetPlayer([&played](const std::string& name) { played.push_back(name); });
+    TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([&played](const std::string& name) { played.push_back(name); });
     queue.AddAction(new CPlaySoundAction("chime"));
     queue.AddAction(new CPlaySoundAction("unknown sound"));
     queue.Update(0.25f);
     queue.Stop();
     EXPECT_EQ(played, (std::vector<std::string>{"chime", "unknown sound"}));
-    CPlaySoundAction::SetPlayer(nullptr);
+    TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer(nullptr);
     // Without a player a sound action is silent.
     CPlaySoundAction silent("chime");
     silent.Start();

@@ -2,6 +2,7 @@
 #include "RecordingRenderDevice.h"
 #include "render/BlendMode.h"
 #include "render/Render.h"
+#include "ui/WidgetServices.h"
 #include "render/Vertex.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ TEST_F(ParticleTest, DrawsLivingParticlesWithTheEmittersBlendMode)
     RecordingRenderDevice* record = device.get();
     TVZ::CRender render;
     render.Init(std::move(device));
-    TVZ::tarvel::particles::CEmmiterWidget::SetRender(&render);
+    TVZ::tarvel::ui::CWidgetServices::SetRender(&render);
 
     Write("add.xml", TVZ::ReplaceString(ParticleFile("count=\"4\"", "", "time=\"1\" max_time=\"1\"", "0"),
                                         "additive=\"false\"", "additive=\"true\"", false));
@@ -48,5 +49,5 @@ TEST_F(ParticleTest, DrawsLivingParticlesWithTheEmittersBlendMode)
     emitter.Draw();
     render.Flush(true);
     EXPECT_TRUE(record->draws.empty());
-    TVZ::tarvel::particles::CEmmiterWidget::SetRender(nullptr);
+    TVZ::tarvel::ui::CWidgetServices::SetRender(nullptr);
 }

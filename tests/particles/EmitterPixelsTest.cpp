@@ -3,6 +3,7 @@
 #include "core/Transform.h"
 #include "render/BlendMode.h"
 #include "render/Render.h"
+#include "ui/WidgetServices.h"
 #include "render/SpriteMesh.h"
 
 #include <cstdlib>
@@ -22,11 +23,11 @@ protected:
         ASSERT_TRUE(m_Window.IsOpen());
         render.Init();
         ASSERT_NE(render.GetDevice(), nullptr);
-        TVZ::tarvel::particles::CEmmiterWidget::SetRender(&render);
+        TVZ::tarvel::ui::CWidgetServices::SetRender(&render);
     }
     void TearDown() override
     {
-        TVZ::tarvel::particles::CEmmiterWidget::SetRender(nullptr);
+        TVZ::tarvel::ui::CWidgetServices::SetRender(nullptr);
         ParticleTest::TearDown();
     }
 

@@ -97,7 +97,7 @@ TEST_F(AreaWidgetTest, DebugDrawingOfCircleAndPolygon)
     bool found = false;
     for (const RecordedDraw& draw : draws)
         for (const SVertex& v : draw.vertices)
-            found = found || (std::abs(v.x - 0.5f - 110.0f) < 1.01f && std::abs(v.y - 0.5f - 50.0f) < 1.01f &&
+            found = found || (std::abs(v.x - 110.0f) < 1.01f && std::abs(v.y - 50.0f) < 1.01f &&
                               v.color == 0xFFFFFFFFu);
     EXPECT_TRUE(found);
 }

@@ -237,3 +237,18 @@ TEST_F(ButtonWidgetTest, MissingFolderShowsPlaceholders)
     EXPECT_EQ(button->GetPicture(CButtonWidget::STATE_DISABLED)->GetTextureName(), "/normal.png");
     EXPECT_EQ(Run("IDU"), "OCO");
 }
+
+// Pictures taken away from the button by other code: it goes on without them.
+TEST_F(ButtonWidgetTest, PicturesDeletedFromOutside)
+{
+    button->RemoveAllChildren();
+    TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
+    EXPECT_EQ(button->GetCurrent(), nullptr);
+    button->SetTexture("buttons/ok");
+    button->SetScale9(true);
+    button->SetSize(Vector(50, 50));
+    button->SetDisabled(true);
+    button->SetDisabled(false);
+    EXPECT_EQ(Run("IDU"), "OCO");
+    DrawTree(*root);
+}

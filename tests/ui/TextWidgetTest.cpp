@@ -1,60 +1,16 @@
 #include "ConsoleCapture.h"
+#include "FixedFont.h"
 #include "VisualFixture.h"
 
-#include "render/FontInfo.h"
 #include "ui/GlyphSprite.h"
 #include "ui/TextWidget.h"
 
-#include <algorithm>
 
 using namespace TVZ;
 using namespace TVZ::tarvel::ui;
 
 namespace
 {
-// A font of fixed advances: letters and digits take 1 + 9 = 10 units, a space 5, the three
-// CJK characters 16; "A" then "V" kerns by -2. "~" and everything else is missing.
-SFontInfo MakeFont(float uvShift = 0.0f)
-{
-    SFontInfo font;
-    auto add = [&](uint32_t code, int xOffset, int xAdvance) {
-        SGlyphInfo glyph;
-        glyph.code = static_cast<uint16_t>(code);
-        glyph.xOffset = xOffset;
-        glyph.yOffset = 3;
-        glyph.xAdvance = xAdvance;
-        glyph.width = 8;
-        glyph.height = 12;
-        glyph.leftU = uvShift + static_cast<float>(code % 8) / 8.0f;
-        glyph.topV = 0.25f;
-        glyph.rightU = glyph.leftU + 0.125f;
-        glyph.bottomV = 0.5f;
-        font.glyphs.push_back(glyph);
-    };
-    add(32, 0, 5);
-    for (uint32_t c = 'a'; c <= 'z'; ++c)
-        add(c, 1, 9);
-    for (uint32_t c = 'A'; c <= 'Z'; ++c)
-        add(c, 1, 9);
-    for (uint32_t c = '0'; c <= '9'; ++c)
-        add(c, 1, 9);
-    add(0x270F, 1, 9);
-    for (uint32_t c : {0x65E5u, 0x672Cu, 0x8A9Eu})
-        add(c, 0, 16);
-    std::sort(font.glyphs.begin(), font.glyphs.end(),
-              [](const SGlyphInfo& a, const SGlyphInfo& b) { return a.code < b.code; });
-    for (size_t i = 0; i < font.glyphs.size(); ++i)
-        font.glyphs[i].index = static_cast<int>(i);
-    font.glyphCount = font.charsCount = static_cast<int>(font.glyphs.size());
-    font.kernings['A'] = {{'V', -2}};
-    font.kerningsCount = 1;
-    font.halfSize = 10.0f;
-    font.spaceSize = 5;
-    font.lineHeight = 24;
-    font.texturePath = "fonts/test.png";
-    return font;
-}
-
 std::vector<std::wstring> LineTexts(const CTextWidget& text)
 {
     std::vector<std::wstring> lines;
@@ -78,7 +34,7 @@ protected:
     void SetUp() override
     {
         VisualTest::SetUp();
-        fonts.m_Fonts["test"] = MakeFont();
+        fonts.m_Fonts["test"] = MakeFixedFont();
         WriteFilledPng("fonts/test.png", 64, 64);
     }
 
@@ -299,7 +255,7 @@ TEST_F(TextWidgetTest, SpritesAreReusedAndTheRestHidden)
 
 TEST_F(TextWidgetTest, AnotherFontSetsEverySpriteUpAgain)
 {
-    fonts.m_Fonts["other"] = MakeFont(0.5f);
+    fonts.m_Fonts["other"] = MakeFixedFont(0.5f);
     CTextWidget* text = MakeText(L"a");
     text->SetFontAndText("other", L"a");
     float u1, v1, u2, v2;
@@ -369,4 +325,54 @@ TEST_F(TextWidgetTest, CreateTextWidgetSetsFontAndText)
     EXPECT_EQ(text->GetText(), L"ab");
     EXPECT_EQ(text->GetUsedGlyphs(), 2);
     text->Destroy();
+}
+
+// The glyph container taken away by other code: the text shows nothing and goes on.
+TEST_F(TextWidgetTest, ContainerDeletedFromOutside)
+{
+    CTextWidget* text = MakeText(L"abc");
+    text->RemoveAllChildren();
+    TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
+    EXPECT_EQ(text->GetGlyphContainer(), nullptr);
+    text->SetText(L"abcd");
+    text->SetColor(Color(255, 255, 0, 0), true);
+    text->SetHotSpot(HS_MID);
+    EXPECT_EQ(text->GetUsedGlyphs(), 0);
+    EXPECT_TRUE(DrawTree(*text).empty());
+}
+
+// Lines are aligned by the hot spot; measured from the text's own rectangle, each line starts
+// where its alignment puts it.
+TEST_F(TextWidgetTest, HotSpotTable)
+{
+    struct Case
+    {
+        int hotSpot;
+        float line1X, line2X; // from the rectangle's left edge
+        float line1Y, line2Y; // glyph tops from the rectangle's top edge
+    };
+    const Case cases[] = {
+        {HS_UL, 0, 0, 3, 27},   {HS_MU, 0, 10, 3, 27},  {HS_UR, 0, 20, 3, 27},
+        {HS_ML, 0, 0, -2, 22},  {HS_MID, 0, 10, -2, 22}, {HS_MR, 0, 20, -2, 22},
+        {HS_DL, 0, 0, -2, 22},  {HS_MD, 0, 10, -2, 22},  {HS_DR, 0, 20, -2, 22},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.hotSpot);
+        CTextWidget* text = MakeText(L"aaaa\nbb", c.hotSpot);
+        EXPECT_EQ(text->GetSize().x, 40.0f);
+        EXPECT_EQ(text->GetSize().y, 44.0f);
+        const Vector topLeft = text->GetWorldTransform().position - text->GetHotSpotOffset(c.hotSpot);
+        const Vector first = text->GetGlyphSprite(0)->GetWorldTransform().position - topLeft;
+        const Vector second = text->GetGlyphSprite(4)->GetWorldTransform().position - topLeft;
+        EXPECT_FLOAT_EQ(first.x, c.line1X);
+        EXPECT_FLOAT_EQ(second.x, c.line2X);
+        EXPECT_FLOAT_EQ(first.y, c.line1Y);
+        EXPECT_FLOAT_EQ(second.y, c.line2Y);
+    }
+    // Changing the hot spot later lays the text out again for it.
+    CTextWidget* text = MakeText(L"aaaa\nbb", HS_UL);
+    text->SetHotSpot(HS_DR);
+    const Vector topLeft = text->GetWorldTransform().position - text->GetHotSpotOffset(HS_DR);
+    EXPECT_FLOAT_EQ((text->GetGlyphSprite(4)->GetWorldTransform().position - topLeft).x, 20.0f);
 }

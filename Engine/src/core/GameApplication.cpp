@@ -6,7 +6,6 @@
 #include "core/TextureResource.h"
 #include "core/Transform.h"
 #include "core/XMLResource.h"
-#include "helpers/PlaySoundAction.h"
 #include "platform/KeyMap.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
@@ -108,7 +107,6 @@ void CGameApplication::InitSubsystems()
     m_SoundManager.Init();
     if (!m_SoundsFile.empty())
         m_SoundManager.LoadSounds(m_SoundsFile);
-    tarvel::helpers::CPlaySoundAction::SetSoundManager(&m_SoundManager);
     m_AudioFactory = std::make_unique<OpenAL_AudioInterfaceFactory>(m_SoundManager);
     m_VideoManager = std::make_unique<TheoraVideoManager>();
     m_VideoManager->setLogFunction(&DropVideoMessage);

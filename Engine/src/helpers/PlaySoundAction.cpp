@@ -1,32 +1,9 @@
 #include "helpers/PlaySoundAction.h"
 
-#include "sound/SoundManager.h"
+#include "ui/WidgetServices.h"
 
 namespace TVZ::tarvel::helpers
 {
-namespace
-{
-CPlaySoundAction::Player& CurrentPlayer()
-{
-    static CPlaySoundAction::Player player;
-    return player;
-}
-} // namespace
-
-void CPlaySoundAction::SetSoundManager(TVZ::CSoundManager* sounds)
-{
-    if (!sounds)
-    {
-        CurrentPlayer() = nullptr;
-        return;
-    }
-    CurrentPlayer() = [sounds](const std::string& name) { sounds->Play(name); };
-}
-
-void CPlaySoundAction::SetPlayer(Player player)
-{
-    CurrentPlayer() = std::move(player);
-}
 
 CPlaySoundAction::CPlaySoundAction(const std::string& name) : m_Name(name)
 {
@@ -55,7 +32,6 @@ void CPlaySoundAction::Play()
     if (m_Played)
         return;
     m_Played = true;
-    if (const Player& player = CurrentPlayer())
-        player(m_Name);
+    ui::CWidgetServices::PlaySound(m_Name);
 }
 } // namespace TVZ::tarvel::helpers

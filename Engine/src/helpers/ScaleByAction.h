@@ -1,17 +1,12 @@
 #pragma once
 
 #include "core/Vector.h"
-#include "helpers/BaseAction.h"
-
-namespace TVZ::tarvel::ui
-{
-class CBaseWidget;
-}
+#include "helpers/VectorTweenAction.h"
 
 namespace TVZ::tarvel::helpers
 {
 // Scales a widget by an offset added to its scale when the action starts.
-class CScaleByAction : public CBaseAction
+class CScaleByAction : public CVectorTweenAction
 {
 public:
     CScaleByAction(float duration, ui::CBaseWidget* widget, const TVZ::Vector& offset, int easing, float timeSlot);
@@ -20,17 +15,5 @@ public:
         : CScaleByAction(duration, widget, offset, easing, timeSlot)
     {
     }
-
-    void Start() override;
-    void Finish() override;
-    void Reset() override;
-    bool IsEnded() override;
-    void Update(float dt) override;
-
-private:
-    ui::CBaseWidget* m_Widget = nullptr;
-    TVZ::Vector m_Value;
-    TVZ::Vector m_Start;
-    TVZ::Vector m_StoredTarget;
 };
 } // namespace TVZ::tarvel::helpers

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "core/Vector.h"
-#include "helpers/BaseAction.h"
-
-namespace TVZ::tarvel::ui
-{
-class CBaseWidget;
-}
+#include "helpers/VectorTweenAction.h"
 
 namespace TVZ::tarvel::helpers
 {
 // Scales a widget to a scale.
-class CScaleToAction : public CBaseAction
+class CScaleToAction : public CVectorTweenAction
 {
 public:
     CScaleToAction(float duration, ui::CBaseWidget* widget, const TVZ::Vector& target, int easing, float timeSlot);
@@ -20,17 +15,5 @@ public:
         : CScaleToAction(duration, widget, target, easing, timeSlot)
     {
     }
-
-    void Start() override;
-    void Finish() override;
-    void Reset() override;
-    bool IsEnded() override;
-    void Update(float dt) override;
-
-private:
-    ui::CBaseWidget* m_Widget = nullptr;
-    TVZ::Vector m_Value;
-    TVZ::Vector m_Start;
-    TVZ::Vector m_StoredTarget;
 };
 } // namespace TVZ::tarvel::helpers

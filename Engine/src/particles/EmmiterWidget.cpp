@@ -50,21 +50,7 @@ float ReadFloat(const pugi::xml_node& node, const char* name)
 {
     return Finite(node.attribute(name).as_float());
 }
-
-TVZ::CRender* g_EmitterRender = nullptr;
 } // namespace
-
-void CEmmiterWidget::SetRender(TVZ::CRender* render)
-{
-    g_EmitterRender = render;
-}
-
-TVZ::CRender* CEmmiterWidget::GetRender()
-{
-    if (g_EmitterRender)
-        return g_EmitterRender;
-    return g_Application ? &g_Application->m_Render : nullptr;
-}
 
 CEmmiterWidget::CEmmiterWidget() = default;
 
@@ -503,7 +489,7 @@ void CEmmiterWidget::RefreshWorldTransform()
 
 ui::ReturnCodes CEmmiterWidget::Draw()
 {
-    TVZ::CRender* target = GetRender();
+    TVZ::CRender* target = ui::GetWidgetRender();
     if (m_LiveCount <= 0 || !target)
         return ui::RC_CONTINUE;
     TVZ::CRender& render = *target;

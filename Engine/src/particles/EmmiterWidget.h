@@ -69,11 +69,6 @@ public:
     // Every particle dies at once.
     void Reset();
 
-    // The renderer emitters draw with: the one set here (tests record with their own), else the
-    // application's; without either nothing is drawn.
-    static void SetRender(TVZ::CRender* render);
-    static TVZ::CRender* GetRender();
-
     // Zones set by code: each new particle takes the next point (the emitter stops when they run
     // out), or a random cell of a width x height grid (row by row) that holds 1.
     void SetPointsZone(const std::vector<TVZ::Vector>& points);

@@ -1,4 +1,5 @@
 #include "ui/BaseWidget.h"
+#include "ui/WidgetServices.h"
 
 #include "core/Console.h"
 #include "core/GameApplication.h"
@@ -70,7 +71,7 @@ const char* NameOf(const CBaseWidget* widget)
 
 TVZ::CRender* GetWidgetRender()
 {
-    return g_Application ? &g_Application->m_Render : nullptr;
+    return CWidgetServices::GetRender();
 }
 
 TVZ::Vector GetWidgetScreenSize()

@@ -3,6 +3,7 @@
 #include "core/Geometry.h"
 #include "core/StringUtils.h"
 #include "ui/ImageWidget.h"
+#include "ui/StatePictures.h"
 #include "ui/LayoutLoader.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
@@ -11,6 +12,8 @@
 
 namespace TVZ::tarvel::ui
 {
+CButtonWidget::~CButtonWidget() = default;
+
 namespace
 {
 bool StartsTrue(const char* text)
@@ -174,16 +177,7 @@ bool CButtonWidget::HitTest(const TVZ::Vector& point)
         const Corners& corners = GetCorners();
         return TVZ::IsPointInPolygon(point, std::vector<TVZ::Vector>(corners.begin(), corners.end()));
     }
-    if (!current->GetUseAlphaMask())
-    {
-        TAlphaMask mask = current->ReadAlphaMask();
-        if (!mask.empty())
-        {
-            current->SetAlphaMask(std::move(mask));
-            current->SetUseAlphaMask(true);
-        }
-    }
-    return current->HitTest(point);
+    return current->HitTestOpaque(point);
 }
 
 void CButtonWidget::OnSizeChanged()
@@ -192,11 +186,7 @@ void CButtonWidget::OnSizeChanged()
     if (m_SpreadingSize || !normal)
         return;
     m_SpreadingSize = true;
-    const TVZ::Vector size = m_Size;
-    for (COwnedChild<CImageWidget>& picture : m_Pictures)
-        if (picture)
-            picture->SetSize(size);
-    // A nine-slice picture may have grown to its texture.
+    SetPicturesSize(m_Pictures, m_Size);
     m_Size = normal->GetSize();
     m_Transform.pivot = GetHotSpotOffset(GetHotSpot());
     UpdateTransform();
@@ -207,9 +197,7 @@ void CButtonWidget::OnSizeChanged()
 void CButtonWidget::SetScale9(bool scale9)
 {
     CBaseWidget::SetScale9(scale9);
-    for (COwnedChild<CImageWidget>& picture : m_Pictures)
-        if (picture)
-            picture->SetScale9(scale9);
+    SetPicturesScale9(m_Pictures, scale9);
 }
 
 void CButtonWidget::LoadFromXml(const pugi::xml_node& element)

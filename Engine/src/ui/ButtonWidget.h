@@ -25,7 +25,7 @@ public:
     using ClickHandler = std::function<void(CButtonWidget*, CButtonWidget_EventType)>;
 
     CButtonWidget() = default;
-    ~CButtonWidget() override = default;
+    ~CButtonWidget() override;
 
     void Init() override;
     bool HitTest(const TVZ::Vector& point) override;

@@ -2,6 +2,7 @@
 
 #include "core/Geometry.h"
 #include "ui/ImageWidget.h"
+#include "ui/StatePictures.h"
 #include "ui/LayoutLoader.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
@@ -10,6 +11,8 @@
 
 namespace TVZ::tarvel::ui
 {
+CCheckboxWidget::~CCheckboxWidget() = default;
+
 void CCheckboxWidget::Init()
 {
     SetCatchTouch(true);
@@ -171,16 +174,7 @@ bool CCheckboxWidget::HitTest(const TVZ::Vector& point)
         const Corners& corners = GetCorners();
         return TVZ::IsPointInPolygon(point, std::vector<TVZ::Vector>(corners.begin(), corners.end()));
     }
-    if (!current->GetUseAlphaMask())
-    {
-        TAlphaMask mask = current->ReadAlphaMask();
-        if (!mask.empty())
-        {
-            current->SetAlphaMask(std::move(mask));
-            current->SetUseAlphaMask(true);
-        }
-    }
-    return current->HitTest(point);
+    return current->HitTestOpaque(point);
 }
 
 void CCheckboxWidget::OnSizeChanged()
@@ -189,10 +183,7 @@ void CCheckboxWidget::OnSizeChanged()
     if (m_SpreadingSize || !normal)
         return;
     m_SpreadingSize = true;
-    const TVZ::Vector size = m_Size;
-    for (COwnedChild<CImageWidget>& picture : m_Pictures)
-        if (picture)
-            picture->SetSize(size);
+    SetPicturesSize(m_Pictures, m_Size);
     m_Size = normal->GetSize();
     m_Transform.pivot = GetHotSpotOffset(GetHotSpot());
     UpdateTransform();
@@ -203,9 +194,7 @@ void CCheckboxWidget::OnSizeChanged()
 void CCheckboxWidget::SetScale9(bool scale9)
 {
     CBaseWidget::SetScale9(scale9);
-    for (COwnedChild<CImageWidget>& picture : m_Pictures)
-        if (picture)
-            picture->SetScale9(scale9);
+    SetPicturesScale9(m_Pictures, scale9);
 }
 
 void CCheckboxWidget::LoadFromXml(const pugi::xml_node& element)

@@ -35,7 +35,7 @@ public:
     };
 
     CCheckboxWidget() = default;
-    ~CCheckboxWidget() override = default;
+    ~CCheckboxWidget() override;
 
     void Init() override;
     bool HitTest(const TVZ::Vector& point) override;

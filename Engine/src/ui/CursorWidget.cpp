@@ -5,6 +5,8 @@
 
 namespace TVZ::tarvel::ui
 {
+CCursorWidget::~CCursorWidget() = default;
+
 void CCursorWidget::Init()
 {
     CImageWidget* image = Create<CImageWidget>();

@@ -11,7 +11,7 @@ class CCursorWidget : public CBaseWidget
 {
 public:
     CCursorWidget() = default;
-    ~CCursorWidget() override = default;
+    ~CCursorWidget() override;
 
     void Init() override;
 

@@ -304,6 +304,20 @@ ReturnCodes CImageWidget::Draw()
     return RC_CONTINUE;
 }
 
+bool CImageWidget::HitTestOpaque(const TVZ::Vector& point)
+{
+    if (!m_UseAlphaMask)
+    {
+        TAlphaMask mask = ReadAlphaMask();
+        if (!mask.empty())
+        {
+            SetAlphaMask(std::move(mask));
+            m_UseAlphaMask = true;
+        }
+    }
+    return HitTest(point);
+}
+
 bool CImageWidget::HitTest(const TVZ::Vector& point)
 {
     if (!TVZ::IsPointInPolygon(point, ToPolygon(GetCorners())))

@@ -83,6 +83,8 @@ public:
     const TAlphaMask& GetAlphaMask() const { return m_AlphaMask; }
     bool GetUseAlphaMask() const { return m_UseAlphaMask; }
     void SetUseAlphaMask(bool use) { m_UseAlphaMask = use; }
+    // The hit test on the picture's opaque pixels, reading the mask at the first call.
+    bool HitTestOpaque(const TVZ::Vector& point);
     // Rebuilds the quad now.
     void UpdateMesh();
     // Creates or updates the nine pieces of a nine-slice picture.

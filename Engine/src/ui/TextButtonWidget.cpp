@@ -13,6 +13,8 @@
 
 namespace TVZ::tarvel::ui
 {
+CTextButtonWidget::~CTextButtonWidget() = default;
+
 void CTextButtonWidget::Init()
 {
     SetCatchTouch(true);

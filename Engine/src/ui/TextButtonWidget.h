@@ -33,7 +33,7 @@ public:
     };
 
     CTextButtonWidget() = default;
-    ~CTextButtonWidget() override = default;
+    ~CTextButtonWidget() override;
 
     void Init() override;
     // "sound", "line_y", "color_normal", "color_over", "color_clicked", "color_disabled",

@@ -7,6 +7,7 @@
 #include "core/StringsManager.h"
 #include "render/AtlasManager.h"
 #include "render/FontManager.h"
+#include "sound/SoundManager.h"
 
 #include <atomic>
 #include <mutex>
@@ -124,6 +125,8 @@ void CWidgetServices::PlaySound(const std::string& name)
     }
     if (player)
         player(name);
+    else if (g_Application)
+        g_Application->GetSoundManager().Play(name);
 }
 
 void CWidgetServices::SetRender(TVZ::CRender* render)

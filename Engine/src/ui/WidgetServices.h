@@ -10,6 +10,7 @@ class CFontManager;
 class CRender;
 class CResourceManager;
 class CResourcesMap;
+class CSoundManager;
 class CStringsManager;
 class IFileSystem;
 struct SAtlasFrame;

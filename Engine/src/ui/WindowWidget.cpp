@@ -99,7 +99,8 @@ void CWindowWidget::AddFinish(helpers::CActionQueue* queue, bool shown)
             OnHideFinished();
         EndAnimation(queue);
     });
-    finish->SetGuard(m_Alive);
+    // Nothing is called once the window is gone.
+    finish->SetGuard(GetLifeToken());
     queue->AddAction(finish);
 }
 

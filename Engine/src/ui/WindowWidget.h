@@ -4,7 +4,6 @@
 #include "ui/BaseWidget.h"
 #include "ui/OwnedChild.h"
 
-#include <memory>
 #include <string>
 
 namespace TVZ::tarvel::ui
@@ -79,7 +78,5 @@ private:
     std::string m_OpenSound;
     std::string m_CloseSound;
     COwnedChild<helpers::CActionQueue> m_Animation;
-    // Held by the animation callbacks: they do nothing once the window is gone.
-    std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };
 } // namespace TVZ::tarvel::ui
