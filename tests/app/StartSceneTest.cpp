@@ -9,6 +9,7 @@
 #include "render/Render.h"
 #include "script/LuaManager.h"
 #include "ui/BaseWidget.h"
+#include "ui/CursorWidget.h"
 #include "ui/WidgetRegistry.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,13 @@ TEST(StartScene, ProgramShowsTheConfiguredStartScene)
     lua_getglobal(L, "seen");
     EXPECT_EQ(lua_tonumber(L, -1), 4242.0);
     lua_pop(L, 1);
+
+    // The own cursor got its picture, at three quarters of its size.
+    TVZ::tarvel::ui::CCursorWidget* cursor = g_ScenesManager->GetCursor();
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->GetImage()->GetTextureName(), "images/cursor.png");
+    EXPECT_EQ(cursor->GetSize(), TVZ::Vector(32, 32, 0));
+    EXPECT_EQ(cursor->GetScale(), TVZ::Vector(0.75f, 0.75f, 0.75f));
 
     ASSERT_FALSE(pixels.empty()) << "nothing was drawn";
     // The view is centred in the output at the fit's scale: the square's pixels are green, the
