@@ -1,10 +1,9 @@
 #include "script/LuaManager.h"
 
 #include "core/Console.h"
+#include "core/NumberText.h"
 #include "script/api/EngineApi.h"
 #include "ui/BaseWidget.h"
-
-#include <cstdio>
 
 namespace TVZ
 {
@@ -72,12 +71,7 @@ std::string HookText(const std::string& key, bool withArgument, double argument)
 {
     std::string call = "g_Array['" + key + "'](";
     if (withArgument)
-    {
-        lua_Number n = argument;
-        char number[64];
-        snprintf(number, sizeof(number), LUA_NUMBER_FMT, n);
-        call += number;
-    }
+        call += FormatGeneral(argument);
     call += ") ";
     return "if g_Array['" + key + "'] ~= nil then \n" + call + "\nend";
 }
