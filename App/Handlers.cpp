@@ -1,5 +1,7 @@
 #include "Handlers.h"
 
+#include "SceneGallery.h"
+
 #include "helpers/ReplayHelper.h"
 #include "managers/ScenesManager.h"
 #include "script/LuaManager.h"
@@ -19,6 +21,8 @@ void HandleStart()
     // From now on the other handlers act.
     g_ScenesManager = &TVZ::tarvel::managers::CScenesManager::GetInstance();
     // the scene factories "game", "splash", "title", "map", "preloader" are registered here
+    // The engine's widget showcase, the start scene until the game's screens exist.
+    g_ScenesManager->RegisterScene("gallery", [] { return TVZ::tarvel::Create<CSceneGallery>(); });
     g_ScenesManager->Init();
     // The own cursor: its picture, shown at three quarters of its size.
     if (TVZ::tarvel::ui::CCursorWidget* cursor = g_ScenesManager->GetCursor())

@@ -146,12 +146,9 @@ TEST_F(ProgramTest, NormalRunEndsWithExitCodeOneAndSavesThePlayersList)
     const std::string errors = game.Errors();
     EXPECT_NE(errors.find("WM_Quit"), std::string::npos) << errors;
     EXPECT_NE(errors.find("Stopped"), std::string::npos) << errors;
-    // Until the front end registers its scenes, the shipped start scene is reported as unknown.
-    std::string unexpected = errors;
-    const std::string unknownStart = "ERROR: Scene is not registered - splash\n";
-    if (size_t at = unexpected.find(unknownStart); at != std::string::npos)
-        unexpected.erase(at, unknownStart.size());
-    EXPECT_EQ(unexpected.find("ERROR: "), std::string::npos) << errors;
+    // The shipped start scene, its layouts, pictures and sounds load without an error line.
+    EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Error: "), std::string::npos) << errors;
     // the shipped configuration makes a first run have a player
     const std::string list = ReadFile(m_Root / "data/Emberfold Games/Stonewake/players.dat");
     EXPECT_NE(list.find("current_player=\"0\""), std::string::npos) << list;
