@@ -32,7 +32,7 @@ struct VideoSpec
     int keyframeInterval = 16;
 };
 
-// Fills the picture of one frame (the image has the spec's width and height).
+// Fills the picture of one frame (the image has the clip's width and height).
 using FrameFunction = std::function<void(int frame, RgbImage& image)>;
 
 // Encodes an Ogg Theora file, with a Vorbis track when audio is given; empty on failure.

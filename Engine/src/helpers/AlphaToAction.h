@@ -21,6 +21,9 @@ public:
     bool IsEnded() override;
     void Update(float dt) override;
 
+protected:
+    ui::CBaseWidget* GetWidget() const { return m_Widget; }
+
 private:
     ui::CBaseWidget* m_Widget = nullptr;
     float m_Value = 0.0f;

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "helpers/BaseAction.h"
-
-namespace TVZ::tarvel::ui
-{
-class CBaseWidget;
-}
+#include "helpers/AlphaToAction.h"
 
 namespace TVZ::tarvel::helpers
 {
 // Makes a widget visible and fades its alpha up to 255.
-class CShowAction : public CBaseAction
+class CShowAction : public CAlphaToAction
 {
 public:
     CShowAction(float duration, ui::CBaseWidget* widget, int easing, float timeSlot);
@@ -22,14 +17,5 @@ public:
 
     void Start() override;
     void Finish() override;
-    void Reset() override;
-    bool IsEnded() override;
-    void Update(float dt) override;
-
-private:
-    ui::CBaseWidget* m_Widget = nullptr;
-    float m_Value = 255.0f;
-    float m_Start = 0.0f;
-    float m_StoredTarget = 255.0f;
 };
 } // namespace TVZ::tarvel::helpers
