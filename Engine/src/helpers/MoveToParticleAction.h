@@ -23,7 +23,7 @@ public:
     bool IsEnded() override;
     void Update(float dt) override;
 
-private:
+protected:
     particles::CEmmiterWidget* m_Emitter = nullptr;
     TVZ::Vector m_Value;
     TVZ::Vector m_Start;

@@ -41,10 +41,7 @@ bool CAreaWidget::HitTest(const TVZ::Vector& point)
     switch (m_AreaType)
     {
     case AREA_RECTANGLE:
-    {
-        const Corners& corners = GetCorners();
-        return TVZ::IsPointInPolygon(point, std::vector<TVZ::Vector>(corners.begin(), corners.end()));
-    }
+        return CBaseWidget::HitTest(point);
     case AREA_CIRCLE:
     {
         const TVZ::Vector centre = GetWorldPosition();

@@ -1,6 +1,5 @@
 #include "ui/ButtonWidget.h"
 
-#include "core/Geometry.h"
 #include "core/StringUtils.h"
 #include "ui/ImageWidget.h"
 #include "ui/StatePictures.h"
@@ -173,10 +172,7 @@ bool CButtonWidget::HitTest(const TVZ::Vector& point)
 {
     CImageWidget* current = GetCurrent();
     if (!m_UseAlpha || !current)
-    {
-        const Corners& corners = GetCorners();
-        return TVZ::IsPointInPolygon(point, std::vector<TVZ::Vector>(corners.begin(), corners.end()));
-    }
+        return CBaseWidget::HitTest(point);
     return current->HitTestOpaque(point);
 }
 

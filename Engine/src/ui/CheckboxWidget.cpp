@@ -1,6 +1,5 @@
 #include "ui/CheckboxWidget.h"
 
-#include "core/Geometry.h"
 #include "ui/ImageWidget.h"
 #include "ui/StatePictures.h"
 #include "ui/LayoutLoader.h"
@@ -170,10 +169,7 @@ bool CCheckboxWidget::HitTest(const TVZ::Vector& point)
 {
     CImageWidget* current = GetCurrent();
     if (!m_UseAlpha || !current)
-    {
-        const Corners& corners = GetCorners();
-        return TVZ::IsPointInPolygon(point, std::vector<TVZ::Vector>(corners.begin(), corners.end()));
-    }
+        return CBaseWidget::HitTest(point);
     return current->HitTestOpaque(point);
 }
 
