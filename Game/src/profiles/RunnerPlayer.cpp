@@ -31,15 +31,15 @@ struct SSkipped
     {
         const char* who = name.c_str();
         if (levels)
-            TVZ::PrintError("Profile %s: %d level entries beyond the level counts are left out", who, levels);
+            TVZ::PrintError("Profile of \"%s\": %d level entries beyond the level counts are left out", who, levels);
         if (stars)
-            TVZ::PrintError("Profile %s: %d star counts outside -1 to 3 are left out", who, stars);
+            TVZ::PrintError("Profile of \"%s\": %d star counts outside -1 to 3 are left out", who, stars);
         if (potions)
-            TVZ::PrintError("Profile %s: %d craft potions other than 0, 1, 2 are left out", who, potions);
+            TVZ::PrintError("Profile of \"%s\": %d craft potions other than 0, 1, 2 are left out", who, potions);
         if (repeats)
-            TVZ::PrintError("Profile %s: %d repeated finds are left out", who, repeats);
+            TVZ::PrintError("Profile of \"%s\": %d repeated finds are left out", who, repeats);
         if (boosters)
-            TVZ::PrintError("Profile %s: %d boosters beyond the five body slots are left out", who, boosters);
+            TVZ::PrintError("Profile of \"%s\": %d boosters beyond the five body slots are left out", who, boosters);
     }
 };
 
