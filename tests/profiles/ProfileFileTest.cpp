@@ -80,7 +80,7 @@ TEST_F(ProfileTest, SavingAndLoadingGivesEveryFieldBack)
     EXPECT_TRUE(back.IsFirstGVComicsShowed());
     EXPECT_FALSE(back.IsFirstStart());
     EXPECT_FALSE(back.IsVoicesEnabled());
-    EXPECT_EQ(back.GetTrophiesTotal(), 6);
+    EXPECT_EQ(back.GetTrophiesTotal(), 7);
     for (EGameMode mode : {GAME_MODE_NORMAL, GAME_MODE_MULTICLICK, GAME_MODE_RELAXED})
     {
         const auto& a = player.GetProgress(mode);

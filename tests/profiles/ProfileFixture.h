@@ -36,6 +36,7 @@ inline const char* const TROPHIES = R"(<trophies>
   <trophy id="trophy_9" need="3" gv="false"/>
   <trophy id="trophy_10" need="0x2" gv="true"/>
   <trophy id="trophy_19" need="2"/>
+  <trophy id="trophy_20" need="3"/>
   <trophy id="trophy_22" need="1"/>
   <trophy id="trophy_29" need="2"/>
   <trophy id="trophy_30" need="4"/>
@@ -108,6 +109,8 @@ protected:
         Config().SetInt("levels_count", 3);
         Config().SetInt("levels_count_gv", 2);
         Config().SetBool("gv", true);
+        m_Sounds.clear();
+        m_Notices.shown.clear();
         TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { m_Sounds.push_back(name); });
         IFindNotices::Set(&m_Notices);
         TVZ::tarvel::managers::CScenesManager::GetInstance().Init();
@@ -184,11 +187,14 @@ protected:
     }
     // The root widget the notices are presented on.
     static TVZ::tarvel::ui::CBaseWidget* Root() { return TVZ::tarvel::managers::CScenesManager::GetInstance().GetRoot(); }
-    // Lets the windows' animations run to their end.
+    // Frames of the widget tree, as the program runs them: the update, then the child lists.
     static void Play(float seconds)
     {
         for (float t = 0.0f; t < seconds; t += 0.05f)
+        {
             Root()->Update(0.05f);
+            Root()->UpdateChildList();
+        }
     }
 
     TestApplication m_Test;

@@ -141,11 +141,11 @@ TEST_F(ProfileTest, ResetTakesTheTrophyFileAndKeepsTheProgress)
     for (EGameMode mode : {GAME_MODE_NORMAL, GAME_MODE_MULTICLICK, GAME_MODE_RELAXED})
     {
         const auto& trophies = player.GetTrophies(mode);
-        ASSERT_EQ(trophies.size(), 6u);
+        ASSERT_EQ(trophies.size(), 7u);
         EXPECT_EQ(trophies.at("trophy_10"), (STrophyProgress{"trophy_10", 2, 0, false, false}));
         EXPECT_EQ(trophies.at("trophy_9").need, 3);
     }
-    EXPECT_EQ(player.GetTrophiesTotal(), 6);
+    EXPECT_EQ(player.GetTrophiesTotal(), 7);
     EXPECT_EQ(player.GetName(), L"Wanderer");
     EXPECT_TRUE(player.m_Created);
     EXPECT_FALSE(player.m_Corrupted);
@@ -249,7 +249,7 @@ TEST_F(ProfileTest, TheSlotsOfTheProgramAreTheGamesProfiles)
     auto* spare = dynamic_cast<CRunnerPlayer*>(Players().GetCurrentPlayer());
     ASSERT_NE(spare, nullptr);
     EXPECT_EQ(spare->GetName(), L"");
-    EXPECT_EQ(spare->GetTrophiesTotal(), 6); // reset
+    EXPECT_EQ(spare->GetTrophiesTotal(), 7); // reset
     EXPECT_EQ(CRunnerPlayer::GetCurrent(), spare);
 }
 
