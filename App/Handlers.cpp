@@ -3,7 +3,9 @@
 #include "SceneGallery.h"
 
 #include "helpers/ReplayHelper.h"
+#include "level/PathObjectFactory.h"
 #include "managers/ScenesManager.h"
+#include "objects/RegisterPathObjects.h"
 #include "script/LuaManager.h"
 #include "ui/BaseWidget.h"
 #include "ui/CursorWidget.h"
@@ -35,6 +37,8 @@ void HandleStart()
         cursor->SetScaleF(0.75f, 0.75f, 0.75f);
     }
     // the widget types "map_marker" and "tutorial_arrow" are registered here
+    // The path-object types the level files name.
+    RegisterPathObjects(CPathObjectFactory::GetInstance());
     std::string startScene;
     g_Application->m_Config.GetString("start_scene", startScene);
     // "map_gv": the map scene of the bonus chapter (Create<CSceneMap>, InitGV, SetScene) goes here

@@ -3,11 +3,13 @@
 #include "core/Console.h"
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
+#include "level/LevelLoader.h"
 #include "objects/BasePathObject.h"
 #include "persons/Companion.h"
 #include "persons/Master.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
+#include "play/QuestMark.h"
 
 #include <algorithm>
 
@@ -79,6 +81,33 @@ void CField::Clear()
     m_SelectedObject.Reset(nullptr);
     m_QuestMarked.clear();
     m_QuestMarked.reserve(QUEST_MARKED_ROOM);
+}
+
+void CField::LoadLevel(int level, bool gv)
+{
+    CLevelLoader(*this).Load(level, gv);
+}
+
+void CField::SetWorkersSkin(const std::string& path)
+{
+    for (CWorker* worker : GetWorkers())
+        worker->SetSkin(path);
+}
+
+void CField::RefreshReadyMarks(bool withEffects)
+{
+    (void)withEffects; // the buildings' ready marks use it
+    for (CBasePathObject* object : GetQuestMarkedObjects())
+    {
+        CBasePathObject::Items scratch;
+        CQuestMark* mark = object->GetQuestMark();
+        if (!mark)
+            continue;
+        if (object->CheckNeeds(scratch, true))
+            mark->SetReady();
+        else
+            mark->SetUnready();
+    }
 }
 
 SGamePoint* CField::FindPoint(int id) const

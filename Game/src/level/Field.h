@@ -55,6 +55,16 @@ public:
     // the selection. The special points, which named deleted points, become none as well.
     void Clear();
 
+    // Loads a level's two files ("xml/levels/<N>/" or, with gv, "xml/levels_gv/<N>/") into the
+    // field: the scene layout, the waypoints, the path objects and the level's scripts, then
+    // places the hero and the workers. Called once per level start, after Clear.
+    void LoadLevel(int level, bool gv);
+    // Gives every worker of the field the look of a file.
+    void SetWorkersSkin(const std::string& path);
+    // Refreshes the quest marks of the marked objects from their needs (and, with buildings, their
+    // ready marks); after every change of the player's resources.
+    void RefreshReadyMarks(bool withEffects);
+
     std::string GetSkin() const { return m_Skin; }
     void SetSkin(const std::string& skin) { m_Skin = skin; }
 

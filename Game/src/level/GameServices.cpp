@@ -61,6 +61,27 @@ bool CGameServices::GetConfigBool(const char* key, bool fallback)
     return fallback;
 }
 
+float CGameServices::GetConfigFloat(const char* key, float fallback)
+{
+    if (const TVZ::CConfig* config = GetConfig())
+        config->GetFloat(key, fallback);
+    return fallback;
+}
+
+std::string CGameServices::GetConfigString(const char* key, const std::string& fallback)
+{
+    std::string value = fallback;
+    if (const TVZ::CConfig* config = GetConfig())
+        config->GetString(key, value);
+    return value;
+}
+
+bool CGameServices::HasConfigBool(const std::string& key)
+{
+    const TVZ::CConfig* config = GetConfig();
+    return config && config->GetBools().count(key) != 0;
+}
+
 bool CGameServices::IsKeyDown(int key)
 {
     const TVZ::CInputState* input = GetInput();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace TVZ
 {
 class CConfig;
@@ -26,6 +28,10 @@ public:
     // Typed configuration reads: the default when the store or the key is absent.
     static int GetConfigInt(const char* key, int fallback);
     static bool GetConfigBool(const char* key, bool fallback);
+    static float GetConfigFloat(const char* key, float fallback);
+    static std::string GetConfigString(const char* key, const std::string& fallback);
+    // Whether the store holds a bool entry under the key, whatever its value.
+    static bool HasConfigBool(const std::string& key);
     // Whether the key with this virtual-key number is held.
     static bool IsKeyDown(int key);
     // The clock in milliseconds (0 without a clock).

@@ -4,6 +4,8 @@
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 class CBasePathObject;
@@ -27,6 +29,8 @@ struct SGameAction
     std::vector<int> route;
     int kind = E_ACTION_TAKE_RESOURCE;
     int performer = E_PERFORMER_WORKER;
+    // What the order paid when it was queued; a cancel gives exactly this back.
+    std::vector<std::pair<std::string, int>> paid;
     // The queue that fades the arrow in; null once the fade-in has finished.
     CWidgetRef<TVZ::tarvel::helpers::CActionQueue> arrowQueue;
 };

@@ -3,7 +3,12 @@
 #include "level/Field.h"
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
+#include "persons/Companion.h"
+#include "persons/Master.h"
+#include "persons/Worker.h"
 #include "persons/Zarvokh.h"
+#include "profiles/RunnerPlayer.h"
+#include "ui/WidgetServices.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/PerformerType.h"
 #include "play/SceneDuskhollow.h"
@@ -75,4 +80,89 @@ bool CGameActionManager::CheckRoute(CBasePathObject* object, SGamePoint* start, 
     if (!route.empty())
         return field.GetFirstBlocker() == nullptr;
     return start == object->GetPoint();
+}
+
+bool CGameActionManager::IsCarriedOut(const SGameAction* action)
+{
+    if (action->taken)
+        return true;
+    if (!g_GameScene)
+        return false;
+    const CField& field = g_GameScene->GetField();
+    for (const CWorker* worker : field.GetWorkers())
+    {
+        if (worker->GetAction().get() == action)
+            return true;
+    }
+    const CZarvokh* hero = field.GetZarvokh();
+    const CCompanion* companion = field.GetCompanion();
+    const CMaster* master = field.GetMaster();
+    return (hero && hero->GetCurrentAction().get() == action) || (companion && companion->GetAction().get() == action) ||
+           (master && master->GetAction().get() == action);
+}
+
+bool CGameActionManager::CancelQueuedAction(CBasePathObject* object)
+{
+    const std::shared_ptr<SGameAction> queued = object ? object->GetQueuedAction() : nullptr;
+    const auto found = std::find(m_Actions.begin(), m_Actions.end(), queued);
+    if (!queued || found == m_Actions.end())
+        return false;
+    if (IsCarriedOut(queued.get()))
+        return true;
+    m_Actions.erase(found);
+    object->RefundNeeds(queued->paid);
+    TVZ::tarvel::ui::CWidgetServices::PlaySound("game_queue_remove");
+    return true;
+}
+
+bool CGameActionManager::HasPerformer(int performer)
+{
+    CField& field = g_GameScene->GetField();
+    const CRunnerPlayer* player = CRunnerPlayer::GetCurrent();
+    const bool normalMode = !player || player->GetMode() == GAME_MODE_NORMAL;
+    switch (performer)
+    {
+    case E_PERFORMER_WORKER:
+        return !normalMode || field.GetFreeWorker() != nullptr;
+    case E_PERFORMER_ZARVOKH:
+        return !normalMode || (field.GetZarvokh() && field.GetZarvokh()->IsFree());
+    case E_PERFORMER_COMPANION:
+        return field.GetCompanion() && (!normalMode || field.GetCompanion()->IsFree());
+    case E_PERFORMER_MASTER:
+        return field.GetMaster() && (!normalMode || field.GetMaster()->IsFree());
+    default:
+        return false;
+    }
+}
+
+bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int performer)
+{
+    if (!object || !g_GameScene)
+        return false;
+    if (CancelQueuedAction(object))
+        return false;
+    CField& field = g_GameScene->GetField();
+    if (field.IsGuardOnRoad() && kind != E_ACTION_COMPANION_FIGHT_GUARD && kind != E_ACTION_COMPANION_TOWER &&
+        kind != E_ACTION_COMPANION_REPAIR)
+        return false;
+    std::vector<int> route;
+    if (!CheckRoute(object, GetStartPoint(performer), route))
+    {
+        if (CBasePathObject* blocker = field.GetFirstBlocker())
+            blocker->ShowBlockedEffect();
+        return false;
+    }
+    if (!HasPerformer(performer))
+        return false;
+    if (!object->CheckNeeds(m_Shortfall, false))
+        return false;
+    auto action = std::make_shared<SGameAction>();
+    action->object.Reset(object);
+    action->route = route;
+    action->kind = kind;
+    action->performer = performer;
+    action->paid = object->TakePaidNeeds();
+    QueueAction(action);
+    TVZ::tarvel::ui::CWidgetServices::PlaySound("game_queue_add");
+    return true;
 }

@@ -26,6 +26,16 @@ public:
     // Empties the queue (a new level starts).
     void Clear() { m_Actions.clear(); }
 
+    // The player's order on an object. A second order on an object whose order still waits
+    // cancels that order (its paid needs are given back) and answers false. Otherwise the order
+    // is refused (false) when a guard stands on the road (kinds other than 14, 16 and 17), no
+    // clean road leads from the performer's start point to the object, the performer is missing
+    // or, in the normal game mode, busy, or the needs are not covered (the shortfall lists
+    // them); an accepted order has paid its needs and joins the queue.
+    bool AddAction(CBasePathObject* object, int kind, int performer);
+    // Cancels the object's waiting order: it leaves the queue and the object gives back what the
+    // order paid. True when the object had an order in the queue (a started one is left alone).
+    bool CancelQueuedAction(CBasePathObject* object);
     // True while an order for the object is in the queue.
     bool HasAction(const CBasePathObject* object) const;
     // Appends an order record (and notes it as the object's queued order).
@@ -47,6 +57,11 @@ public:
 
 protected:
     CGameActionManager() = default;
+
+    // Whether the performer of an order can take it now.
+    static bool HasPerformer(int performer);
+    // Whether a performer of the field carries the order out.
+    static bool IsCarriedOut(const SGameAction* action);
 
 private:
     std::deque<std::shared_ptr<SGameAction>> m_Actions;
