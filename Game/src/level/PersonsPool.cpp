@@ -34,6 +34,17 @@ CPersonsPool& CPersonsPool::GetInstance()
 
 void CPersonsPool::CreatePersons()
 {
+    // Persons of an earlier call go: the pool holds one hero and one set of workers.
+    const std::vector<CWorker*> workers = GetWorkers();
+    std::vector<CPerson*> former(workers.begin(), workers.end());
+    former.push_back(m_Hero.Get());
+    for (CPerson* person : former)
+    {
+        if (!person)
+            continue;
+        person->SetPersistent(false);
+        person->Destroy();
+    }
     auto* hero = Create<CZarvokh>();
     hero->SetPersistent(true);
     m_Hero.Reset(hero);

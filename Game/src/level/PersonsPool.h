@@ -15,7 +15,7 @@ public:
     // The one pool; the first call creates it and runs CreatePersons.
     static CPersonsPool& GetInstance();
 
-    // The hero and "max_workers" workers, all persistent.
+    // The hero and "max_workers" workers, all persistent (the persons of an earlier call go).
     void CreatePersons();
     // For the hero and then each worker: forget the previous level's parent, take the own colour
     // again and reset; every worker but the first is out of play.
