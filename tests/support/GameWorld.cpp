@@ -23,6 +23,7 @@
 #include <pugixml.hpp>
 
 #include <cstdlib>
+#include <fstream>
 
 using TVZ::tarvel::Create;
 using TVZ::tarvel::ui::CBaseWidget;
@@ -99,6 +100,43 @@ GameWorld::~GameWorld()
     std::error_code ignored;
     if (!m_Saves.empty())
         fs::remove_all(m_Saves, ignored);
+    if (!m_Data.empty())
+        fs::remove_all(m_Data, ignored);
+}
+
+void GameWorld::UseOwnLevels()
+{
+    std::string pattern = (fs::temp_directory_path() / "tvz_levels_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_Data = pattern;
+    // The shipped data by links, with the level folders left out.
+    const fs::path shipped = TVZ_TEST_DATA_DIR;
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
+    {
+        if (entry.path().filename() != "xml")
+            fs::create_directory_symlink(entry.path(), m_Data / entry.path().filename());
+    }
+    fs::create_directories(m_Data / "xml" / "levels");
+    fs::create_directories(m_Data / "xml" / "levels_gv");
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "xml"))
+    {
+        const fs::path name = entry.path().filename();
+        if (name == "levels" || name == "levels_gv")
+            continue;
+        if (entry.is_directory())
+            fs::create_directory_symlink(entry.path(), m_Data / "xml" / name);
+        else
+            fs::create_symlink(entry.path(), m_Data / "xml" / name);
+    }
+    auto* files = static_cast<TVZ::CFileSystem*>(App().m_FileSystem);
+    files->SetDataFolder(TVZ::Utf8ToWide(m_Data.string() + "/"));
+}
+
+void GameWorld::WriteData(const std::string& relative, const std::string& content)
+{
+    const fs::path path = m_Data / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
 }
 
 TVZ::CConfig& GameWorld::Config()

@@ -58,6 +58,12 @@ public:
     // The same with an object of a class the test made (Create<T>).
     void Place(CBasePathObject* object, const std::string& element);
 
+    // From now on the level folders ("xml/levels", "xml/levels_gv") are the test's own, empty
+    // at first, beside the rest of the shipped data.
+    void UseOwnLevels();
+    // Writes a file of the test's own data (after UseOwnLevels), e.g. "xml/levels/1/path.xml".
+    void WriteData(const std::string& relative, const std::string& content);
+
     // Frames of the scene (its update, then the child lists) for a time, in fixed steps.
     void Play(float seconds, float step = 0.02f);
     // Deletes what was destroyed, as the frame's purge does.
@@ -74,6 +80,7 @@ public:
 private:
     TestApplication m_App;
     std::filesystem::path m_Saves;
+    std::filesystem::path m_Data;
     CSceneDuskhollow* m_Scene = nullptr;
     TVZ::tarvel::ui::CBaseWidget* m_Container = nullptr;
     TVZ::tarvel::ui::CBaseWidget* m_Layer = nullptr;
