@@ -2,6 +2,7 @@
 // colours, the information lines, hit tests and the listener.
 #include "ConsoleCapture.h"
 #include "GameWorld.h"
+#include "RecordingRenderDevice.h"
 
 #include "editor/SceneEditor.h"
 #include "level/GamePoint.h"
@@ -9,10 +10,12 @@
 #include "objects/BasePathObject.h"
 #include "play/InfoPanel.h"
 #include "play/QuestMark.h"
+#include "render/Render.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
 #include "ui/SliderWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "ui/WidgetServices.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -471,4 +474,39 @@ TEST_F(PathObjectTest, QuestMarksFollowTheNeeds)
     mark->SetComplete();
     world.Scene().GetResources().Add(E_RESOURCE_WOOD, 1);
     EXPECT_TRUE(mark->GetUnreadyPicture()->IsVisible());
+}
+
+TEST_F(PathObjectTest, TheHitOutlineIsDrawnWithCheatsWhileGIsHeld)
+{
+    TVZ::CRender render;
+    auto device = std::make_unique<RecordingRenderDevice>();
+    RecordingRenderDevice* record = device.get();
+    render.Init(std::move(device));
+    CWidgetServices::SetRender(&render);
+    auto drawnLines = [&](CBasePathObject& object) {
+        record->Reset();
+        render.BeginFrame();
+        object.DrawDebug();
+        render.Flush(true);
+        int quads = 0;
+        for (const RecordedDraw& draw : record->draws)
+        {
+            quads += draw.Quads();
+            for (const TVZ::SVertex& vertex : draw.vertices)
+                EXPECT_EQ(vertex.color, 0xB4FFFFFFu);
+        }
+        return quads;
+    };
+    world.Config().SetBool("cheats", true);
+    CBasePathObject* boxed = Place(R"(<object type="boxed" x="100" y="100" point="1"/>)");
+    CBasePathObject* outlined = Place(R"(<object type="outlined" x="0" y="0" point="1"/>)");
+    EXPECT_EQ(drawnLines(*boxed), 0);
+    world.SetKey(0x47, true);
+    EXPECT_EQ(drawnLines(*boxed), 4);
+    EXPECT_EQ(drawnLines(*outlined), 4);
+    // Without "cheats" at its making an object draws nothing.
+    world.Config().SetBool("cheats", false);
+    CBasePathObject* plain = Place(R"(<object type="boxed" x="0" y="0" point="1"/>)");
+    EXPECT_EQ(drawnLines(*plain), 0);
+    CWidgetServices::SetRender(nullptr);
 }

@@ -321,6 +321,7 @@ TEST_F(PlayServicesTest, ScriptApiResetsEachLevel)
 
     // The constructor gives the one helper, which the collector leaves alone.
     Run("g_Same = CGameLuaHelper() == g_GameHelper; collectgarbage()");
+    EXPECT_EQ(Global("g_Same"), "true");
     Run("g_GameHelper:SetSkin('day')");
     EXPECT_EQ(world.Field().GetSkin(), "day");
 }
