@@ -12,13 +12,6 @@
 
 namespace
 {
-pugi::xml_document Parse(const char* text)
-{
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_string(text));
-    return document;
-}
-
 const char* const kMain = R"(
 <levels>
   <level id="2" time="300" bonus_type="2" skin="day" ambience="wind" ambience_2="water"
@@ -39,7 +32,7 @@ const char* const kBonus = R"(
 class Balance : public ::testing::Test
 {
 protected:
-    void SetUp() override { Config().Load(Parse(kMain), Parse(kBonus)); }
+    void SetUp() override { Config().Load(fixtures::ParseXml(kMain), fixtures::ParseXml(kBonus)); }
     void TearDown() override { Config().Load(pugi::xml_document(), pugi::xml_document()); }
     static CBalanceConfig& Config() { return CBalanceConfig::GetInstance(); }
 };
@@ -60,7 +53,7 @@ TEST_F(Balance, LevelRecordsTheLaterOfTwoWins)
 TEST_F(Balance, EveryFieldOfARecord)
 {
     CBalanceConfig& config = Config();
-    config.Load(Parse(R"(<levels><level id="7" time="300" bonus_type="2" skin="day" ambience="wind"
+    config.Load(fixtures::ParseXml(R"(<levels><level id="7" time="300" bonus_type="2" skin="day" ambience="wind"
         ambience_2="water" only_hero_finish="yes" start_resources=" 10, 20,30,40,50"/></levels>)"),
                 pugi::xml_document());
     const SLevelBalance& seven = config.GetLevel(7);
@@ -103,7 +96,7 @@ TEST_F(Balance, MalformedStartResources)
     {
         ConsoleCapture console;
         const std::string text = std::string("<levels><level id=\"4\" start_resources=\"") + c.text + "\"/></levels>";
-        Config().Load(Parse(text.c_str()), pugi::xml_document());
+        Config().Load(fixtures::ParseXml(text.c_str()), pugi::xml_document());
         EXPECT_EQ(Config().GetLevel(4).start_resources, c.values) << c.text;
         EXPECT_TRUE(console.HasErrors()) << c.text;
     }
@@ -155,7 +148,7 @@ TEST_F(Balance, AHouseKindMissingFromTheBalance)
 TEST_F(Balance, AHouseWithAbsurdlyManyLevelsIsBounded)
 {
     ConsoleCapture console;
-    Config().Load(Parse(R"(<houses><house levels="2000000000" level_0="1"/><house levels="-3"/></houses>)"),
+    Config().Load(fixtures::ParseXml(R"(<houses><house levels="2000000000" level_0="1"/><house levels="-3"/></houses>)"),
                   pugi::xml_document());
     EXPECT_TRUE(console.HasErrors());
     ASSERT_EQ(Config().GetHouses().size(), 2u);
@@ -166,9 +159,9 @@ TEST_F(Balance, AHouseWithAbsurdlyManyLevelsIsBounded)
 TEST_F(Balance, ASecondLoadReplacesTheThresholdsAndTheRecords)
 {
     SLevelBalance& held = Config().GetLevel(3);
-    Config().Load(Parse(R"(<levels><level id="2" time="7"/></levels>
+    Config().Load(fixtures::ParseXml(R"(<levels><level id="2" time="7"/></levels>
         <houses><house levels="2" level_0="1" level_1="2"/></houses>)"),
-                  Parse(kBonus));
+                  fixtures::ParseXml(kBonus));
     ASSERT_EQ(Config().GetHouses().size(), 1u);
     EXPECT_EQ(Config().GetHouseMaxLevel(0, 2, false), 1);
     EXPECT_EQ(Config().GetLevel(2).time, 7.0f);

@@ -13,6 +13,8 @@
 #include "persons/Worker.h"
 #include "play/SceneDuskhollow.h"
 
+#include <pugixml.hpp>
+
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +22,14 @@
 
 namespace fixtures
 {
+// A document parsed from a text (several top-level elements allowed, as the data files have).
+inline pugi::xml_document ParseXml(const char* text)
+{
+    pugi::xml_document document;
+    document.load_string(text);
+    return document;
+}
+
 // A path object whose blocking the test decides.
 class CTestObject : public CBasePathObject
 {

@@ -1,4 +1,5 @@
 #include "ConsoleCapture.h"
+#include "LevelFixture.h"
 #include "../core/DataFixtures.h"
 
 #include "core/Config.h"
@@ -13,13 +14,6 @@
 
 namespace
 {
-pugi::xml_document Parse(const char* text)
-{
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_string(text));
-    return document;
-}
-
 const char* const kObjects = R"(
 <objects>
   <object id="pile" take_time="2.5" big_selector="true">
@@ -48,7 +42,7 @@ const char* const kAliases = R"(<aliases>
 class Objects : public ::testing::Test
 {
 protected:
-    void SetUp() override { Config().Load(Parse(kObjects), Parse(kAliases), 3); }
+    void SetUp() override { Config().Load(fixtures::ParseXml(kObjects), fixtures::ParseXml(kAliases), 3); }
     void TearDown() override { Config().Load(pugi::xml_document(), pugi::xml_document(), 1); }
     static CObjectsConfig& Config() { return CObjectsConfig::GetInstance(); }
 };
@@ -143,7 +137,7 @@ TEST_F(Objects, AliasesByContentVersion)
     for (const Case& c : {Case{3, "inventory:torch"}, Case{4, "inventory:torch"}, Case{2, "inventory:lamp"},
                           Case{1, "inventory:lamp"}})
     {
-        Config().Load(Parse(kObjects), Parse(kAliases), c.version);
+        Config().Load(fixtures::ParseXml(kObjects), fixtures::ParseXml(kAliases), c.version);
         EXPECT_EQ(Config()["pile"].gives[1].first, c.give) << c.version;
         EXPECT_EQ(Config().GetAliases().empty(), c.version <= 2);
     }
@@ -155,7 +149,7 @@ TEST_F(Objects, AliasesByContentVersion)
 TEST_F(Objects, AReloadKeepsRecordsInPlace)
 {
     SObjectConfig* rock = &Config()["rock"];
-    Config().Load(Parse(R"(<objects><object id="pile" take_time="9"/></objects>)"), pugi::xml_document(), 3);
+    Config().Load(fixtures::ParseXml(R"(<objects><object id="pile" take_time="9"/></objects>)"), pugi::xml_document(), 3);
     EXPECT_EQ(Config()["pile"].take_time, 9.0f);
     // A kind the file no longer names: its record stays where it was, as a default record.
     EXPECT_EQ(&Config()["rock"], rock);

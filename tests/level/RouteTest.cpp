@@ -38,6 +38,7 @@ const RouteCase kRouteCases[] = {
     {"which the way back does not need", 4, "2>0 0-1 1>3 3-2", {}, 2, 1, {2, 0, 1}, {}, -1},
     {"an unreachable target", 4, "0-1 2-3", {{1, true}}, 0, 3, {}, {}, -1},
     {"start equal to the target", 3, "0-1 1-2", {}, 1, 1, {}, {}, -1},
+    {"unless the point lists itself", 3, "0-1 1-2 1>1", {}, 1, 1, {1, 1}, {}, -1},
     {"a point without neighbours", 2, "", {}, 0, 1, {}, {}, -1},
 };
 
@@ -147,6 +148,21 @@ TEST(Route, AskedBetweenPointsThatDoNotExist)
         EXPECT_TRUE(console.HasErrors()) << start << " -> " << target;
         EXPECT_EQ(level.Field().GetFirstBlocker(), nullptr);
     }
+}
+
+TEST(Route, ANeighbourThatIsNoPointOfTheFieldIsNotWalked)
+{
+    CLevelField level;
+    level.AddPoints(3);
+    level.AddEdges("0-1 1-2");
+    SGamePoint stray;
+    stray.id = 2; // the id of a point of the field, but another point
+    level.Field().FindPoint(0)->neighbours.insert(level.Field().FindPoint(0)->neighbours.begin(), &stray);
+    level.Field().FindPoint(0)->lengths.insert(level.Field().FindPoint(0)->lengths.begin(), 1.0f);
+    SGamePoint far;
+    far.id = 7;
+    level.Field().FindPoint(1)->AddNeighbour(&far);
+    EXPECT_EQ(level.Field().FindRoute(0, 2), (std::vector<int>{0, 1, 2}));
 }
 
 TEST(Route, AGoneObjectBarsNothing)

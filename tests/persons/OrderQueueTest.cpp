@@ -1,48 +1,27 @@
-#include "core/Config.h"
-#include "level/Field.h"
-#include "level/GamePoint.h"
-#include "level/GameServices.h"
-#include "objects/BasePathObject.h"
+#include "../level/LevelFixture.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/SceneDuskhollow.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class CBlock : public CBasePathObject
-{
-public:
-    bool IsBlocking() override { return true; }
-};
-
-// The queue is one for the run: each test leaves it empty.
+// The queue is one for the run: each test leaves it empty. The field is a line 0 - 1 - 2 - 3
+// with the house on point 0.
 class OrderQueue : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        scene.Init();
-        CGameServices::SetConfig(&config);
-        for (int i = 0; i < 4; ++i)
-            Field().AddPoint(TVZ::Vector(100.0f * i, 0.0f));
-        for (int i = 0; i + 1 < 4; ++i)
-        {
-            Field().FindPoint(i)->AddNeighbour(Field().FindPoint(i + 1));
-            Field().FindPoint(i + 1)->AddNeighbour(Field().FindPoint(i));
-        }
+        level.AddPoints(4);
+        level.AddEdges("0-1 1-2 2-3");
         Field().SetHousePoint(Field().FindPoint(0));
         Queue().Clear();
     }
-    void TearDown() override
-    {
-        Queue().Clear();
-        CGameServices::Reset();
-    }
+    void TearDown() override { Queue().Clear(); }
 
-    CField& Field() { return scene.GetField(); }
+    CField& Field() { return level.Field(); }
     static CGameActionManager& Queue() { return CGameActionManager::GetInstance(); }
     std::shared_ptr<SGameAction> Order(CBasePathObject* object)
     {
@@ -51,8 +30,7 @@ protected:
         return action;
     }
 
-    TVZ::CConfig config;
-    CSceneDuskhollow scene;
+    fixtures::CLevelField level;
 };
 } // namespace
 
@@ -92,11 +70,9 @@ TEST_F(OrderQueue, RouteCheck)
     EXPECT_TRUE(CGameActionManager::CheckRoute(&target, Field().FindPoint(3), route));
     EXPECT_TRUE(route.empty());
     // A blocker on the way refuses the order.
-    CBlock block;
-    block.SetPoint(Field().FindPoint(2));
-    Field().AddObject(&block);
+    CBasePathObject* block = level.AddObject(2);
     EXPECT_FALSE(CGameActionManager::CheckRoute(&target, Field().FindPoint(0), route));
-    EXPECT_EQ(Field().GetFirstBlocker(), &block);
+    EXPECT_EQ(Field().GetFirstBlocker(), block);
     // An object on no point cannot be reached.
     CBasePathObject loose;
     EXPECT_FALSE(CGameActionManager::CheckRoute(&loose, Field().FindPoint(0), route));

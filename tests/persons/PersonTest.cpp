@@ -1,14 +1,10 @@
 #include "ConsoleCapture.h"
+#include "../level/LevelFixture.h"
 
-#include "core/Config.h"
-#include "level/Field.h"
-#include "level/GamePoint.h"
-#include "level/GameServices.h"
 #include "persons/Guard.h"
 #include "persons/Master.h"
 #include "persons/Person.h"
-#include "persons/Worker.h"
-#include "play/SceneDuskhollow.h"
+#include "persons/orders/GameAction.h"
 #include "script/LuaManager.h"
 
 #include <gtest/gtest.h>
@@ -31,25 +27,14 @@ class PersonField : public ::testing::Test
 protected:
     void SetUp() override
     {
-        scene.Init();
-        CGameServices::SetConfig(&config);
-        for (int i = 0; i < 4; ++i)
-            Field().AddPoint(TVZ::Vector(100.0f * i, 0.0f));
-        Link(0, 1);
-        Link(1, 2);
+        level.AddPoints(4);
+        level.AddEdges("0-1 1-2");
         person.Init();
     }
-    void TearDown() override { CGameServices::Reset(); }
 
-    CField& Field() { return scene.GetField(); }
-    void Link(int a, int b)
-    {
-        Field().FindPoint(a)->AddNeighbour(Field().FindPoint(b));
-        Field().FindPoint(b)->AddNeighbour(Field().FindPoint(a));
-    }
+    CField& Field() { return level.Field(); }
 
-    TVZ::CConfig config;
-    CSceneDuskhollow scene;
+    fixtures::CLevelField level;
     CNotingPerson person;
 };
 } // namespace
@@ -212,6 +197,24 @@ TEST(Worker, ResetSendsItHomeHiddenAndFree)
     EXPECT_TRUE(worker.IsFree());
     EXPECT_EQ(worker.GetTask(), CWorker::TASK_AT_HOME);
     EXPECT_EQ(worker.GetAction(), nullptr);
+}
+
+TEST(Worker, AnOrderTakenWithoutTheEmitterNotesTheObjectsKey)
+{
+    CWorker worker;
+    worker.Init();
+    CBasePathObject pile;
+    pile.SetResourceId("resource_wood");
+    auto order = std::make_shared<SGameAction>();
+    order->object.Reset(&pile);
+    worker.SetAction(order, true);
+    EXPECT_EQ(worker.GetAction(), order);
+    EXPECT_TRUE(worker.GetRecordedKey().empty());
+    worker.SetAction(order, false);
+    EXPECT_EQ(worker.GetRecordedKey(), "resource_wood");
+    worker.SetAction(nullptr, false);
+    EXPECT_EQ(worker.GetAction(), nullptr);
+    EXPECT_EQ(worker.GetRecordedKey(), "resource_wood");
 }
 
 TEST(Master, SetAnimationShowsOneAnimationAtATime)

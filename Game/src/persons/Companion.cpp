@@ -2,7 +2,7 @@
 
 void CCompanion::Init()
 {
-    CPerson::Init();
+    CPerformer::Init();
     SetPersonType(PERSON_COMPANION);
     m_Speed = 150.0f;
     m_Free = true;

@@ -240,13 +240,3 @@ void CPerson::RunScript(const std::string& text)
         lua.Register([](TVZ::script::CLuaBinder& binder) { binder.Class<CPerson>("CPerson").Base<CBaseWidget>(); });
     lua.RunWithThisAs(this, text);
 }
-
-void CPerson::LoadLook(const std::string& path)
-{
-    const TVZ::Vector position = GetPosition();
-    const int layer = GetLayer();
-    RemoveAllChildren();
-    LoadFromFile(path);
-    SetPosition(position);
-    SetLayer(layer);
-}

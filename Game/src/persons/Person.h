@@ -93,8 +93,6 @@ protected:
     static SGamePoint* FindScenePoint(int pointId);
     // Runs a script with this person as "this".
     void RunScript(const std::string& text);
-    // Replaces the children by a look file's widget layout, keeping the position and the layer.
-    void LoadLook(const std::string& path);
 
     int m_TargetPoint = 0;
     int m_Direction = 0;

@@ -5,7 +5,7 @@
 
 void CWorker::Init()
 {
-    CPerson::Init();
+    CPerformer::Init();
     SetPersonType(PERSON_WORKER);
     m_Speed = 230.0f;
     m_Free = true;
@@ -14,7 +14,7 @@ void CWorker::Init()
 
 void CWorker::Reset()
 {
-    CPerson::Reset();
+    CPerformer::Reset();
     SetVisible(false);
     TVZ::Color color = GetOwnColor();
     color.SetA(255);
@@ -26,16 +26,13 @@ void CWorker::Reset()
 
 void CWorker::SetSkin(const std::string& path)
 {
-    if (path == m_Look)
-        return;
-    m_Look = path;
-    LoadLook(path);
-    m_Free = true;
+    if (LoadLook(path))
+        m_Free = true;
 }
 
 void CWorker::SetAction(const std::shared_ptr<SGameAction>& action, bool placeEmitter)
 {
-    m_Action = action;
+    CPerformer::SetAction(action);
     if (placeEmitter || !action)
         return;
     if (CBasePathObject* object = action->object.Get())

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "persons/Person.h"
+#include "persons/Performer.h"
 
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 struct SGameAction;
 
 // One of the level's workers: it lives in the house point and carries out the worker orders.
-class CWorker : public CPerson
+class CWorker : public CPerformer
 {
 public:
     // Task codes: 0 out of play, 1 at home, 2-10 walking to an order, 11-13 working,
@@ -32,27 +30,17 @@ public:
 
     // Loads a look file (the worker's widget layout); the same look again does nothing.
     void SetSkin(const std::string& path);
-    const std::string& GetSkin() const { return m_Look; }
 
     // Stores the order being carried out (none: no order). Without placing the work emitter the
     // object's configuration key is noted, to be compared when the goods are delivered.
     void SetAction(const std::shared_ptr<SGameAction>& action, bool placeEmitter);
-    const std::shared_ptr<SGameAction>& GetAction() const { return m_Action; }
     const std::string& GetRecordedKey() const { return m_RecordedKey; }
 
     // A worker takes part in the level while its task code is not 0; the first one always does.
     bool IsActive() const { return m_Task != TASK_NONE; }
     // Out of play (code 0), or back in play at home (code 1) when it was out.
     void SetActive(bool active);
-    bool IsFree() const { return m_Free; }
-    void SetFree(bool free) { m_Free = free; }
-    int GetTask() const { return m_Task; }
-    void SetTask(int task) { m_Task = task; }
 
 private:
-    bool m_Free = true;
-    std::string m_Look;
-    int m_Task = TASK_AT_HOME;
-    std::shared_ptr<SGameAction> m_Action;
     std::string m_RecordedKey;
 };

@@ -2,15 +2,7 @@
 
 void CZarvokh::Init()
 {
-    CPerson::Init();
+    CPerformer::Init();
     SetPersonType(PERSON_HERO);
     m_Free = true;
-}
-
-void CZarvokh::ChangeSkin(const std::string& path)
-{
-    if (path == m_Look)
-        return;
-    m_Look = path;
-    LoadLook(path);
 }
