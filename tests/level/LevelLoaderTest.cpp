@@ -281,7 +281,7 @@ TEST_F(LevelLoaderTest, TheHeroAndTheWorkersArePlaced)
         EXPECT_EQ(workers[i]->GetHome(), Field().FindPoint(0));
         EXPECT_EQ(workers[i]->GetPosition(), Vector(-50, 40));
         EXPECT_EQ(workers[i]->IsActive(), i == 0);
-        EXPECT_EQ(workers[i]->GetSkin(), CLevelLoader::WORKER_LOOK);
+        EXPECT_EQ(workers[i]->GetLook(), CLevelLoader::WORKER_LOOK);
     }
     CZarvokh* hero = Field().GetZarvokh();
     ASSERT_NE(hero, nullptr);
@@ -293,7 +293,7 @@ TEST_F(LevelLoaderTest, TheHeroAndTheWorkersArePlaced)
     EXPECT_EQ(hero->GetLayer(), 33);
     EXPECT_TRUE(hero->IsVisible());
     EXPECT_EQ(hero->GetColor().GetPackedColor(), 0xFFFFFFFFu);
-    EXPECT_EQ(hero->GetSkin(), CLevelLoader::HERO_LOOK);
+    EXPECT_EQ(hero->GetLook(), CLevelLoader::HERO_LOOK);
 
     // A second level start moves them into the new layer, once.
     Load();
