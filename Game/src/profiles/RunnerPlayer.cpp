@@ -77,6 +77,21 @@ bool Contains(const std::vector<std::string>& list, const std::string& id)
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
+// A sticker or collection item not found before joins its list, with the notice's sound; found
+// is the list's new length, total the configuration's count of them. False for a repeat.
+bool RecordNoticedFind(std::vector<std::string>& list, const std::string& id, const char* totalKey, int& found,
+                       int& total)
+{
+    if (Contains(list, id))
+        return false;
+    list.push_back(id);
+    found = static_cast<int>(list.size());
+    total = 0;
+    CProfileServices::GetConfig().GetInt(totalKey, total);
+    TVZ::tarvel::ui::CWidgetServices::PlaySound(NOTICE_SOUND);
+    return true;
+}
+
 int AddClamped(int a, int b)
 {
     const long long sum = static_cast<long long>(a) + b;
@@ -447,14 +462,9 @@ void CRunnerPlayer::FoundPrincess(const std::string& id)
 
 void CRunnerPlayer::FoundSticker(const std::string& id)
 {
-    std::vector<std::string>& list = CurrentMode().foundStickers;
-    if (Contains(list, id))
+    int found = 0, total = 0;
+    if (!RecordNoticedFind(CurrentMode().foundStickers, id, "gv_stickers_count", found, total))
         return;
-    list.push_back(id);
-    const int found = static_cast<int>(list.size());
-    int total = 0;
-    CProfileServices::GetConfig().GetInt("gv_stickers_count", total);
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(NOTICE_SOUND);
     if (IFindNotices* notices = IFindNotices::Get())
         notices->ShowSticker(id, found, total);
     SaveProfile();
@@ -462,14 +472,9 @@ void CRunnerPlayer::FoundSticker(const std::string& id)
 
 void CRunnerPlayer::FoundCollectionItem(const std::string& id)
 {
-    std::vector<std::string>& list = CurrentMode().foundCollection;
-    if (Contains(list, id))
+    int found = 0, total = 0;
+    if (!RecordNoticedFind(CurrentMode().foundCollection, id, "gv_collection_count", found, total))
         return;
-    list.push_back(id);
-    const int found = static_cast<int>(list.size());
-    int total = 0;
-    CProfileServices::GetConfig().GetInt("gv_collection_count", total);
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(NOTICE_SOUND);
     if (IFindNotices* notices = IFindNotices::Get())
         notices->ShowCollection(found, total);
     SaveProfile();
