@@ -7,9 +7,9 @@
 #include "core/StringUtils.h"
 #include "core/XMLResource.h"
 #include "frontend/windows/TrophyWindow.h"
+#include "level/GameServices.h"
 #include "managers/ScenesManager.h"
 #include "profiles/FindNotices.h"
-#include "profiles/ProfileServices.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
 #include "ui/WindowWidget.h"
@@ -57,8 +57,7 @@ const char* const CONTAINERS[] = {"trophies",     "craft_potions",  "found_cats"
 // The level count of a configuration key, 0 when absent, kept within 0 to MAX_LEVELS.
 int ReadLevelsCount(const char* key)
 {
-    int count = 0;
-    CProfileServices::GetConfig().GetInt(key, count);
+    int count = CGameServices::GetConfigInt(key, 0);
     if (count < 0 || count > MAX_LEVELS)
     {
         TVZ::PrintError("%s %d is not within 0 to %d", key, count, MAX_LEVELS);
@@ -86,10 +85,15 @@ bool RecordNoticedFind(std::vector<std::string>& list, const std::string& id, co
         return false;
     list.push_back(id);
     found = static_cast<int>(list.size());
-    total = 0;
-    CProfileServices::GetConfig().GetInt(totalKey, total);
+    total = CGameServices::GetConfigInt(totalKey, 0);
     TVZ::tarvel::ui::CWidgetServices::PlaySound(NOTICE_SOUND);
     return true;
+}
+
+// Trophy progress and notices happen only in the larger edition.
+bool IsLargerEdition()
+{
+    return CGameServices::GetConfigBool("gv", false);
 }
 
 int AddClamped(int a, int b)
@@ -167,7 +171,7 @@ CRunnerPlayer::CRunnerPlayer()
 
 CRunnerPlayer* CRunnerPlayer::GetCurrent()
 {
-    TVZ::CPlayersManager* players = CProfileServices::GetPlayers();
+    TVZ::CPlayersManager* players = CGameServices::GetPlayers();
     return players ? dynamic_cast<CRunnerPlayer*>(players->GetCurrentPlayer()) : nullptr;
 }
 
@@ -217,7 +221,7 @@ void CRunnerPlayer::Reset()
 void CRunnerPlayer::ReadTrophiesFile()
 {
     m_TrophiesTotal = 0;
-    TVZ::CResourceManager* cache = TVZ::tarvel::ui::CWidgetServices::GetResources();
+    TVZ::CResourceManager* cache = CGameServices::GetResources();
     TVZ::CXMLResource* resource = cache ? cache->GetXMLResource(TROPHIES_FILE) : nullptr;
     if (!resource)
         return;
@@ -341,7 +345,7 @@ const std::map<std::string, STrophyProgress>& CRunnerPlayer::GetTrophies(EGameMo
 
 void CRunnerPlayer::ProgressTrophy(const std::string& id, int n)
 {
-    if (!CProfileServices::IsLargerEdition())
+    if (!IsLargerEdition())
         return;
     STrophyProgress& trophy = TrophyEntry(id);
     if (trophy.done)
@@ -365,7 +369,7 @@ void CRunnerPlayer::ResetTrophyProgress(const std::string& id)
 
 void CRunnerPlayer::OnTrophyCompleted(const STrophyProgress& trophy)
 {
-    if (!CProfileServices::IsLargerEdition())
+    if (!IsLargerEdition())
         return;
     CTrophyWindow* notice = CTrophyWindow::GetKeptOrCreate();
     if (notice->IsShown())
@@ -379,7 +383,7 @@ void CRunnerPlayer::OnTrophyCompleted(const STrophyProgress& trophy)
 
 void CRunnerPlayer::ShowNextQueuedTrophy()
 {
-    if (!CProfileServices::IsLargerEdition() || m_PendingTrophies.empty())
+    if (!IsLargerEdition() || m_PendingTrophies.empty())
         return;
     const STrophyProgress next = m_PendingTrophies.front();
     m_PendingTrophies.pop_front();
@@ -516,7 +520,7 @@ void CRunnerPlayer::SaveProfile()
         return;
     }
     m_SaveWanted = false;
-    if (TVZ::CPlayersManager* players = CProfileServices::GetPlayers())
+    if (TVZ::CPlayersManager* players = CGameServices::GetPlayers())
         players->SaveCurrent();
 }
 
