@@ -129,13 +129,17 @@ bool CBaseWidget::Contains(const CBaseWidget* child) const
 
 size_t CBaseWidget::FindChild(const CBaseWidget* child) const
 {
-    // Compares pointers only (a queued pointer may name a widget that is gone); the newest first.
-    for (size_t i = m_Children.size(); i-- > 0;)
+    // Compares pointers only (a queued pointer may name a widget that is gone), from both ends:
+    // the newest and the oldest children are found at once.
+    const size_t count = m_Children.size();
+    for (size_t front = 0, back = count; front < back; ++front)
     {
-        if (m_Children[i] == child)
-            return i;
+        if (m_Children[front] == child)
+            return front;
+        if (m_Children[--back] == child)
+            return back;
     }
-    return m_Children.size();
+    return count;
 }
 
 void CBaseWidget::EraseChildAt(size_t index)
@@ -310,9 +314,21 @@ void CBaseWidget::ForgetQueuedOps(const CBaseWidget* widget)
 
 void CBaseWidget::RemoveChild(CBaseWidget* child)
 {
-    if (!child || !Contains(child))
+    if (!child)
         return;
-    EraseFromLists(child);
+    const size_t index = FindChild(child);
+    if (index < m_Children.size())
+    {
+        EraseChildAt(index);
+    }
+    else
+    {
+        auto pending = std::find(m_PendingAdds.begin(), m_PendingAdds.end(), child);
+        if (pending == m_PendingAdds.end())
+            return;
+        m_PendingAdds.erase(pending);
+    }
+    ForgetQueuedOps(child);
     child->m_Parent = nullptr;
     child->m_Transform.parent = nullptr;
     child->RecomputeColorForParent();
