@@ -7,7 +7,7 @@
 #include "core/Transform.h"
 #include "core/Vector.h"
 #include "ui/BaseWidgetEvent.h"
-#include "ui/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 
 #include <array>
 #include <deque>
