@@ -117,6 +117,22 @@ protected:
         return process.Wait(START_SECONDS);
     }
 
+    // A first run on the shipped data: it runs, ends with 1, prints no error line and, as the
+    // shipped configuration asks, has a player. Gives what the program printed.
+    std::string RunCleanly()
+    {
+        ChildProcess game;
+        EXPECT_TRUE(Start(game));
+        ExpectRunning(game);
+        EXPECT_EQ(Stop(game), 1);
+        const std::string errors = game.Errors();
+        EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("Error: "), std::string::npos) << errors;
+        const std::string list = ReadFile(m_Root / "data/Emberfold Games/Stonewake/players.dat");
+        EXPECT_NE(list.find("current_player=\"0\""), std::string::npos) << list;
+        return errors;
+    }
+
     fs::path m_Root;
     fs::path m_Program;
     std::string m_DataHome;
@@ -140,19 +156,10 @@ TEST_F(ProgramTest, SecondCopyBringsTheFirstToTheFrontAndExitsWithZero)
 
 TEST_F(ProgramTest, NormalRunEndsWithExitCodeOneAndSavesThePlayersList)
 {
-    ChildProcess game;
-    ASSERT_TRUE(Start(game));
-    ExpectRunning(game);
-    EXPECT_EQ(Stop(game), 1);
-    const std::string errors = game.Errors();
+    // The shipped start scene, its layouts, pictures and sounds load without an error line.
+    const std::string errors = RunCleanly();
     EXPECT_NE(errors.find("WM_Quit"), std::string::npos) << errors;
     EXPECT_NE(errors.find("Stopped"), std::string::npos) << errors;
-    // The shipped start scene, its layouts, pictures and sounds load without an error line.
-    EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("Error: "), std::string::npos) << errors;
-    // the shipped configuration makes a first run have a player
-    const std::string list = ReadFile(m_Root / "data/Emberfold Games/Stonewake/players.dat");
-    EXPECT_NE(list.find("current_player=\"0\""), std::string::npos) << list;
     EXPECT_FALSE(fs::exists(m_Root / "cwd/log.txt"));
     // the instance socket is gone with the program
     EXPECT_FALSE(fs::exists(m_Root / "run" / (std::string(INSTANCE) + ".sock")));
@@ -182,17 +189,9 @@ TEST_F(ProgramTest, PackedFolderRunsFromItsPack)
                                                "Resources/xml/editions/desktop_paid/resources_map.xml", "game.pack",
                                                "stonewake"}));
 
+    // The configuration, the start scene's layouts, pictures and sounds all come from the pack.
     m_Program = folder / "stonewake";
-    ChildProcess game;
-    ASSERT_TRUE(Start(game));
-    ExpectRunning(game);
-    EXPECT_EQ(Stop(game), 1);
-    // The configuration, the start scene's layouts, pictures and sounds all came from the pack.
-    const std::string errors = game.Errors();
-    EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("Error: "), std::string::npos) << errors;
-    const std::string list = ReadFile(m_Root / "data/Emberfold Games/Stonewake/players.dat");
-    EXPECT_NE(list.find("current_player=\"0\""), std::string::npos) << list;
+    RunCleanly();
 }
 
 TEST_F(ProgramTest, MissingOrDamagedConfigurationLeavesEveryDefaultAndTheGameRuns)

@@ -274,12 +274,10 @@ TEST_F(TextWidgetTest, FontWithoutGlyphsShowsNothing)
 
 TEST_F(TextWidgetTest, LayoutAttributesAndTextKeys)
 {
-    pugi::xml_document document;
-    ASSERT_TRUE(document.load_string(R"(<strings version="TVQ">
+    LoadTexts(R"(<strings version="TVQ">
   <languages><language name="en"/><language name="de"/></languages>
   <strings><s key="hello" en="Hello there" de="Hallo du"/></strings>
-</strings>)"));
-    strings.LoadStringsXml(document);
+</strings>)");
     struct Case
     {
         const char* language;
@@ -321,12 +319,10 @@ TEST_F(TextWidgetTest, LayoutAttributesAndTextKeys)
 // The layout's text stays readable with its placeholders after the shown text was filled in.
 TEST_F(TextWidgetTest, SourceTextIsTheTextGivenWithTheFont)
 {
-    pugi::xml_document document;
-    ASSERT_TRUE(document.load_string(R"(<strings version="TVQ">
+    LoadTexts(R"(<strings version="TVQ">
   <languages><language name="en"/></languages>
   <strings><s key="found" en="Found %s of %v"/></strings>
-</strings>)"));
-    strings.LoadStringsXml(document);
+</strings>)");
     strings.SetLanguage("en");
     CTextWidget* counter = Make<CTextWidget>();
     Apply(*counter, R"(<object type="text" font="test" text="#found" hot_spot="HS_UL" max_width="500"/>)");
