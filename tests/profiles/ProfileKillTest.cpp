@@ -125,6 +125,7 @@ TEST(ProfileKill, SavesStoppedAtAnyMomentLeaveEachProfileOldOrNew)
         TVZ::CPlayersManager players;
         UseFolder(players, folder);
         PutVersion(players, 0);
+        players.m_Current = 0;
         players.SaveAll();
     }
 

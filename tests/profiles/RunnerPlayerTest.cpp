@@ -283,3 +283,24 @@ TEST_F(ProfileTest, ANewPlayerInAFreedSlotStartsWithoutTheDeletedPlayersProgress
     EXPECT_FALSE(brun.IsStickerFound("s1"));
     EXPECT_FALSE(brun.IsCraftPotionComplete(0));
 }
+
+TEST_F(ProfileTest, AFirstRunMakesTheDefaultPlayerOnlyWhenConfigured)
+{
+    for (bool useDefault : {true, false})
+    {
+        SCOPED_TRACE(useDefault ? "with the default player" : "without");
+        Config().SetBool("use_default_player", useDefault);
+        MakePlayers(3);
+        Players().LoadAll();
+        CRunnerPlayer* current = CRunnerPlayer::GetCurrent();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(Players().m_Current, useDefault ? 0 : -1);
+        EXPECT_EQ(current->m_Index, useDefault ? 0 : -1);
+        EXPECT_EQ(current->GetName(), useDefault ? L"Wanderer" : L"");
+        EXPECT_TRUE(current->m_Created);
+        EXPECT_TRUE(current->m_Fullscreen); // reset defaults
+        EXPECT_EQ(current->GetTrophiesTotal(), 7);
+        EXPECT_FALSE(Profile(1)->m_Created);
+        EXPECT_TRUE(fs::is_empty(m_Root / "saves")); // nothing written until the first save
+    }
+}

@@ -12,6 +12,7 @@ struct SReplacements
     std::atomic<TVZ::CConfig*> config{nullptr};
     std::atomic<TVZ::CInputState*> input{nullptr};
     std::atomic<TVZ::ITimeManager*> clock{nullptr};
+    std::atomic<TVZ::CPlayersManager*> players{nullptr};
 };
 
 SReplacements& Replacements()
@@ -45,6 +46,13 @@ TVZ::ITimeManager* CGameServices::GetClock()
     if (TVZ::ITimeManager* clock = Replacements().clock.load())
         return clock;
     return g_Application ? g_Application->GetTimeManager() : nullptr;
+}
+
+TVZ::CPlayersManager* CGameServices::GetPlayers()
+{
+    if (TVZ::CPlayersManager* players = Replacements().players.load())
+        return players;
+    return g_Application ? &g_Application->GetPlayersManager() : nullptr;
 }
 
 int CGameServices::GetConfigInt(const char* key, int fallback)
@@ -114,10 +122,16 @@ void CGameServices::SetClock(TVZ::ITimeManager* clock)
     Replacements().clock.store(clock);
 }
 
+void CGameServices::SetPlayers(TVZ::CPlayersManager* players)
+{
+    Replacements().players.store(players);
+}
+
 void CGameServices::Reset()
 {
     SetConfig(nullptr);
     SetInput(nullptr);
     SetResources(nullptr);
     SetClock(nullptr);
+    SetPlayers(nullptr);
 }

@@ -6,6 +6,7 @@ namespace TVZ
 {
 class CConfig;
 class CInputState;
+class CPlayersManager;
 class CResourceManager;
 class ITimeManager;
 } // namespace TVZ
@@ -24,6 +25,8 @@ public:
     static TVZ::CResourceManager* GetResources();
     // The game clock.
     static TVZ::ITimeManager* GetClock();
+    // The players and their profiles.
+    static TVZ::CPlayersManager* GetPlayers();
 
     // Typed configuration reads: the default when the store or the key is absent.
     static int GetConfigInt(const char* key, int fallback);
@@ -42,6 +45,7 @@ public:
     static void SetInput(TVZ::CInputState* input);
     static void SetResources(TVZ::CResourceManager* cache);
     static void SetClock(TVZ::ITimeManager* clock);
+    static void SetPlayers(TVZ::CPlayersManager* players);
     // Every replacement dropped.
     static void Reset();
 };

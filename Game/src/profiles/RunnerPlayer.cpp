@@ -7,9 +7,9 @@
 #include "core/StringUtils.h"
 #include "core/XMLResource.h"
 #include "frontend/windows/TrophyWindow.h"
+#include "level/GameServices.h"
 #include "managers/ScenesManager.h"
 #include "profiles/FindNotices.h"
-#include "profiles/ProfileServices.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
 #include "ui/WindowWidget.h"
@@ -57,8 +57,7 @@ const char* const CONTAINERS[] = {"trophies",     "craft_potions",  "found_cats"
 // The level count of a configuration key, 0 when absent, kept within 0 to MAX_LEVELS.
 int ReadLevelsCount(const char* key)
 {
-    int count = 0;
-    CProfileServices::GetConfig().GetInt(key, count);
+    int count = CGameServices::GetConfigInt(key, 0);
     if (count < 0 || count > MAX_LEVELS)
     {
         TVZ::PrintError("%s %d is not within 0 to %d", key, count, MAX_LEVELS);
@@ -75,6 +74,26 @@ std::string ModeElement(int mode, const char* suffix)
 bool Contains(const std::vector<std::string>& list, const std::string& id)
 {
     return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+// A sticker or collection item not found before joins its list, with the notice's sound; found
+// is the list's new length, total the configuration's count of them. False for a repeat.
+bool RecordNoticedFind(std::vector<std::string>& list, const std::string& id, const char* totalKey, int& found,
+                       int& total)
+{
+    if (Contains(list, id))
+        return false;
+    list.push_back(id);
+    found = static_cast<int>(list.size());
+    total = CGameServices::GetConfigInt(totalKey, 0);
+    TVZ::tarvel::ui::CWidgetServices::PlaySound(NOTICE_SOUND);
+    return true;
+}
+
+// Trophy progress and notices happen only in the larger edition.
+bool IsLargerEdition()
+{
+    return CGameServices::GetConfigBool("gv", false);
 }
 
 int AddClamped(int a, int b)
@@ -152,7 +171,7 @@ CRunnerPlayer::CRunnerPlayer()
 
 CRunnerPlayer* CRunnerPlayer::GetCurrent()
 {
-    TVZ::CPlayersManager* players = CProfileServices::GetPlayers();
+    TVZ::CPlayersManager* players = CGameServices::GetPlayers();
     return players ? dynamic_cast<CRunnerPlayer*>(players->GetCurrentPlayer()) : nullptr;
 }
 
@@ -202,7 +221,7 @@ void CRunnerPlayer::Reset()
 void CRunnerPlayer::ReadTrophiesFile()
 {
     m_TrophiesTotal = 0;
-    TVZ::CResourceManager* cache = TVZ::tarvel::ui::CWidgetServices::GetResources();
+    TVZ::CResourceManager* cache = CGameServices::GetResources();
     TVZ::CXMLResource* resource = cache ? cache->GetXMLResource(TROPHIES_FILE) : nullptr;
     if (!resource)
         return;
@@ -326,7 +345,7 @@ const std::map<std::string, STrophyProgress>& CRunnerPlayer::GetTrophies(EGameMo
 
 void CRunnerPlayer::ProgressTrophy(const std::string& id, int n)
 {
-    if (!CProfileServices::IsLargerEdition())
+    if (!IsLargerEdition())
         return;
     STrophyProgress& trophy = TrophyEntry(id);
     if (trophy.done)
@@ -350,7 +369,7 @@ void CRunnerPlayer::ResetTrophyProgress(const std::string& id)
 
 void CRunnerPlayer::OnTrophyCompleted(const STrophyProgress& trophy)
 {
-    if (!CProfileServices::IsLargerEdition())
+    if (!IsLargerEdition())
         return;
     CTrophyWindow* notice = CTrophyWindow::GetKeptOrCreate();
     if (notice->IsShown())
@@ -364,7 +383,7 @@ void CRunnerPlayer::OnTrophyCompleted(const STrophyProgress& trophy)
 
 void CRunnerPlayer::ShowNextQueuedTrophy()
 {
-    if (!CProfileServices::IsLargerEdition() || m_PendingTrophies.empty())
+    if (!IsLargerEdition() || m_PendingTrophies.empty())
         return;
     const STrophyProgress next = m_PendingTrophies.front();
     m_PendingTrophies.pop_front();
@@ -447,14 +466,9 @@ void CRunnerPlayer::FoundPrincess(const std::string& id)
 
 void CRunnerPlayer::FoundSticker(const std::string& id)
 {
-    std::vector<std::string>& list = CurrentMode().foundStickers;
-    if (Contains(list, id))
+    int found = 0, total = 0;
+    if (!RecordNoticedFind(CurrentMode().foundStickers, id, "gv_stickers_count", found, total))
         return;
-    list.push_back(id);
-    const int found = static_cast<int>(list.size());
-    int total = 0;
-    CProfileServices::GetConfig().GetInt("gv_stickers_count", total);
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(NOTICE_SOUND);
     if (IFindNotices* notices = IFindNotices::Get())
         notices->ShowSticker(id, found, total);
     SaveProfile();
@@ -462,14 +476,9 @@ void CRunnerPlayer::FoundSticker(const std::string& id)
 
 void CRunnerPlayer::FoundCollectionItem(const std::string& id)
 {
-    std::vector<std::string>& list = CurrentMode().foundCollection;
-    if (Contains(list, id))
+    int found = 0, total = 0;
+    if (!RecordNoticedFind(CurrentMode().foundCollection, id, "gv_collection_count", found, total))
         return;
-    list.push_back(id);
-    const int found = static_cast<int>(list.size());
-    int total = 0;
-    CProfileServices::GetConfig().GetInt("gv_collection_count", total);
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(NOTICE_SOUND);
     if (IFindNotices* notices = IFindNotices::Get())
         notices->ShowCollection(found, total);
     SaveProfile();
@@ -511,7 +520,7 @@ void CRunnerPlayer::SaveProfile()
         return;
     }
     m_SaveWanted = false;
-    if (TVZ::CPlayersManager* players = CProfileServices::GetPlayers())
+    if (TVZ::CPlayersManager* players = CGameServices::GetPlayers())
         players->SaveCurrent();
 }
 
