@@ -35,6 +35,23 @@ test_env() {
   export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS=2
 }
 
+# Every test program once as one process, as ctest never runs them: state that one test leaves
+# behind for the next is caught here.
+run_whole() { # run_whole <build dir>
+  local dir=$1 failed=()
+  for program in "$dir"/bin/tests_*; do
+    [ -x "$program" ] || continue
+    if (cd "$dir/tests" && "$program" --gtest_brief=1 >"$dir/$(basename "$program").whole.log" 2>&1); then
+      echo "whole run: $(basename "$program") passed"
+    else
+      echo "whole run: $(basename "$program") FAILED"
+      tail -n 60 "$dir/$(basename "$program").whole.log"
+      failed+=("$program")
+    fi
+  done
+  [ ${#failed[@]} -eq 0 ]
+}
+
 case "${1:-}" in
   run)
     install_packages
@@ -49,12 +66,14 @@ case "${1:-}" in
     test_env
     build build
     ctest --test-dir build --output-on-failure -j "$JOBS" -LE x11
+    run_whole build
     if ctest --test-dir build -N -L x11 | grep -q "Total Tests: [1-9]"; then
       SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1366x768x24" \
         ctest --test-dir build --output-on-failure -L x11
     fi
     # Sanitizer build: every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DTVZ_SANITIZE=address,undefined
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_whole build-asan
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "x11|nosan"
     ;;

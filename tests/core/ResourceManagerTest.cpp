@@ -248,6 +248,21 @@ TEST(ResourceManager, TexturesThroughTheLoader)
     EXPECT_EQ(data.cache.GetResourceCount(), 0u);
 }
 
+TEST(ResourceManager, ThePlaceholderResourceTakesTheRecordOfTheLoaderInstalledNow)
+{
+    // A record kept from an earlier loader would dangle once that loader is gone.
+    FakeTextureLoader first;
+    FakeTextureLoader second;
+    CTextureResource::SetLoader(&first);
+    EXPECT_EQ(CTextureResource::GetDefault()->GetTexture(), first.GetPlaceholder());
+    CTextureResource::SetLoader(&second);
+    EXPECT_EQ(CTextureResource::GetDefault()->GetTexture(), second.GetPlaceholder());
+    CTextureResource::SetLoader(nullptr);
+    EXPECT_EQ(CTextureResource::GetDefault()->GetTexture(), nullptr);
+    EXPECT_TRUE(CTextureResource::GetDefault()->IsPlaceholder());
+    EXPECT_EQ(CTextureResource::GetDefault()->GetWidth(), 32);
+}
+
 TEST(ResourceManager, WithoutALoaderTexturesKeepTheirBytes)
 {
     DataFolder data;
