@@ -64,8 +64,9 @@ public:
     void OnFocusLost();
     void OnFocusGained();
 
-    // One turn of the loop: at most one event (else a 1 ms sleep), then update and draw, or a
-    // 100 ms sleep while the application is inactive.
+    // One turn of the loop: one event (else a 1 ms sleep), then update and draw, or a 100 ms
+    // sleep while the application is inactive. Pointer moves waiting behind each other count as
+    // one event, and an inactive window takes every waiting event before it sleeps.
     void RunTurn();
     // One event through the window's handling (what the loop does with each event).
     void HandleEvent(const SDL_Event& event);
@@ -84,6 +85,8 @@ public:
     std::function<SScreenInfo()> m_ScreenQuery;
 
 private:
+    // Takes and handles the next event; false when none was waiting.
+    bool HandleNextEvent();
     void OnKeyDown(const SDL_Event& event);
     void OnKeyUp(const SDL_Event& event);
     void OnMouseButton(const SDL_Event& event, bool down);
