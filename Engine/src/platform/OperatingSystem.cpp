@@ -5,6 +5,7 @@
 #include "core/StringUtils.h"
 #include "platform/KeyMap.h"
 #include "platform/SingleInstance.h"
+#include "platform/WindowManager.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -259,7 +260,7 @@ void COperatingSystem::SetFullscreen(bool on)
     {
         app.m_Render.CreateDevice();
         if (m_Window)
-            SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            EnterFullScreen(output);
     }
     else
     {
@@ -280,6 +281,9 @@ void COperatingSystem::SetFullscreen(bool on)
         if (m_Window)
         {
             SDL_SetWindowFullscreen(m_Window, 0);
+            if (m_CoveringScreen)
+                SDL_SetWindowBordered(m_Window, SDL_TRUE);
+            m_CoveringScreen = false;
             SDL_RestoreWindow(m_Window);
             SDL_SetWindowSize(m_Window, static_cast<int>(size.x), static_cast<int>(size.y));
             SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -290,6 +294,30 @@ void COperatingSystem::SetFullscreen(bool on)
         SetWindowIcon(m_Window);
         SDL_RaiseWindow(m_Window);
     }
+}
+
+void COperatingSystem::EnterFullScreen(const Vector& size)
+{
+    if (WindowManagerOffersFullScreen(m_Window))
+    {
+        m_CoveringScreen = false;
+        SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // Nobody would give the window the full-screen state (no window manager): it covers the
+    // screen itself, as a borderless window at the screen's origin, so that the size it really
+    // has is the size the picture is drawn for.
+    m_CoveringScreen = true;
+    SDL_Rect screen{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_Window), &bounds) == 0)
+    {
+        screen.x = bounds.x;
+        screen.y = bounds.y;
+    }
+    SDL_SetWindowBordered(m_Window, SDL_FALSE);
+    SDL_SetWindowPosition(m_Window, screen.x, screen.y);
+    SDL_SetWindowSize(m_Window, screen.w, screen.h);
 }
 
 bool COperatingSystem::IsModeSupported(int, int, bool)

@@ -95,11 +95,14 @@ private:
     void OnSizeChanged(int width, int height);
     void OnDisplayChange();
     void ApplyCursor();
-    void PlaceWindow(int width, int height, bool fullscreen);
+    // Makes the window cover the screen (size in pixels).
+    void EnterFullScreen(const Vector& size);
 
     SDL_Window* m_Window = nullptr;
     void* m_GLContext = nullptr;
     bool m_CoreProfile = false;
+    // Full screen made by the window itself (borderless, screen-sized), not by the desktop.
+    bool m_CoveringScreen = false;
     std::atomic<bool> m_HasFocus{true};
     // Set when the window is activated: mouse buttons are dropped until a frame after the
     // events that came with the activation, so the activating click does not reach the game.
