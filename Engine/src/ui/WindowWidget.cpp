@@ -53,6 +53,10 @@ void CWindowWidget::LoadFromXml(const pugi::xml_node& element)
 void CWindowWidget::Show()
 {
     m_Shown = true;
+    // A kept window shown again must not stay under siblings added since: they would cover it
+    // and take its input.
+    if (GetParent())
+        BringToFront();
     SetDisabled(false);
     OnShow();
     PlayShowAnimation();
