@@ -1,3 +1,4 @@
+#include "Concat.h"
 #include "ConsoleCapture.h"
 #include "DataFixtures.h"
 #include "core/Config.h"
@@ -202,7 +203,7 @@ TEST(ConfigFile, RoundTripThroughTheSaveFolder)
     store.SetBool("rated", false);
     const float floats[] = {0.1f, 1e-7f, 3.4028235e38f, -2.5f, FLT_MIN, 1.0f / 3.0f};
     for (size_t i = 0; i < std::size(floats); ++i)
-        store.SetFloat("f" + std::to_string(i), floats[i]);
+        store.SetFloat(Concat("f", std::to_string(i)), floats[i]);
     store.SetString("name", "Gr\xC3\xBC\xC3\x9F \"quoted\" <&>");
     store.SetString("empty", "");
 

@@ -1,3 +1,4 @@
+#include "Concat.h"
 #include "ConsoleCapture.h"
 #include "DataFixtures.h"
 #include "core/FileSystem.h"
@@ -303,11 +304,11 @@ TEST(ResourceManager, TwoThreadsShareTheCache)
 {
     DataFolder data;
     for (int i = 0; i < 8; ++i)
-        data.temp.Write("f" + std::to_string(i) + ".xml", "<n i=\"" + std::to_string(i) + "\"/>");
+        data.temp.Write(Concat("f", std::to_string(i), ".xml"), Concat("<n i=\"", std::to_string(i), "\"/>"));
     auto worker = [&](int seed) {
         for (int round = 0; round < 300; ++round)
         {
-            const std::string path = "f" + std::to_string((seed + round) % 8) + ".xml";
+            const std::string path = Concat("f", std::to_string((seed + round) % 8), ".xml");
             CXMLResource* xml = data.cache.GetXMLResource(path);
             if (xml)
                 data.cache.ReleaseResource(xml);
@@ -321,7 +322,7 @@ TEST(ResourceManager, TwoThreadsShareTheCache)
     b.join();
     for (int i = 0; i < 8; ++i)
     {
-        IResource* r = data.cache.FindResource("f" + std::to_string(i) + ".xml");
+        IResource* r = data.cache.FindResource(Concat("f", std::to_string(i), ".xml"));
         EXPECT_TRUE(!r || r->GetRefCount() == 0) << i;
     }
 }

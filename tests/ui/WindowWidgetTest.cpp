@@ -159,7 +159,9 @@ TEST_F(WindowWidgetTest, ShowBringsTheWindowToTheFrontOfItsParent)
         kept->Show();
         EXPECT_EQ(parent->GetChildren().back(), kept);
         if (sortMode == 1)
+        {
             EXPECT_EQ(kept->GetLayer(), 6);
+        }
         // The shown window is the first to take input, and as it is modal nothing below sees it.
         seen.clear();
         EXPECT_EQ(parent->OnMouseDown(Vector(0, 0), 0), RC_CONSUMED);

@@ -39,6 +39,14 @@ bool ReadFloat(const std::string& text, float& value)
     return result.ec == std::errc() && std::isfinite(value);
 }
 
+// "." and the texture path's extension.
+std::string FrameExtension(const std::string& texturePath)
+{
+    std::string extension(1, '.');
+    extension += TVZ::GetExtension(texturePath);
+    return extension;
+}
+
 bool IsTrue(const pugi::xml_attribute& attribute)
 {
     return attribute.as_bool(false);
@@ -140,7 +148,7 @@ void CSpriteAnimationWidget::InitAnimation(const std::string& texturePath, int c
     m_FramesCount = count;
     m_Interval = interval;
     m_PlayMode = mode;
-    m_Extension = "." + TVZ::GetExtension(texturePath);
+    m_Extension = FrameExtension(texturePath);
     m_Folder = TVZ::RemoveExtension(texturePath);
     m_Time = 0.0f;
     m_Index = FirstIndex();
@@ -156,7 +164,7 @@ void CSpriteAnimationWidget::InitAnimationFromMap(const std::string& texturePath
     m_FramesCount = static_cast<int>(frames.size());
     m_Interval = interval;
     m_PlayMode = mode;
-    m_Extension = "." + TVZ::GetExtension(texturePath);
+    m_Extension = FrameExtension(texturePath);
     m_Folder = TVZ::RemoveExtension(texturePath);
     m_Time = 0.0f;
     m_Index = FirstIndex();
