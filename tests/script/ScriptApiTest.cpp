@@ -534,6 +534,41 @@ TEST_F(ScriptApiTest, HandlesSurviveScriptsThatTamperWithThem)
     Run("v = nil collectgarbage()"); // the collector finds the box finalised already
 }
 
+// Found by fuzzing: a box given another class's metatable through the debug library made the
+// field access read through a null object.
+TEST_F(ScriptApiTest, FieldsOfABoxUnderAnotherClasssMetatableAreScriptErrors)
+{
+    Run("v = Vector(3, 4) c = FloatColor('200 16 32 48')\n"
+        "debug.setmetatable(c, debug.getmetatable(v))\n"
+        "read, readError = pcall(function() return c.x end)\n"
+        "wrote, writeError = pcall(function() c.y = 5 end)\n"
+        "called, callError = pcall(function() return c:GetLength() end)\n"
+        "debug.setmetatable(v, debug.getmetatable(FloatColor('0 0 0 0')))\n"
+        "back, backError = pcall(function() return v.r end)");
+    ASSERT_TRUE(Errors().empty()) << Errors()[0];
+    const struct
+    {
+        const char* ok;
+        const char* error;
+        const char* message;
+    } cases[] = {
+        {"read", "readError", "'x' of a Vector used on a FloatColor"},
+        {"wrote", "writeError", "'y' of a Vector used on a FloatColor"},
+        {"called", "callError", "called on a FloatColor (a Vector expected)"},
+        {"back", "backError", "'r' of a FloatColor used on a Vector"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(Boolean(c.ok)) << c.ok;
+        EXPECT_NE(Text(c.error).find(c.message), std::string::npos) << Text(c.error);
+    }
+    // The boxes themselves are untouched: the colour still reads as one through its own class.
+    Run("debug.setmetatable(c, debug.getmetatable(FloatColor('0 0 0 0'))) alpha = c.a red = c.r");
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Number("alpha"), 200.0);
+    EXPECT_EQ(Number("red"), 16.0);
+}
+
 // An object given to the engine by a call that then fails on a later argument stays the script's.
 TEST_F(ScriptApiTest, FailedCallGivesNothingAway)
 {
