@@ -159,7 +159,12 @@ TEST(Config, LoadFromResource)
     capture.Clear();
     EXPECT_TRUE(config.LoadFromResource(data.cache, "broken.xml"));
     EXPECT_TRUE(capture.Contains("ERROR: No such file - broken.xml"));
-    EXPECT_LE(config.GetInts().size(), 1u);
+    // The XML library keeps the elements it read whole: the first entry, not the cut one.
+    EXPECT_EQ(config.GetInts().size(), 1u);
+    int read = 0;
+    config.GetInt("a", read);
+    EXPECT_EQ(read, 5);
+    EXPECT_EQ(config.GetName(), "broken.xml");
 }
 
 TEST(Config, LoadFromResourceThroughTheApplicationsCache)
