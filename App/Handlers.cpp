@@ -4,6 +4,7 @@
 
 #include "helpers/ReplayHelper.h"
 #include "managers/ScenesManager.h"
+#include "particles/WidgetTypes.h"
 #include "script/LuaManager.h"
 #include "ui/BaseWidget.h"
 #include "ui/CursorWidget.h"
@@ -18,6 +19,8 @@ void HandleStart()
 {
     // The script state, with the engine's classes.
     TVZ::CLuaManager::GetInstance().Init();
+    // The layout types of the areas above the widget framework, one call per area.
+    TVZ::tarvel::particles::RegisterWidgetTypes();
     // From now on the other handlers act.
     g_ScenesManager = &TVZ::tarvel::managers::CScenesManager::GetInstance();
     // the scene factories "game", "splash", "title", "map", "preloader" are registered here

@@ -283,6 +283,32 @@ TEST(FileSystem, FoldersFilesAndCopies)
     EXPECT_NE(WideToUtf8(exe).find("tests_core"), std::string::npos);
 }
 
+// A copy to a wide path, as the extras copy a wallpaper into the documents folder: through the
+// interface, from the disk (never the pack) after the edition map, replacing what is there.
+TEST(FileSystem, CopyToAWideDestination)
+{
+    DataFolder data;
+    data.Disk("images/result/hill.png", "disk picture");
+    data.Disk("images/edition/hill.png", "edition picture");
+    data.Pack(PackBuilder().Add("images/result/hill.png", "pack picture"));
+    data.files.Init();
+    const std::filesystem::path documents = data.temp.Path() / "Dokumente \u00e9t\u00e9";
+    std::filesystem::create_directories(documents);
+    IFileSystem& files = data.files;
+    const std::wstring destination = Utf8ToWide((documents / "Hill \u5c71.png").string());
+
+    EXPECT_TRUE(files.CopyFile("images/result/hill.png", destination));
+    EXPECT_EQ(fixtures::ReadText((documents / "Hill \u5c71.png").string()), "disk picture");
+    data.map.SetRedirect("images/result/hill.png", "images/edition/hill.png");
+    EXPECT_TRUE(files.CopyFile("images/result/hill.png", destination));
+    EXPECT_EQ(fixtures::ReadText((documents / "Hill \u5c71.png").string()), "edition picture");
+
+    // A missing source or a destination folder that does not exist: false, nothing made.
+    EXPECT_FALSE(files.CopyFile("images/result/none.png", Utf8ToWide((documents / "none.png").string())));
+    EXPECT_FALSE(std::filesystem::exists(documents / "none.png"));
+    EXPECT_FALSE(files.CopyFile("images/edition/hill.png", Utf8ToWide((documents / "no/such/hill.png").string())));
+}
+
 TEST(SpecialFolders, SaveDirectoryLevels)
 {
     fixtures::TempFolder home;

@@ -259,6 +259,60 @@ TEST_F(ParticleTest, Zones)
     }
 }
 
+// A zone set by code places particles exactly as the same zone in a particle file.
+TEST_F(ParticleTest, ZoneSetByCodeIsTheFilesZone)
+{
+    struct SCase
+    {
+        const char* zone;
+        int type;
+        float p1, p2, p3, p4;
+    } cases[] = {
+        {"<zone type=\"circle\" p1=\"0\" p2=\"25\"/>", TVZ::tarvel::particles::ZoneType_Circle, 0, 25, 0, 0},
+        {"<zone type=\"oval\" p1=\"5\" p2=\"8\" p3=\"30\" p4=\"32\"/>", TVZ::tarvel::particles::ZoneType_Oval, 5, 8,
+         30, 32},
+        {"<zone type=\"rectangle\" p1=\"40\" p2=\"20\"/>", TVZ::tarvel::particles::ZoneType_Rectangle, 40, 20, 0, 0},
+        {"<zone type=\"rectangle_border\" p1=\"20\" p2=\"10\" p3=\"40\" p4=\"30\"/>",
+         TVZ::tarvel::particles::ZoneType_RectangleBorder, 20, 10, 40, 30},
+        {"", TVZ::tarvel::particles::ZoneType_None, 7, 7, 7, 7},
+    };
+    auto positions = [this] {
+        emitter.Reset();
+        TVZ::SRand(99);
+        emitter.Shoot(30);
+        std::vector<std::pair<float, float>> at;
+        for (int i = 0; i < 30; ++i)
+            at.emplace_back(emitter.GetParticle(i).GetPosition().x, emitter.GetParticle(i).GetPosition().y);
+        return at;
+    };
+    Write("plain.xml", ParticleFile("count=\"30\"", "<zone type=\"circle\" p1=\"60\" p2=\"90\"/>"));
+    int file = 0;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.zone);
+        const std::string path = "coded" + std::to_string(++file) + ".xml";
+        Write(path, ParticleFile("count=\"30\"", c.zone));
+        emitter.LoadFromFile(path);
+        const auto fromFile = positions();
+        emitter.LoadFromFile("plain.xml");
+        emitter.SetZone(c.type, c.p1, c.p2, c.p3, c.p4);
+        EXPECT_EQ(emitter.GetZoneType(), c.type);
+        EXPECT_EQ(positions(), fromFile);
+    }
+
+    // The zones that have setters of their own, and unknown kinds: an error line, the zone kept.
+    emitter.LoadFromFile("plain.xml");
+    for (int type : {5, 6, -1, 7})
+    {
+        ConsoleCapture console;
+        emitter.SetZone(type, 1, 2, 3, 4);
+        EXPECT_TRUE(console.HasErrors()) << type;
+        EXPECT_EQ(emitter.GetZoneType(), TVZ::tarvel::particles::ZoneType_Circle);
+    }
+    for (const auto& [x, y] : positions())
+        EXPECT_GE(std::sqrt(x * x + y * y), 59.9f);
+}
+
 TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles)
 {
     Write("p.xml", ParticleFile("count=\"10\"", "<zone type=\"circle\" p1=\"0\" p2=\"50\"/>",

@@ -38,6 +38,12 @@ ChildProcess::~ChildProcess()
 
 bool ChildProcess::Start(const std::string& program, const std::string& folder, const std::map<std::string, std::string>& env)
 {
+    return Start(program, {}, folder, env);
+}
+
+bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder, const std::map<std::string, std::string>& env)
+{
     std::map<std::string, std::string> all;
     for (char** e = environ; *e; ++e)
     {
@@ -69,9 +75,13 @@ bool ChildProcess::Start(const std::string& program, const std::string& folder, 
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    std::string path = program;
-    char* argv[] = {path.data(), nullptr};
-    const int result = posix_spawn(&m_Pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int result = posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     m_ErrFd = pipeFds[0];

@@ -17,6 +17,9 @@ public:
     // Starts the program in a folder, with these variables added to (or, when empty,
     // removed from) the test's environment.
     bool Start(const std::string& program, const std::string& folder, const std::map<std::string, std::string>& env);
+    // The same with arguments after the program's name.
+    bool Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+               const std::map<std::string, std::string>& env);
 
     // Waits, at most the given seconds, until standard error holds the text.
     bool WaitForText(const std::string& text, double seconds);

@@ -349,6 +349,11 @@ bool CFileSystem::CopyFile(const std::string& source, const std::string& destina
     return WriteAtomically(destination, data.data.get(), static_cast<size_t>(data.size));
 }
 
+bool IFileSystem::CopyFile(const std::string& source, const std::wstring& destination)
+{
+    return CopyFile(source, Narrow(destination));
+}
+
 std::wstring GetSaveDirectory(const std::string& company, const std::string& product, const std::string& publisher)
 {
     std::string folder = TrimTrailingSlashes(AppDataFolder());
