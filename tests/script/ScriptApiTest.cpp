@@ -253,9 +253,13 @@ TEST_F(ScriptApiTest, EachActionFromAScriptHasItsOwnEffect)
         Frame(0.25f);
         // Half way the effect is under way, not jumped to its end.
         if (c.position != TVZ::Vector(5, 5, 0))
+        {
             EXPECT_NE(w->GetPosition(), c.position) << c.action;
+        }
         if (c.alpha != 255)
+        {
             EXPECT_GT(w->GetColor().GetA(), c.alpha) << c.action;
+        }
         for (int i = 0; i < 4; ++i)
             Frame(0.25f);
         EXPECT_EQ(w->GetPosition(), c.position) << c.action;
