@@ -166,6 +166,11 @@ TEST_F(WindowWidgetTest, ShowBringsTheWindowToTheFrontOfItsParent)
         seen.clear();
         EXPECT_EQ(parent->OnMouseDown(Vector(0, 0), 0), RC_CONSUMED);
         EXPECT_TRUE(seen.empty());
+        // Shown again while on top, it keeps its place and its layer.
+        const int layer = kept->GetLayer();
+        kept->Show();
+        EXPECT_EQ(parent->GetChildren().back(), kept);
+        EXPECT_EQ(kept->GetLayer(), layer);
     }
 }
 
