@@ -59,11 +59,11 @@ void JpegMessage(j_common_ptr info, int level)
     }
 }
 
-bool ReserveRows(std::vector<uint8_t>& pixels, size_t rowBytes, int rows)
+bool AppendRowOrFail(std::vector<uint8_t>& pixels, size_t rowBytes, size_t total)
 {
     try
     {
-        pixels.reserve(rowBytes * static_cast<size_t>(rows));
+        AppendRow(pixels, rowBytes, total);
         return true;
     }
     catch (const std::bad_alloc&)
@@ -91,12 +91,12 @@ bool ReadJpeg(jpeg_decompress_struct* jpeg, SJpegError* error, const uint8_t* da
     out->width = static_cast<int>(jpeg->output_width);
     out->height = static_cast<int>(jpeg->output_height);
     const size_t rowBytes = static_cast<size_t>(out->width) * 4;
-    // Reserved, not filled: the memory is taken as the rows arrive.
-    if (!ReserveRows(out->pixels, rowBytes, out->height))
-        return false;
+    const size_t total = rowBytes * static_cast<size_t>(out->height);
+    // The memory is taken as the rows arrive.
     while (jpeg->output_scanline < jpeg->output_height)
     {
-        out->pixels.resize(out->pixels.size() + rowBytes);
+        if (!AppendRowOrFail(out->pixels, rowBytes, total))
+            return false;
         JSAMPROW row = out->pixels.data() + static_cast<size_t>(jpeg->output_scanline) * rowBytes;
         if (jpeg_read_scanlines(jpeg, &row, 1) != 1)
             return false;

@@ -1,5 +1,7 @@
 #include "render/PngImage.h"
 
+#include "render/DecodedImage.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -95,33 +97,42 @@ bool ReadPng(png_structp png, png_infop info, SPngSource* source, SPngImage* ima
         image->rowBytes != image->width * channels)
         png_error(png, "unsupported layout");
 
-    try
-    {
-        // Reserved, not filled: the memory is taken as the rows arrive, so a file that ends
-        // early costs what it held.
-        image->pixels.reserve(image->rowBytes * image->height);
-        if (interlaced)
-        {
-            // Every pass writes into every row.
-            image->pixels.resize(image->rowBytes * image->height);
-            rows->resize(image->height);
-            for (uint32_t i = 0; i < image->height; ++i)
-                (*rows)[i] = image->pixels.data() + i * image->rowBytes;
-        }
-    }
-    catch (const std::bad_alloc&)
-    {
-        png_error(png, "out of memory");
-    }
+    const size_t total = image->rowBytes * image->height;
     if (interlaced)
     {
+        // Every pass writes into every row: the whole picture at once.
+        bool allocated = true;
+        try
+        {
+            image->pixels.resize(total);
+            rows->resize(image->height);
+        }
+        catch (const std::bad_alloc&)
+        {
+            allocated = false; // the error handler jumps: not from inside the handler
+        }
+        if (!allocated)
+            png_error(png, "out of memory");
+        for (uint32_t i = 0; i < image->height; ++i)
+            (*rows)[i] = image->pixels.data() + i * image->rowBytes;
         png_read_image(png, rows->data());
     }
     else
     {
+        // The memory is taken as the rows arrive.
         for (uint32_t i = 0; i < image->height; ++i)
         {
-            image->pixels.resize(image->pixels.size() + image->rowBytes); // within the reserve
+            bool allocated = true;
+            try
+            {
+                AppendRow(image->pixels, image->rowBytes, total);
+            }
+            catch (const std::bad_alloc&)
+            {
+                allocated = false;
+            }
+            if (!allocated)
+                png_error(png, "out of memory");
             png_read_row(png, image->pixels.data() + static_cast<size_t>(i) * image->rowBytes, nullptr);
         }
     }
