@@ -38,14 +38,16 @@ test_env() {
 # Every test program once as one process, as ctest never runs them: state that one test leaves
 # behind for the next is caught here.
 run_whole() { # run_whole <build dir>
-  local dir=$1 failed=()
+  local dir failed=() program log
+  dir=$(cd "$1" && pwd)
   for program in "$dir"/bin/tests_*; do
     [ -x "$program" ] || continue
-    if (cd "$dir/tests" && "$program" --gtest_brief=1 >"$dir/$(basename "$program").whole.log" 2>&1); then
+    log="$dir/$(basename "$program").whole.log"
+    if (cd "$dir/tests" && "$program" --gtest_brief=1 >"$log" 2>&1); then
       echo "whole run: $(basename "$program") passed"
     else
       echo "whole run: $(basename "$program") FAILED"
-      tail -n 60 "$dir/$(basename "$program").whole.log"
+      tail -n 60 "$log" || true
       failed+=("$program")
     fi
   done
