@@ -2,6 +2,7 @@
 // versions by turns, and is killed at random moments; every profile left must read back, not
 // corrupted, as one of the two versions.
 #include "ChildProcess.h"
+#include "Concat.h"
 #include "ConsoleCapture.h"
 #include "TestApplication.h"
 
@@ -37,7 +38,7 @@ constexpr double SAVER_SECONDS = 20.0; // the saver ends by itself, should nobod
 // A profile of a slot in one of two versions; the second is longer (a longer name, more finds).
 std::unique_ptr<CRunnerPlayer> MakeVersion(int slot, int version)
 {
-    const std::string name = "P" + std::to_string(slot) + (version ? " of the second version" : "");
+    const std::string name = Concat("P", std::to_string(slot), version ? " of the second version" : "");
     std::string finds;
     for (int i = 0; i < (version ? 6 : 1); ++i)
         finds += "<found_sticker id=\"s" + std::to_string(i) + "\"/>";

@@ -38,3 +38,11 @@ private:
     std::string m_Errors;
     int m_ExitCode = -1;
 };
+
+// Runs one disabled test of this program in a child process with its own environment (for
+// state that a process sets up once: OpenAL's driver, the scenes manager's overlay). Returns
+// the exit code; the child's output goes to the given file.
+int RunTestInChild(const std::string& test, const std::map<std::string, std::string>& env, const std::string& output);
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadText(const std::string& path);

@@ -291,11 +291,22 @@ TEST_F(ListTest, TheBarOutlivingTheListIsHarmless)
 {
     auto* bar = m_Scope.Root(Create<CSliderWidget>());
     bar->SetTextures("images/slider/base.png", "images/slider/fill.png", "images/slider/knob");
+    AddRows(10);
     m_List->SetSlider(bar);
+    ASSERT_TRUE(bar->GetChangeHandler());
+    // While the list lives, the bar's handler scrolls it.
+    bar->GetChangeHandler()(bar, SLIDER_VALUE_CHANGED, 0.5f);
+    EXPECT_NE(m_List->GetScrollPosition(), 0.0f);
+    CListViewWidget* gone = m_List;
     m_List->Destroy();
     m_Root->UpdateChildList();
     CWidgetRegistry::GetInstance().DeleteMarked();
-    bar->GetChangeHandler()(bar, SLIDER_VALUE_CHANGED, 0.5f); // the list is gone: nothing happens
+    ASSERT_FALSE(CWidgetRegistry::GetInstance().IsLive(gone));
+    // The list is gone: the handler reaches nothing (the sanitizer build sees any read of it).
+    const float value = bar->GetPercent();
+    bar->GetChangeHandler()(bar, SLIDER_VALUE_CHANGED, 0.25f);
+    EXPECT_EQ(bar->GetPercent(), value);
+    EXPECT_EQ(bar->GetParent(), nullptr);
 }
 
 TEST_F(ListTest, LayoutAttributes)

@@ -1,3 +1,4 @@
+#include "Concat.h"
 #include "ConsoleCapture.h"
 #include "FixedFont.h"
 #include "VisualFixture.h"
@@ -23,7 +24,7 @@ std::string Narrow(const std::vector<std::wstring>& lines)
 {
     std::string out;
     for (const std::wstring& line : lines)
-        out += "[" + WideToUtf8(line) + "]";
+        out += Concat("[", WideToUtf8(line), "]");
     return out;
 }
 } // namespace

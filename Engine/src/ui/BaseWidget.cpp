@@ -398,6 +398,11 @@ void CBaseWidget::KeepWorldTransform(const TVZ::STransform& world)
     if (parent.scale.y != 0.0f)
         m_Transform.scale.y = world.scale.y / parent.scale.y;
     m_Transform.rotation = world.rotation - parent.rotation;
+    // The stored degrees follow the drawn angle, wrapped into [0, 360) as SetRotation keeps them.
+    float degrees = std::fmod(m_Transform.rotation * 180.0f / 3.1415927f, 360.0f);
+    if (degrees < 0.0f)
+        degrees += 360.0f;
+    m_Rotation = std::isfinite(degrees) && degrees < 360.0f ? degrees : 0.0f;
     // The placement adds the anchor's offset to the position as set; keep that offset out of it.
     const TVZ::Vector offset = m_Transform.position - m_LocalTransform.position;
     m_Transform.position.x = resolved.x;

@@ -1,6 +1,7 @@
 #include "platform/gl/GLRenderDevice.h"
 
 #include "core/Console.h"
+#include "render/PngImage.h"
 #include "render/TextureInfo.h"
 #include "render/Vertex.h"
 
@@ -152,6 +153,10 @@ bool CGLRenderDevice::Create()
     m_Program = LinkProgram();
     if (m_Program == 0)
         return false;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (largest > 0)
+        SetLargestImageSide(static_cast<uint32_t>(largest)); // larger images are refused when read
     m_Generation = ++g_DeviceGeneration;
 
     glUseProgram(m_Program);
