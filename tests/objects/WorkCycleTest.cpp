@@ -362,9 +362,13 @@ TEST_F(WorkCycleTest, DeliveriesAdvanceTrophiesAndFillTheInventory)
 
         const int count = c.gives.front().second;
         if (c.index >= 0)
+        {
             EXPECT_EQ(world.Scene().GetResources().Get(c.index), counter + count);
+        }
         if (c.item)
+        {
             EXPECT_EQ(world.Scene().GetInventory().GetItemCount(c.item), items + count);
+        }
         for (const char* id : allTrophies)
         {
             const bool advanced = std::find_if(c.trophies.begin(), c.trophies.end(), [id](const char* t) {

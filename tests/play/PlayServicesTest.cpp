@@ -97,7 +97,9 @@ TEST_F(PlayServicesTest, CountersRunTheirHookWithTheNewTotal)
     {
         EXPECT_EQ(resources.FindIndex(n.name), n.index) << n.name;
         if (n.index >= 0)
+        {
             EXPECT_STREQ(CGameResources::GetName(n.index), n.name);
+        }
     }
 }
 

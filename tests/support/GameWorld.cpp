@@ -8,6 +8,7 @@
 #include "level/PathObjectFactory.h"
 #include "objects/BasePathObject.h"
 #include "objects/RegisterPathObjects.h"
+#include "particles/WidgetTypes.h"
 #include "play/GameBonusManager.h"
 #include "play/GameBoosterManager.h"
 #include "play/InfoPanel.h"
@@ -49,8 +50,10 @@ GameWorld::GameWorld(bool shippedConfig)
     players.m_ListFilePath = players.m_SaveFolder + L"players.dat";
     players.AddPlayer(L"Tester");
 
+    // What the program's start registers.
     TVZ::CLuaManager::GetInstance().Init();
     CGameLuaHelper::GetInstance().EnsureRegistered();
+    TVZ::tarvel::particles::RegisterWidgetTypes();
     if (CPathObjectFactory::GetInstance().GetTypeNames().empty())
         RegisterPathObjects(CPathObjectFactory::GetInstance());
     LoadObjects("<objects/>");
