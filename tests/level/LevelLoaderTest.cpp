@@ -33,16 +33,6 @@ const char* const RECORDS = R"~(<objects>
   <object id="resource_food" take_time="1"><size x="64" y="48"/></object>
 </objects>)~";
 
-std::string LuaString(const char* name)
-{
-    lua_State* L = TVZ::CLuaManager::GetInstance().GetState();
-    lua_getglobal(L, name);
-    const char* text = lua_tostring(L, -1);
-    std::string value = text ? text : "";
-    lua_pop(L, 1);
-    return value;
-}
-
 // The ids a point lists, in order.
 std::vector<int> Roads(const SGamePoint* point)
 {
@@ -210,7 +200,7 @@ TEST_F(LevelLoaderTest, TheLevelsScriptsRunInTheirOrder)
 </objects>
 <settings before_init="g_Log = 'before_init;'" after_init="g_Log = g_Log .. 'after_init;'" finish="g_Log = g_Log .. 'finish;'"/>)~");
     Load();
-    EXPECT_EQ(LuaString("g_Log"), "before_init;point0:true;point1;object:resource_wood;object:resource_food;after_init;");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Log"), "before_init;point0:true;point1;object:resource_wood;object:resource_food;after_init;");
     EXPECT_EQ(Field().GetFinishScript(), "g_Log = g_Log .. 'finish;'");
     EXPECT_EQ(Field().FindPoint(0)->stepS, "g_Log = g_Log .. 'step;'");
     EXPECT_EQ(Field().FindPoint(0)->type, E_POINT_NORMAL);
@@ -220,9 +210,9 @@ TEST_F(LevelLoaderTest, EachLevelStartsWithAnEmptyHookTable)
 {
     WritePath(R"~(<settings before_init="g_Seen = g_Array.left_over; g_Array.left_over = 'yes'"/>)~");
     Load();
-    EXPECT_EQ(LuaString("g_Seen"), "");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Seen"), "");
     Load();
-    EXPECT_EQ(LuaString("g_Seen"), "");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Seen"), "");
 }
 
 TEST_F(LevelLoaderTest, ScriptsSetTheSpecialPointsAndTheFinishIsExtended)
@@ -389,7 +379,7 @@ TEST_F(LevelLoaderTest, WithoutTheLargerEditionItsHiddenCollectiblesGo)
     ASSERT_EQ(Field().GetObjects().size(), 1u);
     EXPECT_EQ(Field().GetObjects()[0]->GetResourceId(), "resource_food");
     EXPECT_EQ(LayerObjects(), Field().GetObjects());
-    EXPECT_EQ(LuaString("g_Next"), "ran");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Next"), "ran");
     GameWorld::Purge();
     EXPECT_EQ(CGameLuaHelper::GetInstance().FindByName("cat"), nullptr);
 
@@ -495,5 +485,5 @@ TEST_F(LevelLoaderTest, BadLevelFilesAreReportedAndLoadedAsFarAsTheyGo)
         EXPECT_TRUE(console.Contains("Time to load level: 0ms"));
     }
     // The level after the failing script ran its after_init.
-    EXPECT_EQ(LuaString("g_After"), "yes");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_After"), "yes");
 }

@@ -60,16 +60,6 @@ void Log(const std::string& word)
     TVZ::CLuaManager::GetInstance().RunWithThis(nullptr, "g_Log = (g_Log or '') .. '" + word + ";'");
 }
 
-std::string LuaGlobal(const char* name)
-{
-    lua_State* L = TVZ::CLuaManager::GetInstance().GetState();
-    lua_getglobal(L, name);
-    const char* text = lua_tostring(L, -1);
-    std::string value = text ? text : "";
-    lua_pop(L, 1);
-    return value;
-}
-
 // A path object that writes its hooks down.
 class CRecordingObject : public CBasePathObject
 {
@@ -116,24 +106,6 @@ protected:
         return worker;
     }
 
-    // The pop-ups in the scene: (icon, text) in the order shown.
-    std::vector<std::pair<std::string, std::string>> PopUps()
-    {
-        std::vector<std::pair<std::string, std::string>> found;
-        for (CBaseWidget* child : world.Scene().GetChildren())
-        {
-            auto* icon = dynamic_cast<CImageWidget*>(child);
-            if (!icon)
-                continue;
-            for (CBaseWidget* part : icon->GetChildren())
-            {
-                if (auto* text = dynamic_cast<CTextWidget*>(part))
-                    found.emplace_back(icon->GetTextureName(), TVZ::WideToUtf8(text->GetMarkupText()));
-            }
-        }
-        return found;
-    }
-
     int Trophy(const std::string& id) { return world.Player().GetTrophies()[id].count; }
 
     GameWorld world;
@@ -146,7 +118,7 @@ TEST_F(WorkCycleTest, InstantWorkCompletesInsideStartWork)
                                                   after_take="g_Log = (g_Log or '') .. 'after_take;'")");
     object->SetSecondCallback([] { Log("second"); });
     object->StartWork([] { Log("callback"); });
-    EXPECT_EQ(LuaGlobal("g_Log"), "complete(taken);after_take;callback;second;");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Log"), "complete(taken);after_take;callback;second;");
     EXPECT_TRUE(object->IsTaked());
     EXPECT_FALSE(object->IsWorking());
     EXPECT_FALSE(object->GetCatchTouch());
@@ -163,7 +135,7 @@ TEST_F(WorkCycleTest, TimedWorkRunsForTheTakeTime)
         ++calls;
         Log("callback");
     });
-    EXPECT_EQ(LuaGlobal("g_Log"), "start;before_take;");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Log"), "start;before_take;");
     EXPECT_TRUE(object->IsWorking());
     EXPECT_FLOAT_EQ(object->GetTakeTime(), 2.0f);
     ASSERT_TRUE(object->GetProgressBar()->IsVisible());
@@ -176,7 +148,7 @@ TEST_F(WorkCycleTest, TimedWorkRunsForTheTakeTime)
     EXPECT_FALSE(object->IsTaked());
     world.Play(0.06f);
     // Timed work completes before the object is marked taken.
-    EXPECT_EQ(LuaGlobal("g_Log"), "start;before_take;complete;after_take;callback;second;");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Log"), "start;before_take;complete;after_take;callback;second;");
     EXPECT_TRUE(object->IsTaked());
     EXPECT_FALSE(object->IsWorking());
     EXPECT_FLOAT_EQ(object->GetWorkTime(), 0.0f);
@@ -232,7 +204,7 @@ TEST_F(WorkCycleTest, NeedsAreCheckedAndPaidWithPopUps)
     EXPECT_FALSE(object->CheckNeeds(missing, false));
     EXPECT_EQ(missing, (CBasePathObject::Items{{"wood", 1}}));
     EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 2);
-    EXPECT_TRUE(PopUps().empty());
+    EXPECT_TRUE(world.PopUps().empty());
 
     resources.Add(E_RESOURCE_WOOD, 1);
     EXPECT_TRUE(object->CheckNeeds(missing, true));
@@ -242,7 +214,7 @@ TEST_F(WorkCycleTest, NeedsAreCheckedAndPaidWithPopUps)
     EXPECT_TRUE(object->CheckNeeds(missing, false));
     EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 0);
     EXPECT_EQ(world.Scene().GetInventory().GetItemCount("rope_coil"), 0);
-    EXPECT_EQ(PopUps(), (std::vector<std::pair<std::string, std::string>>{{"images/hud/tools/wood_big.png", "-3"},
+    EXPECT_EQ(world.PopUps(), (std::vector<std::pair<std::string, std::string>>{{"images/hud/tools/wood_big.png", "-3"},
                                                                          {"images/hud/tools/rope_coil_big.png", "-1"}}));
     EXPECT_EQ(object->TakePaidNeeds(), (CBasePathObject::Items{{"wood", 3}, {"inventory:rope_coil", 1}}));
 
@@ -289,7 +261,7 @@ TEST_F(WorkCycleTest, ASecondOrderCancelsTheFirstAndGivesBackWhatItPaid)
     EXPECT_EQ(resources.Get(E_RESOURCE_GOLD), 0);
     EXPECT_FALSE(queue.HasAction(object));
     EXPECT_EQ(world.sounds.back(), "game_queue_remove");
-    EXPECT_EQ(PopUps().back(), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+3"}));
+    EXPECT_EQ(world.PopUps().back(), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+3"}));
     // Nothing is given back twice.
     object->RefundNeeds();
     EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 5);
@@ -355,7 +327,7 @@ TEST_F(WorkCycleTest, DeliveriesAdvanceTrophiesAndFillTheInventory)
             before[id] = Trophy(id);
         const int counter = c.index >= 0 ? world.Scene().GetResources().Get(c.index) : 0;
         const int items = c.item ? world.Scene().GetInventory().GetItemCount(c.item) : 0;
-        const size_t popUps = PopUps().size();
+        const size_t popUps = world.PopUps().size();
         TVZ::CLuaManager::GetInstance().RunWithThis(nullptr, "g_Log = ''");
 
         object->GiveResources(nullptr);
@@ -376,8 +348,8 @@ TEST_F(WorkCycleTest, DeliveriesAdvanceTrophiesAndFillTheInventory)
                                   }) != c.trophies.end();
             EXPECT_EQ(Trophy(id), before[id] + (advanced ? count : 0)) << id;
         }
-        EXPECT_EQ(PopUps().size(), popUps + (c.popUp ? 1u : 0u));
-        EXPECT_EQ(LuaGlobal("g_Log"), "store;given;");
+        EXPECT_EQ(world.PopUps().size(), popUps + (c.popUp ? 1u : 0u));
+        EXPECT_EQ(GameWorld::LuaGlobal("g_Log"), "store;given;");
     }
 }
 
@@ -412,10 +384,10 @@ TEST_F(WorkCycleTest, TheStoreTextRunsWhenNothingIsGiven)
 {
     CRecordingObject* object = Make("instant", R"(store="g_Log = (g_Log or '') .. 'store;'")");
     object->GiveResources(nullptr);
-    EXPECT_EQ(LuaGlobal("g_Log"), "store;given;");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Log"), "store;given;");
     object->GiveResourceList({{"gold", 3}});
     EXPECT_EQ(world.Scene().GetResources().Get(E_RESOURCE_GOLD), 3);
-    EXPECT_EQ(LuaGlobal("g_Log"), "store;given;store;given;");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Log"), "store;given;store;given;");
 }
 
 TEST_F(WorkCycleTest, WithoutTheLargerEditionNoTrophyAdvances)

@@ -32,33 +32,6 @@ class PlayServicesTest : public ::testing::Test
 protected:
     void Run(const std::string& text) { TVZ::CLuaManager::GetInstance().RunWithThis(nullptr, text); }
 
-    // A global of the script state as text ("" for nil).
-    std::string Global(const char* name)
-    {
-        lua_State* L = TVZ::CLuaManager::GetInstance().GetState();
-        lua_getglobal(L, name);
-        const char* text = lua_isnil(L, -1) ? nullptr : lua_tostring(L, -1);
-        std::string value = text ? text : (lua_isboolean(L, -1) ? (lua_toboolean(L, -1) ? "true" : "false") : "");
-        lua_pop(L, 1);
-        return value;
-    }
-
-    // The pop-up icons in the scene with their texts.
-    std::vector<std::pair<CImageWidget*, std::string>> PopUps()
-    {
-        std::vector<std::pair<CImageWidget*, std::string>> found;
-        for (CBaseWidget* child : world.Scene().GetChildren())
-        {
-            auto* icon = dynamic_cast<CImageWidget*>(child);
-            if (!icon)
-                continue;
-            for (CBaseWidget* part : icon->GetChildren())
-                if (auto* text = dynamic_cast<CTextWidget*>(part))
-                    found.emplace_back(icon, TVZ::WideToUtf8(text->GetMarkupText()));
-        }
-        return found;
-    }
-
     GameWorld world;
 };
 } // namespace
@@ -71,12 +44,12 @@ TEST_F(PlayServicesTest, CountersRunTheirHookWithTheNewTotal)
     Run("g_Array['wood_collected'] = function(total) g_Total = total end");
     resources.Add(E_RESOURCE_WOOD, 5);
     EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 17);
-    EXPECT_EQ(Global("g_Total"), "17");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Total"), "17");
     // Spending runs no hook and may go below zero.
     Run("g_Total = nil");
     resources.Spend(E_RESOURCE_WOOD, 20);
     EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), -3);
-    EXPECT_EQ(Global("g_Total"), "");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Total"), "");
     // A hook that fails is reported and the counter keeps its change.
     Run("g_Array['gold_collected'] = function() error('broken hook') end");
     ConsoleCapture console;
@@ -144,18 +117,19 @@ TEST_F(PlayServicesTest, PopUpsOfOneSourceStartHalfASecondApart)
     EXPECT_FLOAT_EQ(popUps.GetDelay(source), 1.0f);
     EXPECT_FLOAT_EQ(popUps.GetDelay(nullptr), 0.5f);
 
-    const auto shown = PopUps();
+    const auto icons = world.PopUpIcons();
+    const auto shown = world.PopUps();
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].first->GetTextureName(), "images/hud/tools/food_big.png");
+    EXPECT_EQ(shown[0].first, "images/hud/tools/food_big.png");
     EXPECT_EQ(shown[0].second, "+5");
-    EXPECT_EQ(shown[0].first->GetPosition(), Vector(120, -40));
-    EXPECT_EQ(shown[1].first->GetTextureName(), "images/hud/tools/rope_coil_big.png");
+    EXPECT_EQ(icons[0]->GetPosition(), Vector(120, -40));
+    EXPECT_EQ(shown[1].first, "images/hud/tools/rope_coil_big.png");
     EXPECT_EQ(shown[1].second, "-2");
     EXPECT_EQ(shown[2].second, "0");
-    EXPECT_EQ(shown[2].first->GetPosition(), Vector(-200, 100));
+    EXPECT_EQ(icons[2]->GetPosition(), Vector(-200, 100));
     // They start invisible, and the sounds follow the waits: +5 and the house's 0 at once, -2
     // after 0.5 s.
-    EXPECT_EQ(shown[0].first->GetColor().GetA(), 0u);
+    EXPECT_EQ(icons[0]->GetColor().GetA(), 0u);
     world.Play(0.1f);
     std::vector<std::string> first = world.sounds;
     std::sort(first.begin(), first.end());
@@ -166,8 +140,8 @@ TEST_F(PlayServicesTest, PopUpsOfOneSourceStartHalfASecondApart)
     ASSERT_EQ(world.sounds.size(), 3u);
     EXPECT_EQ(world.sounds.back(), "game_resource_get");
     // The icon rose and faded in.
-    EXPECT_GT(shown[0].first->GetColor().GetA(), 200u);
-    EXPECT_LT(shown[0].first->GetPosition().y, -40.0f);
+    EXPECT_GT(icons[0]->GetColor().GetA(), 200u);
+    EXPECT_LT(icons[0]->GetPosition().y, -40.0f);
 
     popUps.Update(0.3f);
     EXPECT_FLOAT_EQ(popUps.GetDelay(source), 0.7f);
@@ -304,15 +278,15 @@ TEST_F(PlayServicesTest, ScriptApiResetsEachLevel)
     helper.ResetForLevel();
     EXPECT_EQ(helper.FindByName("gate"), nullptr);
     Run("g_Empty = next(g_Array) == nil and type(g_Array) == 'table'");
-    EXPECT_EQ(Global("g_Empty"), "true");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Empty"), "true");
 
     // The level's globals.
     Run("g_Inventory:AddItem('gem', 2)");
     EXPECT_EQ(world.Scene().GetInventory().GetItemCount("gem"), 2);
     Run("g_HasContainer = g_SceneContainer ~= nil and g_SceneContainer:GetTag() == 300");
-    EXPECT_EQ(Global("g_HasContainer"), "true");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_HasContainer"), "true");
     Run("g_Types = type(g_ActionManager) .. ',' .. type(g_Tasks)");
-    EXPECT_EQ(Global("g_Types"), "userdata,nil");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Types"), "userdata,nil");
 
     // A deleted object is no longer found.
     Run("g_GameHelper:RegisterObject('gate', nil)");
@@ -323,7 +297,7 @@ TEST_F(PlayServicesTest, ScriptApiResetsEachLevel)
 
     // The constructor gives the one helper, which the collector leaves alone.
     Run("g_Same = CGameLuaHelper() == g_GameHelper; collectgarbage()");
-    EXPECT_EQ(Global("g_Same"), "true");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Same"), "true");
     Run("g_GameHelper:SetSkin('day')");
     EXPECT_EQ(world.Field().GetSkin(), "day");
 }
@@ -366,10 +340,10 @@ TEST_F(PlayServicesTest, ScriptApiIsRegisteredAgainInANewScriptState)
     lua.Init();
     CGameLuaHelper::GetInstance().ResetForLevel();
     Run("g_Kind = type(g_GameHelper) .. ',' .. type(E_RESOURCE_GOLD) .. ',' .. tostring(E_TASK_GOLD)");
-    EXPECT_EQ(Global("g_Kind"), "userdata,number,3");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Kind"), "userdata,number,3");
     auto* object = Create<CBasePathObject>();
     world.Layer().AddChild(object);
     object->SetResourceId("resource_wood");
     object->RunScript("g_Id = this:GetResourceId()");
-    EXPECT_EQ(Global("g_Id"), "resource_wood");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Id"), "resource_wood");
 }

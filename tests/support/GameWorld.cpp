@@ -17,6 +17,8 @@
 #include "profiles/RegisterProfiles.h"
 #include "profiles/RunnerPlayer.h"
 #include "script/LuaManager.h"
+#include "ui/ImageWidget.h"
+#include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
 
@@ -231,4 +233,52 @@ void GameWorld::SetLargerEdition(bool on)
 void GameWorld::SetKey(int key, bool down)
 {
     App().m_InputState.m_Keys[key] = down;
+}
+
+std::string GameWorld::LuaGlobal(const char* name)
+{
+    lua_State* L = TVZ::CLuaManager::GetInstance().GetState();
+    lua_getglobal(L, name);
+    std::string value;
+    if (lua_isboolean(L, -1))
+        value = lua_toboolean(L, -1) ? "true" : "false";
+    else if (const char* text = lua_isnil(L, -1) ? nullptr : lua_tostring(L, -1))
+        value = text;
+    lua_pop(L, 1);
+    return value;
+}
+
+std::vector<CBaseWidget*> GameWorld::PopUpIcons()
+{
+    std::vector<CBaseWidget*> icons;
+    for (CBaseWidget* child : m_Scene->GetChildren())
+    {
+        auto* icon = dynamic_cast<TVZ::tarvel::ui::CImageWidget*>(child);
+        if (!icon)
+            continue;
+        for (CBaseWidget* part : icon->GetChildren())
+        {
+            if (dynamic_cast<TVZ::tarvel::ui::CTextWidget*>(part))
+            {
+                icons.push_back(icon);
+                break;
+            }
+        }
+    }
+    return icons;
+}
+
+std::vector<std::pair<std::string, std::string>> GameWorld::PopUps()
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    for (CBaseWidget* widget : PopUpIcons())
+    {
+        auto* icon = static_cast<TVZ::tarvel::ui::CImageWidget*>(widget);
+        for (CBaseWidget* part : icon->GetChildren())
+        {
+            if (auto* text = dynamic_cast<TVZ::tarvel::ui::CTextWidget*>(part))
+                found.emplace_back(icon->GetTextureName(), TVZ::WideToUtf8(text->GetMarkupText()));
+        }
+    }
+    return found;
 }

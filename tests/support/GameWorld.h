@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TVZ::tarvel::ui
@@ -73,6 +74,13 @@ public:
     void SetLargerEdition(bool on);
     // "cheats" and a held key.
     void SetKey(int key, bool down);
+
+    // A global of the script state as text: a string or number, "true"/"false", "" for nil.
+    static std::string LuaGlobal(const char* name);
+    // The resource pop-ups in the scene, in the order shown: (the icon's picture, its text).
+    std::vector<std::pair<std::string, std::string>> PopUps();
+    // The pop-ups' icons.
+    std::vector<TVZ::tarvel::ui::CBaseWidget*> PopUpIcons();
 
     // Sounds played through the widgets' sound player, in order.
     std::vector<std::string> sounds;

@@ -14,6 +14,7 @@
 #include "level/GameServices.h"
 #include "level/ObjectsConfig.h"
 #include "persons/orders/GameAction.h"
+#include "platform/KeyMap.h"
 #include "persons/orders/GameActionManager.h"
 #include "play/GameBonusManager.h"
 #include "play/GameBoosterManager.h"
@@ -44,13 +45,9 @@ using TVZ::tarvel::ui::ReturnCodes;
 
 namespace
 {
-// Virtual-key numbers.
-constexpr int KEY_LEFT = 0x25;
-constexpr int KEY_UP = 0x26;
-constexpr int KEY_RIGHT = 0x27;
-constexpr int KEY_DOWN = 0x28;
-constexpr int KEY_G = 0x47;
-constexpr int KEY_T = 0x54;
+// G shows the hit outlines, T covers every need (both with "cheats").
+constexpr int KEY_G = TVZ::VK_A + ('G' - 'A');
+constexpr int KEY_T = TVZ::VK_A + ('T' - 'A');
 
 constexpr int EASE_LINEAR = 0;
 constexpr int EASE_SINE_IN = 17;
@@ -589,13 +586,13 @@ ReturnCodes CBasePathObject::OnWidgetEvent(CBaseWidget* widget, ui::CBaseWidget_
     case ui::BW_KEY_UP:
         if (g_GameScene->GetField().GetSelectedObject() == this)
         {
-            if (data.key == KEY_UP)
+            if (data.key == TVZ::VK_UP)
                 MoveSelectors(0.0f, -1.0f);
-            else if (data.key == KEY_DOWN)
+            else if (data.key == TVZ::VK_DOWN)
                 MoveSelectors(0.0f, 1.0f);
-            else if (data.key == KEY_LEFT)
+            else if (data.key == TVZ::VK_LEFT)
                 MoveSelectors(-1.0f, 0.0f);
-            else if (data.key == KEY_RIGHT)
+            else if (data.key == TVZ::VK_RIGHT)
                 MoveSelectors(1.0f, 0.0f);
             if (const ui::CImageWidget* green = m_GreenSelector.Get())
             {
