@@ -104,7 +104,7 @@ void CPopUpManager::ShowResourcePopUp(const std::string& id, int amount, int pla
     }
 
     auto* queue = Create<helpers::CActionQueue>();
-    m_LastQueue = queue;
+    m_LastQueue.Reset(queue);
     queue->AddAction(new helpers::CSleepAction(wait));
     queue->AddAction(new helpers::CPlaySoundAction(amount > 0 ? "game_resource_add" : "game_resource_get"));
     queue->AddAction(new helpers::CMoveByAction(0.9f, icon, TVZ::Vector(0.0f, -40.0f, 0.0f), 0, 0.0f));
@@ -119,6 +119,11 @@ void CPopUpManager::Update(float dt)
 {
     for (auto& entry : m_Delays)
         entry.second = std::max(0.0f, entry.second - dt);
+}
+
+helpers::CActionQueue* CPopUpManager::GetLastQueue() const
+{
+    return m_LastQueue.Get();
 }
 
 float CPopUpManager::GetDelay(const ui::CBaseWidget* source) const

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "level/WidgetRef.h"
+
 #include <map>
 #include <string>
 
-namespace TVZ::tarvel::ui
-{
-class CBaseWidget;
-}
 namespace TVZ::tarvel::helpers
 {
 class CActionQueue;
@@ -39,13 +37,14 @@ public:
 
     // The seconds until the source's next pop-up may start (0 for a source without pop-ups).
     float GetDelay(const TVZ::tarvel::ui::CBaseWidget* source) const;
-    TVZ::tarvel::helpers::CActionQueue* GetLastQueue() const { return m_LastQueue; }
+    // The action queue of the latest pop-up (null once it is gone).
+    TVZ::tarvel::helpers::CActionQueue* GetLastQueue() const;
     // The picture of a pop-up: "images/hud/tools/<name>_big.png", the name of an item without
     // its prefix.
     static std::string GetIconPath(const std::string& id);
 
 private:
-    TVZ::tarvel::helpers::CActionQueue* m_LastQueue = nullptr;
+    CWidgetRef<TVZ::tarvel::helpers::CActionQueue> m_LastQueue;
     std::map<const TVZ::tarvel::ui::CBaseWidget*, float> m_Delays;
     std::string m_Font;
 };
