@@ -9,6 +9,10 @@ class CGameLuaHelper;
 // The game's script classes, one registration per class family (after the engine's).
 namespace game_api
 {
+// Every family below, in order: a class after its base, "g_GameHelper" last. Each area of the
+// game adds its own Register...() here and one call to it in RegisterAll (GameApi.cpp).
+void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);
+
 // SGamePoint and the persons.
 void RegisterLevelClasses(TVZ::script::CLuaBinder& binder);
 // CBasePathObject.

@@ -38,12 +38,7 @@ void CGameLuaHelper::RegisterLuaApi()
     TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
     if (!lua.IsStarted())
         return;
-    m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) {
-        game_api::RegisterLevelClasses(binder);
-        game_api::RegisterPathObjects(binder);
-        game_api::RegisterPlayClasses(binder);
-        game_api::RegisterHelper(binder, *this);
-    });
+    m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) { game_api::RegisterAll(binder, *this); });
     m_Generation = lua.GetGeneration();
 }
 
