@@ -1,6 +1,11 @@
 #include "level/Field.h"
 
 #include "core/Console.h"
+#include "helpers/ActionQueue.h"
+#include "helpers/CallbackAction.h"
+#include "helpers/ShowAction.h"
+#include "helpers/SleepAction.h"
+#include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
 #include "level/LevelLoader.h"
@@ -10,6 +15,9 @@
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
 #include "play/QuestMark.h"
+#include "play/SceneDuskhollow.h"
+#include "script/LuaManager.h"
+#include "ui/WidgetRegistry.h"
 
 #include <algorithm>
 
@@ -18,6 +26,10 @@ namespace
 // The virtual-key number of S, which holds the blockers off while "cheats" is on.
 constexpr int KEY_S = 0x53;
 constexpr size_t QUEST_MARKED_ROOM = 64;
+// The workers leave for the finish one after another, this many seconds apart.
+constexpr float FINISH_STAGGER = 0.3f;
+constexpr float COMPANION_FADE_IN = 0.35f;
+constexpr int EASE_LINEAR = 0;
 
 template <class T>
 std::vector<T*> LiveWidgets(const std::vector<CWidgetRef<T>>& refs)
@@ -108,6 +120,135 @@ void CField::RefreshReadyMarks(bool withEffects)
         else
             mark->SetUnready();
     }
+}
+
+// --- persons ---------------------------------------------------------------------------------------
+
+void CField::PlacePerson(CPerson& person, SGamePoint& point, bool visible)
+{
+    person.SetCurrentPoint(point.id);
+    person.SetPosition(point.position);
+    person.SetHome(&point);
+    person.SetLayer(static_cast<int>(person.GetPosition().y));
+    person.SetColor(TVZ::Color(255, 255, 255, 255), true);
+    person.SetVisible(visible);
+    if (TVZ::tarvel::ui::CBaseWidget* layer = GetObjectsLayer())
+        layer->AddChild(&person);
+    else
+        TVZ::PrintError("The level has no objects layer: a person cannot be placed");
+}
+
+CCompanion* CField::SpawnCompanion(CBasePathObject* building)
+{
+    SGamePoint* point = building ? building->GetPoint() : nullptr;
+    if (!point)
+    {
+        TVZ::PrintError("The companion cannot come: his building stands on no waypoint");
+        return nullptr;
+    }
+    auto* companion = TVZ::tarvel::Create<CCompanion>();
+    SetCompanion(companion);
+    companion->SetAlwaysVisible(false);
+    PlacePerson(*companion, *point, false);
+    m_WarriorPoint = point;
+    companion->SetTask(CCompanion::TASK_AT_HOME);
+    return companion;
+}
+
+CCompanion* CField::CreateCompanion(SGamePoint* point, bool fadeIn)
+{
+    if (!point)
+    {
+        TVZ::PrintError("The companion cannot come: no waypoint was given");
+        return nullptr;
+    }
+    auto* companion = TVZ::tarvel::Create<CCompanion>();
+    SetCompanion(companion);
+    PlacePerson(*companion, *point, true);
+    companion->SetAlwaysVisible(true);
+    companion->SetAnimation(companion->GetIdleWidget());
+    m_WarriorPoint = point;
+    companion->SetTask(CCompanion::TASK_AT_HOME);
+    TVZ::Color color = companion->GetOwnColor();
+    color.SetA(fadeIn ? 0 : 255);
+    companion->SetColor(color, true);
+    if (fadeIn)
+    {
+        auto* queue = TVZ::tarvel::Create<TVZ::tarvel::helpers::CActionQueue>();
+        queue->AddAction(new TVZ::tarvel::helpers::CShowAction(COMPANION_FADE_IN, companion, EASE_LINEAR, -1.0f));
+        companion->AddChild(queue);
+    }
+    return companion;
+}
+
+CCompanion* CField::ActivateCompanion(SGamePoint* point)
+{
+    return CreateCompanion(point, true);
+}
+
+CCompanion* CField::ActivateCompanionFast(SGamePoint* point)
+{
+    return CreateCompanion(point, false);
+}
+
+CMaster* CField::SpawnMaster(CBasePathObject* building, bool shown)
+{
+    SGamePoint* point = building ? building->GetPoint() : nullptr;
+    if (!point)
+    {
+        TVZ::PrintError("The master cannot come: his building stands on no waypoint");
+        return nullptr;
+    }
+    auto* master = TVZ::tarvel::Create<CMaster>();
+    SetMaster(master);
+    master->SetAlwaysVisible(shown);
+    PlacePerson(*master, *point, shown);
+    if (shown)
+        master->SetAnimation(master->GetIdleWidget());
+    m_MasterPoint = point;
+    master->SetTask(CMaster::TASK_AT_HOME);
+    return master;
+}
+
+void CField::SendPersonsToFinish()
+{
+    const SGamePoint* finish = GetFinishPoint();
+    const bool gv = g_GameScene && g_GameScene->IsGVMode();
+    const SLevelBalance& record = CBalanceConfig::GetInstance().GetLevel(m_Level, gv);
+    if (!finish)
+        TVZ::PrintError("Level %d has no finish point: nobody walks to the finish", m_Level);
+    if (finish && !record.only_hero_finish)
+    {
+        int k = 0;
+        for (CWorker* worker : GetWorkers())
+        {
+            if (!worker->IsActive())
+                continue;
+            worker->SetAction(nullptr, false);
+            auto* queue = TVZ::tarvel::Create<TVZ::tarvel::helpers::CActionQueue>();
+            if (k > 0)
+                queue->AddAction(new TVZ::tarvel::helpers::CSleepAction(FINISH_STAGGER * static_cast<float>(k)));
+            auto* leave = new TVZ::tarvel::helpers::CCallbackAction(
+                [worker, id = finish->id] { worker->GoTo(id, 0.0f); });
+            leave->SetGuard(worker->GetLifeToken());
+            queue->AddAction(leave);
+            if (g_GameScene)
+                g_GameScene->AddChild(queue);
+            else
+                queue->Destroy();
+            ++k;
+        }
+    }
+    if (CZarvokh* hero = GetZarvokh())
+    {
+        hero->SetCurrentAction(nullptr);
+        if (finish)
+            hero->GoTo(finish->id, 0.0f);
+    }
+    const bool manual = g_GameScene && g_GameScene->GetManualFinish();
+    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    if (!manual && !m_FinishScript.empty() && lua.IsStarted())
+        lua.RunWithThis(nullptr, m_FinishScript);
 }
 
 SGamePoint* CField::FindPoint(int id) const

@@ -65,6 +65,22 @@ public:
     // ready marks); after every change of the player's resources.
     void RefreshReadyMarks(bool withEffects);
 
+    // --- persons ---
+
+    // The companion comes to live in a warrior building: on its point, hidden, at home there.
+    CCompanion* SpawnCompanion(CBasePathObject* building);
+    // The companion comes in on a point named by a level script, standing in his idle pose; he
+    // fades in over 0.35 s (at once in the fast form).
+    CCompanion* ActivateCompanion(SGamePoint* point);
+    CCompanion* ActivateCompanionFast(SGamePoint* point);
+    // The master comes to live in his building: on its point, standing in his idle pose when
+    // shown, else hidden.
+    CMaster* SpawnMaster(CBasePathObject* building, bool shown);
+    // The level is won: the active workers walk to the finish one after another (0.3 s apart;
+    // none when the level's record lets only the hero finish), the hero walks there at once, and
+    // the level's finish script runs unless the level finishes by script.
+    void SendPersonsToFinish();
+
     std::string GetSkin() const { return m_Skin; }
     void SetSkin(const std::string& skin) { m_Skin = skin; }
 
@@ -139,6 +155,9 @@ public:
 
 private:
     void DeletePoints();
+    // Stands a new person on a point: its home there, its layer from its y, opaque, in the layer.
+    void PlacePerson(CPerson& person, SGamePoint& point, bool visible);
+    CCompanion* CreateCompanion(SGamePoint* point, bool fadeIn);
     void ApplyRoute(const SRouteResult& result);
 
     std::vector<std::vector<int>> m_FoundRoutes;

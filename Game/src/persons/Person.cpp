@@ -2,7 +2,10 @@
 
 #include "level/Field.h"
 #include "level/GamePoint.h"
+#include "play/GameBonusManager.h"
+#include "play/GameBoosterManager.h"
 #include "play/SceneDuskhollow.h"
+#include "play/api/GameLuaHelper.h"
 #include "script/LuaManager.h"
 
 #include <algorithm>
@@ -98,7 +101,7 @@ void CPerson::FollowRoute(const std::vector<int>& route)
 void CPerson::WalkStraightTo(const TVZ::Vector& position)
 {
     m_SegmentStart = GetPosition();
-    m_SegmentVector = TVZ::Vector(position.x - m_SegmentStart.x, position.y - m_SegmentStart.y, m_SegmentStart.z);
+    m_SegmentVector = TVZ::Vector(position.x - m_SegmentStart.x, position.y - m_SegmentStart.y, m_SegmentVector.z);
     m_SegmentTime = 0.0;
     m_SegmentDuration = m_Speed > 0.0f ? m_SegmentVector.GetLength() / m_Speed : 0.0;
     m_StraightWalk = 1;
@@ -114,7 +117,7 @@ void CPerson::NextStep(bool skipScripts)
         const SGamePoint* reached = FindScenePoint(m_CurrentPoint);
         if (reached && !reached->stepS.empty() && !skipScripts)
         {
-            RunScript(reached->stepS);
+            RunStepScript(reached->stepS);
             if (m_RouteIndex < 0)
                 return; // the script sent the person on another walk
         }
@@ -182,37 +185,54 @@ bool CPerson::RouteContains(int pointId) const
     return false;
 }
 
+float CPerson::GetWalkFactor() const
+{
+    if (!m_SpeedModifiers || !g_GameScene)
+        return 1.0f;
+    float factor = 1.0f;
+    if (const CGameBonusManager* bonuses = g_GameScene->GetBonusManager())
+        factor *= bonuses->GetWorkingEffect(CGameBonusManager::KIND_WALK);
+    if (const CGameBoosterManager* boosters = g_GameScene->GetBoosterManager())
+    {
+        if (boosters->IsBoosterActive("shoes"))
+            factor *= boosters->GetBoosterEffect("shoes");
+    }
+    return factor;
+}
+
 ReturnCodes CPerson::Update(float dt)
 {
     const ReturnCodes result = CBaseWidget::Update(dt);
-    if (m_Paused || m_State != STATE_WALKING)
+    if (m_Paused)
+        return result;
+    dt *= GetWalkFactor();
+    if (m_State != STATE_WALKING || !(dt >= 0.0f))
         return result;
     m_CarriedTime = 0.0f;
     m_SegmentTime += dt;
     // A zero-length segment is walked in no time.
-    double progress = m_SegmentDuration > 0.0 ? m_SegmentTime / m_SegmentDuration : 2.0;
-    if (progress > 1.0)
+    double progress = m_SegmentDuration > 0.0 ? m_SegmentTime / m_SegmentDuration : 1.0;
+    if (progress >= 1.0)
     {
         progress = 1.0;
-        m_CarriedTime = static_cast<float>(m_SegmentTime - m_SegmentDuration);
+        m_CarriedTime = static_cast<float>(std::max(0.0, m_SegmentTime - m_SegmentDuration));
     }
     m_Progress = static_cast<float>(progress);
     if (m_StraightWalk == 0 && m_RouteIndex >= 0 && static_cast<size_t>(m_RouteIndex) < m_Route.size())
         m_CurrentPoint = m_Route[static_cast<size_t>(m_RouteIndex)];
-    const TVZ::Vector position = m_SegmentStart + m_SegmentVector.Scale(m_Progress);
+    const TVZ::Vector position = m_SegmentStart + m_SegmentVector.Scale(static_cast<float>(progress));
     OnMove(position);
     SetPosition(position);
-    if (m_Progress == 1.0f)
+    if (progress < 1.0)
+        return result;
+    if (m_StraightWalk == 0)
     {
-        if (m_StraightWalk == 0)
-        {
-            NextStep(false);
-            OnPointReached();
-        }
-        else
-        {
-            SetState(STATE_STANDING);
-        }
+        NextStep(false);
+        OnPointReached();
+    }
+    else
+    {
+        SetState(STATE_STANDING);
     }
     return result;
 }
@@ -231,12 +251,11 @@ int CPerson::GetDirectionIndex(const TVZ::Vector& a, const TVZ::Vector& b)
     return index == 8 ? 0 : index;
 }
 
-void CPerson::RunScript(const std::string& text)
+void CPerson::RunStepScript(const std::string& text)
 {
     TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
-    if (!lua.IsStarted())
+    if (text.empty() || !lua.IsStarted())
         return;
-    if (lua.GetBinder()->Find<CPerson>() == nullptr)
-        lua.Register([](TVZ::script::CLuaBinder& binder) { binder.Class<CPerson>("CPerson").Base<CBaseWidget>(); });
+    CGameLuaHelper::GetInstance().EnsureRegistered();
     lua.RunWithThisAs(this, text);
 }

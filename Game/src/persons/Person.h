@@ -91,8 +91,12 @@ public:
 protected:
     // The waypoint of an id in the current game scene's field, or null.
     static SGamePoint* FindScenePoint(int pointId);
-    // Runs a script with this person as "this".
-    void RunScript(const std::string& text);
+    // Runs a reached point's step script with this person as "this" (subclasses hand scripts
+    // their own class).
+    virtual void RunStepScript(const std::string& text);
+    // The time factor of walking: the level's walking bonus while it works, times the "shoes"
+    // booster's effect while it is active (1 without speed modifiers).
+    float GetWalkFactor() const;
 
     int m_TargetPoint = 0;
     int m_Direction = 0;

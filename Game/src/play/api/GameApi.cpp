@@ -5,6 +5,7 @@ namespace game_api
 void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
 {
     RegisterLevelClasses(binder);
+    RegisterPersons(binder);
     RegisterPathObjects(binder);
     RegisterPlayClasses(binder);
     // The other areas' families go here, one call each (a derived class after its base).

@@ -13,8 +13,10 @@ namespace game_api
 // game adds its own Register...() here and one call to it in RegisterAll (GameApi.cpp).
 void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);
 
-// SGamePoint and the persons.
+// SGamePoint.
 void RegisterLevelClasses(TVZ::script::CLuaBinder& binder);
+// CPerson and the hero.
+void RegisterPersons(TVZ::script::CLuaBinder& binder);
 // CBasePathObject.
 void RegisterPathObjects(TVZ::script::CLuaBinder& binder);
 // CQuestMark, CInventory, CGameActionManager.
