@@ -26,6 +26,7 @@ inline const char* const RECORDS = R"(<objects>
   <object id="slow_pile" take_time="1"><size x="60" y="40"/><gives><give id="food" count="5"/></gives></object>
   <object id="rock" take_time="1"><size x="60" y="40"/><needs><need id="wood" count="2"/></needs></object>
   <object id="quick_rock" take_time="0"><size x="60" y="40"/></object>
+  <object id="stump" take_time="1"><size x="60" y="40"/></object>
   <object id="bridge" take_time="1"><size x="60" y="40"/><needs><need id="stone" count="1"/></needs></object>
   <object id="wide" take_time="1"><size x="300" y="200"/></object>
   <object id="other_pile" take_time="0"><size x="60" y="40"/><gives><give id="gold" count="7"/></gives></object>
