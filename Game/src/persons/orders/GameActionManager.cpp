@@ -125,7 +125,7 @@ void CGameActionManager::Init()
 void CGameActionManager::Clear()
 {
     m_Actions.clear();
-    const auto forget = [](auto& pool) {
+    const auto forget = [](auto& pool, const char* picture) {
         for (SPooled& entry : pool)
         {
             // The fades that would free them went with the former level's widgets.
@@ -136,10 +136,13 @@ void CGameActionManager::Clear()
             if (CBaseWidget* parent = image->GetParent())
                 parent->RemoveChild(image);
             image->SetColor(image->GetOwnColor(), true);
+            // A pool made before the pictures could be read gets them now.
+            if (image->GetTextureName() != picture)
+                image->SetTexture(picture);
         }
     };
-    forget(m_Arrows);
-    forget(m_Dots);
+    forget(m_Arrows, ARROW_PICTURE);
+    forget(m_Dots, DOT_PICTURE);
 }
 
 CImageWidget* CGameActionManager::GetArrow(int index) const
