@@ -115,9 +115,14 @@ void CPerson::NextStep(bool skipScripts)
     {
         m_CurrentPoint = m_Route[static_cast<size_t>(m_RouteIndex)];
         const SGamePoint* reached = FindScenePoint(m_CurrentPoint);
-        if (reached && !reached->stepS.empty() && !skipScripts)
+        // A script that sends the person on from its own point would reach that point again at
+        // once: while a point's script runs, that point runs it no second time.
+        if (reached && !reached->stepS.empty() && !skipScripts && m_ScriptPoint != reached->id)
         {
+            const int outer = m_ScriptPoint;
+            m_ScriptPoint = reached->id;
             RunStepScript(reached->stepS);
+            m_ScriptPoint = outer;
             if (m_RouteIndex < 0)
                 return; // the script sent the person on another walk
         }
@@ -126,6 +131,13 @@ void CPerson::NextStep(bool skipScripts)
     m_SegmentTime = 0.0;
     if (m_RouteIndex < -1 || static_cast<size_t>(m_RouteIndex + 1) >= m_Route.size())
     {
+        // Time carried past the last segments in one frame still ends the walk on the last point.
+        if (const SGamePoint* last = m_RouteIndex >= 0 ? FindScenePoint(m_CurrentPoint) : nullptr;
+            last && !(GetPosition() == last->position))
+        {
+            OnMove(last->position);
+            SetPosition(last->position);
+        }
         SetState(STATE_STANDING);
         return;
     }

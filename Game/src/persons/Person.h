@@ -121,4 +121,6 @@ protected:
     int m_StraightWalk = 0;
     bool m_SpeedModifiers = true;
     float m_SpeedFactor = 0.0f;
+    // The point whose step script runs now (-1: none).
+    int m_ScriptPoint = -1;
 };
