@@ -26,9 +26,9 @@ void CPerson::Init()
     m_Paused = false;
     m_SpeedModifiers = true;
     m_Progress = 0.0f;
-    m_Home = nullptr;
-    m_FromPoint = nullptr;
-    m_ToPoint = nullptr;
+    m_Home = -1;
+    m_FromPoint = -1;
+    m_ToPoint = -1;
     SetUpdatable(true);
 }
 
@@ -50,14 +50,19 @@ void CPerson::Reset()
     m_Progress = 0.0f;
     m_Paused = false;
     // The points of the previous level are gone.
-    m_FromPoint = nullptr;
-    m_ToPoint = nullptr;
-    m_Home = nullptr;
+    m_FromPoint = -1;
+    m_ToPoint = -1;
+    m_Home = -1;
 }
 
 SGamePoint* CPerson::FindScenePoint(int pointId)
 {
     return g_GameScene ? g_GameScene->GetField().FindPoint(pointId) : nullptr;
+}
+
+int CPerson::IdOf(const SGamePoint* point)
+{
+    return point ? point->id : -1;
 }
 
 void CPerson::PlaceAtPoint(int pointId)
@@ -177,8 +182,8 @@ void CPerson::NextStep(bool skipScripts)
     m_SegmentTime = m_CarriedTime;
     if (m_RouteIndex >= 0)
     {
-        m_FromPoint = from;
-        m_ToPoint = to;
+        m_FromPoint = IdOf(from);
+        m_ToPoint = IdOf(to);
     }
     m_SegmentStart = start;
     const int direction = GetDirectionIndex(start, end);

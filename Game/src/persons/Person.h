@@ -46,12 +46,14 @@ public:
     virtual void OnStateChanged() {}
     virtual void OnPointReached() {}
     virtual void OnPointTypeChanged(int type) { (void)type; }
-    virtual SGamePoint* GetFromPoint() const { return m_FromPoint; }
-    virtual void SetFromPoint(SGamePoint* point) { m_FromPoint = point; }
-    virtual SGamePoint* GetToPoint() const { return m_ToPoint; }
-    virtual void SetToPoint(SGamePoint* point) { m_ToPoint = point; }
-    virtual SGamePoint* GetHome() const { return m_Home; }
-    virtual void SetHome(SGamePoint* point) { m_Home = point; }
+    // The points are kept by id and looked up in the current game scene's field, so that a
+    // person never follows a point of a level that is gone (null then).
+    virtual SGamePoint* GetFromPoint() const { return FindScenePoint(m_FromPoint); }
+    virtual void SetFromPoint(SGamePoint* point) { m_FromPoint = IdOf(point); }
+    virtual SGamePoint* GetToPoint() const { return FindScenePoint(m_ToPoint); }
+    virtual void SetToPoint(SGamePoint* point) { m_ToPoint = IdOf(point); }
+    virtual SGamePoint* GetHome() const { return FindScenePoint(m_Home); }
+    virtual void SetHome(SGamePoint* point) { m_Home = IdOf(point); }
     virtual int GetPersonType() const { return m_PersonType; }
     virtual void SetPersonType(int type) { m_PersonType = type; }
 
@@ -91,6 +93,7 @@ public:
 protected:
     // The waypoint of an id in the current game scene's field, or null.
     static SGamePoint* FindScenePoint(int pointId);
+    static int IdOf(const SGamePoint* point);
     // Runs a reached point's step script with this person as "this" (subclasses hand scripts
     // their own class).
     virtual void RunStepScript(const std::string& text);
@@ -104,9 +107,9 @@ protected:
     float m_Speed = 50.0f;
     float m_Progress = 0.0f;
     bool m_Paused = false;
-    SGamePoint* m_FromPoint = nullptr;
-    SGamePoint* m_ToPoint = nullptr;
-    SGamePoint* m_Home = nullptr;
+    int m_FromPoint = -1;
+    int m_ToPoint = -1;
+    int m_Home = -1;
     int m_PersonType = PERSON_BASE;
     int m_LastPointType = 0;
     int m_CurrentPoint = -1;

@@ -255,8 +255,11 @@ void CGameActionManager::RemoveAction(const SGameAction* action)
 
 bool CGameActionManager::IsCarriedOut(const SGameAction* action)
 {
-    if (action->taken)
-        return true;
+    return action->taken || IsHeld(action);
+}
+
+bool CGameActionManager::IsHeld(const SGameAction* action)
+{
     if (!g_GameScene)
         return false;
     const CField& field = g_GameScene->GetField();
@@ -565,7 +568,7 @@ void CGameActionManager::Update(float dt)
     (void)dt;
     if (m_Actions.empty() || !g_GameScene)
         return;
-    DropOrdersOfDeletedObjects();
+    TidyOrders();
     if (m_Actions.empty())
         return;
     DispatchWorkerActions();
@@ -574,11 +577,15 @@ void CGameActionManager::Update(float dt)
     DispatchMasterActions();
 }
 
-void CGameActionManager::DropOrdersOfDeletedObjects()
+void CGameActionManager::TidyOrders()
 {
+    const bool playing = !g_GameScene->IsLevelComplete();
     for (size_t i = 0; i < m_Actions.size();)
     {
         const std::shared_ptr<SGameAction> action = m_Actions[i];
+        // A taken order whose performer went waits for another one.
+        if (action->taken && playing && !IsHeld(action.get()))
+            action->taken = false;
         if (action->object.Get() || action->taken)
         {
             ++i;

@@ -56,7 +56,7 @@ public:
     virtual ~CGameActionManager() = default;
     // Fills the arrow and dot pools.
     virtual void Init();
-    // Drops the orders whose object is gone (refunded), then hands out waiting orders.
+    // Tidies the orders whose object or performer went, then hands out waiting orders.
     virtual void Update(float dt);
 
     // A new level: the queue is emptied, and every arrow and dot leaves the former level's
@@ -135,8 +135,10 @@ protected:
 
     // The refusal of the performer of an order (-1 when it can take the order now).
     static int CheckPerformer(int performer);
-    // Whether a performer of the field carries the order out.
+    // Whether the order is taken or a performer of the field carries it out.
     static bool IsCarriedOut(const SGameAction* action);
+    // Whether a performer of the field holds the order as its current one.
+    static bool IsHeld(const SGameAction* action);
 
 private:
     struct SPooled
@@ -152,7 +154,9 @@ private:
     static void Start(CPerformer& performer, SGameAction& order, int task);
     // The arrow fades and shrinks away, then is free.
     void FadeArrowOut(SGameAction& action);
-    void DropOrdersOfDeletedObjects();
+    // Waiting orders whose object went are dropped and refunded; taken orders whose performer went
+    // (while the level is played) wait again.
+    void TidyOrders();
     void PlayVoice(int performer);
     TVZ::tarvel::ui::CImageWidget* TakeDot();
     static TVZ::tarvel::ui::CBaseWidget* GetArrowContainer();
