@@ -61,7 +61,10 @@ GameWorld::GameWorld(bool shippedConfig)
     LoadObjects("<objects/>");
     LoadBalance("");
 
-    m_Scene = Create<CSceneDuskhollow>();
+    // The scene without its own layout and preloader: the test builds the parts it needs.
+    m_Scene = new CSceneDuskhollow();
+    g_GameScene = m_Scene;
+    TVZ::tarvel::ui::CWidgetRegistry::GetInstance().Register(m_Scene);
     m_Container = Create<CBaseWidget>();
     m_Container->SetTag(CSceneDuskhollow::TAG_SCENE_CONTAINER);
     m_Scene->AddChild(m_Container);
@@ -215,7 +218,7 @@ void GameWorld::Play(float seconds, float step)
 {
     for (float t = 0.0f; t + step * 0.5f < seconds; t += step)
     {
-        m_Scene->Update(step);
+        m_Scene->CBaseWidget::Update(step);
         m_Scene->UpdateChildList();
     }
 }

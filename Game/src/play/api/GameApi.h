@@ -13,11 +13,11 @@ namespace game_api
 // game adds its own Register...() here and one call to it in RegisterAll (GameApi.cpp).
 void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);
 
-// SGamePoint and the persons.
+// SGamePoint and the persons (the hero, and the guards, mummies and townsfolk made by name).
 void RegisterLevelClasses(TVZ::script::CLuaBinder& binder);
 // CBasePathObject.
 void RegisterPathObjects(TVZ::script::CLuaBinder& binder);
-// CQuestMark, CInventory, CGameActionManager.
+// CQuestMark, CFunicularPoint, CGameTasks, CDialogWindow, CInventory, CGameActionManager.
 void RegisterPlayClasses(TVZ::script::CLuaBinder& binder);
 // CGameLuaHelper, the game's numbers and "g_GameHelper".
 void RegisterHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);
