@@ -46,9 +46,7 @@ void CGameResources::InitHud()
 {
     for (int i = 0; i < COUNT; ++i)
     {
-        auto* number = g_GameScene ? dynamic_cast<TVZ::tarvel::ui::CTextWidget*>(
-                                         g_GameScene->GetChildByTag(TAG_FIRST_NUMBER + i, true))
-                                   : nullptr;
+        auto* number = g_GameScene ? g_GameScene->FindLayoutPart<TVZ::tarvel::ui::CTextWidget>(TAG_FIRST_NUMBER + i) : nullptr;
         m_Numbers[static_cast<size_t>(i)].Reset(number);
         if (!number)
             TVZ::PrintError("The game scene has no %s number (a text widget with tag %d)", NAMES[i], TAG_FIRST_NUMBER + i);

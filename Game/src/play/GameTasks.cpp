@@ -44,7 +44,7 @@ float TextWidth(const CBaseWidget* line)
 void CGameTasks::Init()
 {
     ReadLayoutKeys();
-    CBaseWidget* panel = g_GameScene ? g_GameScene->GetChildByTag(TAG_PANEL, true) : nullptr;
+    CBaseWidget* panel = g_GameScene ? g_GameScene->FindLayoutPart(TAG_PANEL) : nullptr;
     m_Panel.Reset(panel);
     if (!panel)
     {

@@ -165,7 +165,7 @@ CBaseWidget* CSceneDuskhollow::FindContainer(WidgetRef& cache, int tag, bool rec
 {
     if (CBaseWidget* found = cache.Get())
         return found;
-    cache.Reset(GetChildByTag(tag, recursive));
+    cache.Reset(recursive ? FindLayoutPart(tag) : GetChildByTag(tag, false));
     return cache.Get();
 }
 
@@ -197,7 +197,7 @@ CBaseWidget* CSceneDuskhollow::ContainerOrScene(CBaseWidget* container, int tag,
 bool CSceneDuskhollow::ReadLayoutConfig(TVZ::CConfig& config)
 {
     TVZ::CResourceManager* cache = CGameServices::GetResources();
-    return cache && config.LoadFromResource(*cache, LAYOUT);
+    return cache && config.LoadFromResource(*cache, LAYOUT) && !config.IsEmpty();
 }
 
 // --- creation and the start of a level ---
@@ -220,7 +220,7 @@ void CSceneDuskhollow::Init()
     ClearContainers();
     // 5. The cover fades out, then the scene listens to keys.
     auto* fade = Create<helpers::CActionQueue>();
-    if (CBaseWidget* cover = GetChildByTag(TAG_COVER, true))
+    if (CBaseWidget* cover = FindLayoutPart(TAG_COVER))
         fade->AddAction(new helpers::CHideAction(COVER_FADE, cover, helpers::EasingType_Linear, -1.0f));
     fade->AddAction(Guarded(*this, [this] { AfterInitFade(); }));
     AddChild(fade);
@@ -240,7 +240,7 @@ void CSceneDuskhollow::AfterInitFade()
     SetListener([this](CBaseWidget* widget, ui::CBaseWidget_EventType type, ui::CBaseWidget_EventData data) {
         return OnKeyEvent(widget, type, data);
     });
-    m_Clock.Reset(dynamic_cast<ui::CTextWidget*>(GetChildByTag(TAG_CLOCK, true)));
+    m_Clock.Reset(FindLayoutPart<ui::CTextWidget>(TAG_CLOCK));
     if (ui::CTextWidget* clock = m_Clock.Get())
         clock->SetVisible(CGameServices::GetConfigBool("cheats", false));
 }
@@ -294,11 +294,9 @@ void CSceneDuskhollow::LoadLevel(int level)
     CBalanceConfig& balance = CBalanceConfig::GetInstance();
     const bool known = (m_GVMode ? balance.GetBonusLevels() : balance.GetLevels()).count(level) != 0;
     const SLevelBalance record = balance.GetLevel(level, m_GVMode);
+    // (A record with fewer start resources was reported when the table was read; the missing ones are 0.)
     if (!known)
         TVZ::PrintError("Level %d has no balance record: it starts without resources and with a time of 0", level);
-    else if (record.start_resources.size() != CBalanceConfig::START_RESOURCES)
-        TVZ::PrintError("The balance record of level %d has %zu start resources instead of %zu; the missing ones are 0",
-                        level, record.start_resources.size(), CBalanceConfig::START_RESOURCES);
     // 2.-4.
     m_LevelTime = 0.0f;
     m_ManualFinish = false;
@@ -332,11 +330,11 @@ void CSceneDuskhollow::LoadLevel(int level)
     // 11.-12.
     m_LevelComplete = false;
     m_WinScheduled = false;
-    m_StartPicture.Reset(GetChildByTag(TAG_START_PICTURE, true));
-    m_StartItemsA.Reset(GetChildByTag(TAG_START_ITEMS_A, true));
-    m_StartItemsB.Reset(GetChildByTag(TAG_START_ITEMS_B, true));
+    m_StartPicture.Reset(FindLayoutPart(TAG_START_PICTURE));
+    m_StartItemsA.Reset(FindLayoutPart(TAG_START_ITEMS_A));
+    m_StartItemsB.Reset(FindLayoutPart(TAG_START_ITEMS_B));
     // 13.
-    if (auto* number = dynamic_cast<ui::CTextWidget*>(GetChildByTag(TAG_LEVEL_NUMBER, true)))
+    if (auto* number = FindLayoutPart<ui::CTextWidget>(TAG_LEVEL_NUMBER))
         number->SetText(ReplaceInWString(number->GetSourceText(), L"%s", IntToWString(level), false));
     // 14.-15.
     m_IdleTime = m_MinuteTime = 0.0f;
@@ -356,7 +354,7 @@ void CSceneDuskhollow::LoadLevel(int level)
     m_ActionManager = &orders;
     orders.Clear();
     // 24.
-    m_TimeBar.Reset(dynamic_cast<ui::CSliderWidget*>(GetChildByTag(TAG_TIME_BAR, true)));
+    m_TimeBar.Reset(FindLayoutPart<ui::CSliderWidget>(TAG_TIME_BAR));
     if (ui::CSliderWidget* bar = m_TimeBar.Get())
         bar->SetPercent(1.0f, false);
     // 25.-27.
@@ -368,7 +366,7 @@ void CSceneDuskhollow::LoadLevel(int level)
     // 28.
     CInfoPanel* panel = Create<CInfoPanel>();
     m_InfoPanel.Reset(panel);
-    ContainerOrScene(GetChildByTag(TAG_INFO_LAYER, true), TAG_INFO_LAYER, "info panel layer")->AddChild(panel);
+    ContainerOrScene(FindLayoutPart(TAG_INFO_LAYER), TAG_INFO_LAYER, "info panel layer")->AddChild(panel);
     // 29.
     CBaseWidget* windows = ContainerOrScene(GetWindowLayer(), TAG_WINDOW_LAYER, "window layer");
     CGameWindow::MoveUnder(m_CraftManager.Get(), ContainerOrScene(GetCraftLayer(), TAG_CRAFT_LAYER, "craft layer"));
@@ -438,7 +436,7 @@ void CSceneDuskhollow::BindButtons()
 {
     using ui::CButtonWidget;
     const auto bind = [this](int tag, void (CSceneDuskhollow::*show)()) {
-        auto* button = dynamic_cast<CButtonWidget*>(GetChildByTag(tag, true));
+        auto* button = FindLayoutPart<CButtonWidget>(tag);
         if (!button)
         {
             TVZ::PrintError("%s has no button with tag %d", LAYOUT, tag);
@@ -458,9 +456,10 @@ void CSceneDuskhollow::BindButtons()
             return OnStartScreenEvent(widget, type, data);
         });
     }
-    else
+    else if (m_Paused)
     {
-        // Without the overlay nothing would ever start the level timer.
+        // Without the overlay nothing would ever start the level timer (a level built again
+        // after its first click has none, and runs on).
         TVZ::PrintError("%s has no start overlay (tag %d): the level starts without the first click", LAYOUT,
                         TAG_START_OVERLAY);
         m_Paused = false;
@@ -617,9 +616,9 @@ void CSceneDuskhollow::OnRenderChange(int changeType)
             full->SetSize(TVZ::Vector(screen.x / scaleX, screen.y / scaleX, 0.0f));
     }
     // 3.-5.
-    CBaseWidget* pause = GetChildByTag(TAG_PAUSE_BUTTON, true);
+    CBaseWidget* pause = FindLayoutPart<ui::CButtonWidget>(TAG_PAUSE_BUTTON);
     m_PauseButton.Reset(pause);
-    CBaseWidget* craft = GetChildByTag(TAG_CRAFT_BUTTON, true);
+    CBaseWidget* craft = FindLayoutPart<ui::CButtonWidget>(TAG_CRAFT_BUTTON);
     const bool wide = screen.x > m_MinimalWideWidth;
     const auto place = [](CBaseWidget* button, int hotSpot, float offset) {
         if (!button)
@@ -633,7 +632,7 @@ void CSceneDuskhollow::OnRenderChange(int changeType)
     place(craft, wide ? HS_UR : HS_MU, wide ? m_CraftOffset16x9 : m_CraftOffset4x3);
     for (int tag : m_WideModeLayers)
     {
-        if (CBaseWidget* layer = GetChildByTag(tag, true))
+        if (CBaseWidget* layer = FindLayoutPart(tag))
             layer->SetVisible(wide);
     }
 }
@@ -871,7 +870,7 @@ void CSceneDuskhollow::RunHook(const char* key)
 {
     TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
     if (lua.IsStarted())
-        lua.CallHookAs<CSceneDuskhollow>(this, key);
+        lua.CallHook(static_cast<CBaseWidget*>(this), key);
 }
 
 void CSceneDuskhollow::FinishLevel(bool force)
@@ -915,7 +914,7 @@ void CSceneDuskhollow::ShowWinWindow()
 void CSceneDuskhollow::FadeOutTo(bool* request)
 {
     auto* queue = Create<helpers::CActionQueue>();
-    if (CBaseWidget* cover = GetChildByTag(TAG_COVER, true))
+    if (CBaseWidget* cover = FindLayoutPart(TAG_COVER))
         queue->AddAction(new helpers::CShowAction(COVER_FADE, cover, helpers::EasingType_Linear, -1.0f));
     queue->AddAction(new helpers::CSleepAction(REQUEST_DELAY));
     queue->AddAction(Guarded(*this, [request] { *request = true; }));
@@ -1051,7 +1050,7 @@ void CSceneDuskhollow::ToggleHud()
     for (int tag : {static_cast<int>(TAG_HUD_TOGGLE), static_cast<int>(TAG_TASKS_PANEL), static_cast<int>(TAG_BONUS_PANEL),
                     static_cast<int>(TAG_FULL_SCREEN_LAYER), static_cast<int>(TAG_PAUSE_BUTTON), static_cast<int>(TAG_TIME_BAR)})
     {
-        if (CBaseWidget* widget = GetChildByTag(tag, true))
+        if (CBaseWidget* widget = FindLayoutPart(tag))
             widget->SetVisible(!widget->IsVisible());
     }
     for (const char* name : {"t1", "t2", "t3"})
@@ -1061,7 +1060,7 @@ void CSceneDuskhollow::ToggleHud()
     }
     for (int tag : {110, 111, 112})
     {
-        if (CBaseWidget* widget = GetChildByTag(tag, true))
+        if (CBaseWidget* widget = FindLayoutPart(tag))
             widget->SetVisible(false);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "level/Field.h"
 #include "level/WidgetRef.h"
+#include "play/FindTagged.h"
 #include "play/GameResources.h"
 #include "play/Inventory.h"
 #include "ui/BaseWidget.h"
@@ -216,6 +217,27 @@ public:
     const std::vector<int>& GetWideModeLayers() const { return m_WideModeLayers; }
     const std::string& GetAmbience() const { return m_Ambience; }
     const std::string& GetSecondAmbience() const { return m_SecondAmbience; }
+    // A part of the scene's own layout by tag and type, depth first, outside the level's scene
+    // container (whose objects and persons carry tags of their own); null when absent.
+    template <class T = TVZ::tarvel::ui::CBaseWidget>
+    T* FindLayoutPart(int tag) const
+    {
+        const auto search = [this, tag](const auto& widgets) -> T* {
+            for (TVZ::tarvel::ui::CBaseWidget* child : widgets)
+            {
+                if (child->GetTag() == TAG_SCENE_CONTAINER && child->GetParent() == this)
+                    continue;
+                if (T* typed = child->GetTag() == tag ? dynamic_cast<T*>(child) : nullptr)
+                    return typed;
+                if (T* below = FindTagged<T>(*child, tag))
+                    return below;
+            }
+            return nullptr;
+        };
+        if (T* found = search(GetChildren()))
+            return found;
+        return search(GetPendingAdds());
+    }
     // The scene layout read as a configuration store; false when it cannot be read.
     static bool ReadLayoutConfig(TVZ::CConfig& config);
 

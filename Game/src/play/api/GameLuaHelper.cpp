@@ -61,9 +61,9 @@ void CGameLuaHelper::ResetForLevel()
             binder.SetGlobalObject("g_Tasks", scene ? scene->GetTasks() : nullptr);
             binder.SetGlobalObject("g_DialogWindow", scene ? scene->GetDialogWindow() : nullptr);
             binder.SetGlobalObject("g_UpdateContainer",
-                                   scene ? scene->GetChildByTag(CSceneDuskhollow::TAG_UPDATE_CONTAINER, true) : nullptr);
+                                   scene ? scene->GetUpdateContainer() : nullptr);
             binder.SetGlobalObject("g_BlockedUpdateContainer",
-                                   scene ? scene->GetChildByTag(CSceneDuskhollow::TAG_BLOCKED_CONTAINER, true) : nullptr);
+                                   scene ? scene->GetBlockedUpdateContainer() : nullptr);
             binder.SetGlobalObject("g_Inventory", scene ? &scene->GetInventory() : nullptr);
             binder.SetGlobalObject("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
         });
