@@ -241,6 +241,7 @@ void GameWorld::WriteData(const std::string& relative, const std::string& conten
     std::error_code ignored;
     fs::remove(path, ignored); // a link to the shipped file
     std::ofstream(path, std::ios::binary) << content;
+    App().m_ResourceManager.UnloadUnused(); // an unused copy of the former file is read no more
 }
 
 void GameWorld::RemoveData(const std::string& relative)
@@ -248,6 +249,7 @@ void GameWorld::RemoveData(const std::string& relative)
     OwnFolders(relative);
     std::error_code ignored;
     fs::remove(m_Data / relative, ignored);
+    App().m_ResourceManager.UnloadUnused();
 }
 
 TVZ::CConfig& GameWorld::Config()

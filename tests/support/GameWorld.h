@@ -81,7 +81,7 @@ public:
     // at first, beside the rest of the shipped data.
     void UseOwnLevels();
     // Writes a file of the test's own data (after UseOwnLevels), e.g. "xml/levels/1/path.xml";
-    // a shipped file of that name is replaced for this test only.
+    // a shipped file of that name is replaced for this test only, and the cache reads it anew.
     void WriteData(const std::string& relative, const std::string& content);
     // Removes a file from the test's own data (the shipped one stays).
     void RemoveData(const std::string& relative);
