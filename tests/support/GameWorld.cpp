@@ -1,6 +1,18 @@
 #include "GameWorld.h"
 
 #include "core/FileSystem.h"
+#include "frontend/windows/ConfirmWindow.h"
+#include "frontend/windows/CreditsWindow.h"
+#include "frontend/windows/OptionsWindow.h"
+#include "frontend/windows/StrategyGuideWindow.h"
+#include "level/GameServices.h"
+#include "managers/ScenesManager.h"
+#include "play/RegisterPlay.h"
+#include "play/windows/CraftWindow.h"
+#include "play/windows/KeptWindow.h"
+#include "play/windows/PauseWindow.h"
+#include "play/windows/TutorialWindow.h"
+#include "play/windows/WinWindow.h"
 #include "core/StringUtils.h"
 #include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
@@ -33,6 +45,55 @@ using TVZ::tarvel::ui::CBaseWidget;
 
 namespace fs = std::filesystem;
 
+namespace
+{
+// The windows the game keeps for the run go with the test that made them.
+template <class T>
+void ForgetKept()
+{
+    if (T* window = CKeptWindow<T>::Get())
+    {
+        if (CBaseWidget* parent = window->GetParent())
+            parent->RemoveChild(window);
+        window->SetPersistent(false);
+        window->Destroy();
+    }
+    CKeptWindow<T>::Set(nullptr);
+}
+} // namespace
+
+void RecordingSounds::Play(const std::string& name)
+{
+    calls.push_back("play " + name);
+    playing.push_back(name);
+}
+
+void RecordingSounds::Stop(const std::string& name)
+{
+    calls.push_back("stop " + name);
+    std::erase(playing, name);
+}
+
+bool RecordingSounds::IsPlaying(const std::string& name)
+{
+    return std::find(playing.begin(), playing.end(), name) != playing.end();
+}
+
+void RecordingSounds::StopGroup(const std::string& group)
+{
+    calls.push_back("stop group " + group);
+}
+
+void RecordingSounds::SetGroupVolume(float volume, const std::string& group)
+{
+    calls.push_back("volume " + group + " " + std::to_string(volume).substr(0, 4));
+}
+
+void RecordingSounds::LoadSounds(const std::string& path)
+{
+    calls.push_back("load " + path);
+}
+
 GameWorld::GameWorld(bool shippedConfig)
 {
     auto* files = static_cast<TVZ::CFileSystem*>(App().m_FileSystem);
@@ -40,6 +101,7 @@ GameWorld::GameWorld(bool shippedConfig)
     if (shippedConfig)
         App().m_Config.LoadFromResource(App().m_ResourceManager, "xml/config.xml");
     TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
+    CGameServices::SetSounds(&soundCalls);
 
     // A player whose saves go to a folder of the test's own.
     std::string pattern = (fs::temp_directory_path() / "tvz_game_XXXXXX").string();
@@ -61,7 +123,10 @@ GameWorld::GameWorld(bool shippedConfig)
     LoadObjects("<objects/>");
     LoadBalance("");
 
-    m_Scene = Create<CSceneDuskhollow>();
+    // The scene without its own layout and preloader: the test builds the parts it needs.
+    m_Scene = new CSceneDuskhollow();
+    g_GameScene = m_Scene;
+    TVZ::tarvel::ui::CWidgetRegistry::GetInstance().Register(m_Scene);
     m_Container = Create<CBaseWidget>();
     m_Container->SetTag(CSceneDuskhollow::TAG_SCENE_CONTAINER);
     m_Scene->AddChild(m_Container);
@@ -96,8 +161,18 @@ GameWorld::GameWorld(bool shippedConfig)
 
 GameWorld::~GameWorld()
 {
+    TVZ::tarvel::managers::CScenesManager::GetInstance().SetScene(nullptr);
+    ForgetKept<CPauseWindow>();
+    ForgetKept<CWinWindow>();
+    ForgetKept<CCraftWindow>();
+    ForgetKept<CTutorialWindow>();
+    ForgetKept<CConfirmWindow>();
+    ForgetKept<COptionsWindow>();
+    ForgetKept<CCreditsWindow>();
+    ForgetKept<CStrategyGuideWindow>();
     m_Scene->Destroy();
     Purge();
+    CGameServices::SetSounds(nullptr);
     CObjectsConfig::GetInstance().Load(pugi::xml_document(), pugi::xml_document(), 1);
     CBalanceConfig::GetInstance().Load(pugi::xml_document(), pugi::xml_document());
     TVZ::CLuaManager::GetInstance().Shutdown();
@@ -137,11 +212,44 @@ void GameWorld::UseOwnLevels()
     files->SetDataFolder(TVZ::Utf8ToWide(m_Data.string() + "/"));
 }
 
+void GameWorld::OwnFolders(const fs::path& relative)
+{
+    fs::path folder = m_Data;
+    for (const fs::path& part : relative.parent_path())
+    {
+        folder /= part;
+        if (!fs::is_symlink(folder))
+            continue;
+        const fs::path shipped = fs::read_symlink(folder);
+        fs::remove(folder);
+        fs::create_directory(folder);
+        for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
+        {
+            if (entry.is_directory())
+                fs::create_directory_symlink(entry.path(), folder / entry.path().filename());
+            else
+                fs::create_symlink(entry.path(), folder / entry.path().filename());
+        }
+    }
+}
+
 void GameWorld::WriteData(const std::string& relative, const std::string& content)
 {
+    OwnFolders(relative);
     const fs::path path = m_Data / relative;
     fs::create_directories(path.parent_path());
+    std::error_code ignored;
+    fs::remove(path, ignored); // a link to the shipped file
     std::ofstream(path, std::ios::binary) << content;
+    App().m_ResourceManager.UnloadUnused(); // an unused copy of the former file is read no more
+}
+
+void GameWorld::RemoveData(const std::string& relative)
+{
+    OwnFolders(relative);
+    std::error_code ignored;
+    fs::remove(m_Data / relative, ignored);
+    App().m_ResourceManager.UnloadUnused();
 }
 
 TVZ::CConfig& GameWorld::Config()
@@ -215,7 +323,7 @@ void GameWorld::Play(float seconds, float step)
 {
     for (float t = 0.0f; t + step * 0.5f < seconds; t += step)
     {
-        m_Scene->Update(step);
+        m_Scene->CBaseWidget::Update(step);
         m_Scene->UpdateChildList();
     }
 }
@@ -281,4 +389,49 @@ std::vector<std::pair<std::string, std::string>> GameWorld::PopUps()
         }
     }
     return found;
+}
+
+void GameWorld::LoadTexts()
+{
+    App().m_FontManager.LoadFonts("xml/fonts.xml", App().m_ResourceManager);
+    App().m_Strings.Load("xml/strings.xml");
+}
+
+CSceneDuskhollow& GameWorld::OpenGameScene()
+{
+    TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
+    scenes.Init();
+    RegisterPlayScenes(scenes);
+    scenes.ChangeScene("game");
+    auto* scene = dynamic_cast<CSceneDuskhollow*>(scenes.GetCurrentScene());
+    EXPECT_NE(scene, nullptr);
+    return *scene;
+}
+
+CBaseWidget* GameWorld::CurrentScene()
+{
+    return TVZ::tarvel::managers::CScenesManager::GetInstance().GetCurrentScene();
+}
+
+void GameWorld::Frames(float seconds, float step)
+{
+    TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
+    for (float t = 0.0f; t + step * 0.5f < seconds; t += step)
+    {
+        m_App.Advance(static_cast<int64_t>(step * 1000.0f));
+        scenes.Update(step);
+        scenes.PostFrame();
+        Purge();
+    }
+}
+
+bool GameWorld::FramesUntil(const std::function<bool()>& condition, float limit, float step)
+{
+    for (float t = 0.0f; t < limit; t += step)
+    {
+        if (condition())
+            return true;
+        Frames(step, step);
+    }
+    return condition();
 }

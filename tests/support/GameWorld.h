@@ -3,9 +3,11 @@
 #include "TestApplication.h"
 
 #include "level/Field.h"
+#include "level/GameSounds.h"
 #include "play/SceneDuskhollow.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,22 @@ class CBasePathObject;
 class CGameBoosterManager;
 class CInfoPanel;
 class CRunnerPlayer;
+
+// The game's sound calls, written down as "play <name>", "stop <name>", "stop group <group>",
+// "volume <group> <volume>" and "load <path>"; a sound is "playing" from its play to its stop.
+class RecordingSounds : public IGameSounds
+{
+public:
+    void Play(const std::string& name) override;
+    void Stop(const std::string& name) override;
+    bool IsPlaying(const std::string& name) override;
+    void StopGroup(const std::string& group) override;
+    void SetGroupVolume(float volume, const std::string& group) override;
+    void LoadSounds(const std::string& path) override;
+
+    std::vector<std::string> calls;
+    std::vector<std::string> playing;
+};
 
 // A level's world for the game's tests: the application object on the built data folder (the
 // shipped pictures, layouts and tables), a script state with the game's script API, a current
@@ -62,11 +80,27 @@ public:
     // From now on the level folders ("xml/levels", "xml/levels_gv") are the test's own, empty
     // at first, beside the rest of the shipped data.
     void UseOwnLevels();
-    // Writes a file of the test's own data (after UseOwnLevels), e.g. "xml/levels/1/path.xml".
+    // Writes a file of the test's own data (after UseOwnLevels), e.g. "xml/levels/1/path.xml";
+    // a shipped file of that name is replaced for this test only, and the cache reads it anew.
     void WriteData(const std::string& relative, const std::string& content);
+    // Removes a file from the test's own data (the shipped one stays).
+    void RemoveData(const std::string& relative);
 
     // Frames of the scene (its update, then the child lists) for a time, in fixed steps.
     void Play(float seconds, float step = 0.02f);
+
+    // The texts and fonts of the shipped data.
+    void LoadTexts();
+    // The scenes manager's scene "game", made as the program makes it (its layout, its preloader);
+    // the scene then plays a level once frames run (level 15 when none is started).
+    CSceneDuskhollow& OpenGameScene();
+    // The scene the scenes manager shows.
+    static TVZ::tarvel::ui::CBaseWidget* CurrentScene();
+    // Program frames for a time, in fixed steps: the scenes manager's update, the child lists
+    // and the purge of what was destroyed (the application's update and post-draw).
+    void Frames(float seconds, float step = 0.02f);
+    // Frames until a condition holds (at most a time); true when it held.
+    bool FramesUntil(const std::function<bool()>& condition, float limit = 10.0f, float step = 0.02f);
     // Deletes what was destroyed, as the frame's purge does.
     static void Purge();
 
@@ -84,8 +118,14 @@ public:
 
     // Sounds played through the widgets' sound player, in order.
     std::vector<std::string> sounds;
+    // The sound manager's calls of the scenes.
+    RecordingSounds soundCalls;
 
 private:
+    // The folders on the way to a file of the test's own data become real folders (of links to
+    // the shipped entries), so that the file can be written without touching the shipped data.
+    void OwnFolders(const std::filesystem::path& relative);
+
     TestApplication m_App;
     std::filesystem::path m_Saves;
     std::filesystem::path m_Data;

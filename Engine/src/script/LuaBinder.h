@@ -546,7 +546,8 @@ public:
     explicit CMemberProperty(M T::*member, std::string name) : m_Member(member), m_Name(std::move(name)) {}
     int Get(lua_State* L, void* object) override
     {
-        return SResult<M>::Push(L, static_cast<T*>(object)->*m_Member, false);
+        // A copy: members held by value (a Vector) are pushed as the script's own object.
+        return SResult<M>::Push(L, M(static_cast<T*>(object)->*m_Member), false);
     }
     void Set(lua_State* L, void* object, int index) override
     {

@@ -192,6 +192,9 @@ void CZarvokh::OnPointTypeChanged(int type)
         m_Speed = BAT_SPEED;
         return;
     case 5:
+        // Walking on from the level's finish point ends the level.
+        if (g_GameScene)
+            g_GameScene->FinishLevel(false);
         LeaveSpecialSegment();
         return;
     default:

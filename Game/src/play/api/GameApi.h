@@ -15,11 +15,11 @@ void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);
 
 // SGamePoint.
 void RegisterLevelClasses(TVZ::script::CLuaBinder& binder);
-// CPerson and the hero.
+// The persons: CPerson, the hero, and the guards, mummies and townsfolk made by name.
 void RegisterPersons(TVZ::script::CLuaBinder& binder);
 // CBasePathObject.
 void RegisterPathObjects(TVZ::script::CLuaBinder& binder);
-// CQuestMark, CInventory, CGameActionManager.
+// CQuestMark, CFunicularPoint, CGameTasks, CDialogWindow, CInventory, CGameActionManager.
 void RegisterPlayClasses(TVZ::script::CLuaBinder& binder);
 // CGameLuaHelper, the game's numbers and "g_GameHelper".
 void RegisterHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);

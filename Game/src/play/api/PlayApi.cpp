@@ -1,13 +1,18 @@
 #include "play/api/GameApi.h"
 
+#include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
+#include "play/GameTasks.h"
 #include "play/Inventory.h"
 #include "play/QuestMark.h"
+#include "play/api/FunicularPoint.h"
+#include "play/windows/DialogWindow.h"
 #include "script/LuaBinder.h"
 #include "ui/WidgetRegistry.h"
+#include "ui/WindowWidget.h"
 
 namespace game_api
 {
@@ -33,6 +38,24 @@ void RegisterPlayClasses(TVZ::script::CLuaBinder& binder)
         .Method("SetUnready", &CQuestMark::SetUnready)
         .Method("SetInstantReady", &CQuestMark::SetInstantReady)
         .Method("SetComplete", &CQuestMark::SetComplete);
+    binder.Class<CFunicularPoint>("CFunicularPoint")
+        .Constructor([]() { return new CFunicularPoint(); }, EOwnership::Script)
+        .Property("building", &CFunicularPoint::building)
+        .Property("p1", &CFunicularPoint::p1)
+        .Property("p2", &CFunicularPoint::p2)
+        .Property("p1Pos", &CFunicularPoint::p1Pos)
+        .Property("p2Pos", &CFunicularPoint::p2Pos);
+    binder.Class<CGameTasks>("CGameTasks")
+        .Base<CBaseWidget>()
+        .Constructor([]() { return Create<CGameTasks>(); })
+        .Method("Add", &CGameTasks::Add)
+        .Method("AddCustom", &CGameTasks::AddCustom)
+        .Method("Complete", &CGameTasks::Complete)
+        .Method("CompleteCustom", &CGameTasks::CompleteCustom);
+    // Its conversation calls come with the dialogues.
+    binder.Class<CDialogWindow>("CDialogWindow")
+        .Base<TVZ::tarvel::ui::CWindowWidget>()
+        .Constructor([]() { return Create<CDialogWindow>(); });
     binder.Class<CInventory>("CInventory")
         .Constructor([]() { return new CInventory(); }, EOwnership::Script)
         .Method("AddItem", &CInventory::AddItem)
