@@ -10,9 +10,11 @@
 #include "objects/BasePathObject.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
+#include "play/GameTasks.h"
 #include "play/api/GameLuaHelper.h"
 #include "render/Render.h"
 #include "script/LuaManager.h"
+#include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,17 @@ protected:
         CObjectsConfig::GetInstance().Load();
         CBalanceConfig::GetInstance().Load();
         CPersonsPool::GetInstance().CreatePersons();
+        // The level's scripts give the scene its goals, which the tasks panel (tag 303) lists in
+        // its line container (tag 1003).
+        auto* panel = TVZ::tarvel::Create<TVZ::tarvel::ui::CBaseWidget>();
+        panel->SetTag(303);
+        world.Scene().AddChild(panel);
+        auto* lines = TVZ::tarvel::Create<TVZ::tarvel::ui::CBaseWidget>();
+        lines->SetTag(1003);
+        panel->AddChild(lines);
+        auto* tasks = TVZ::tarvel::Create<CGameTasks>();
+        world.Scene().AddChild(tasks);
+        world.Scene().SetTasks(tasks);
         world.Field().Clear();
         world.Field().LoadLevel(1, false);
     }
