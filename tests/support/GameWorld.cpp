@@ -162,14 +162,7 @@ GameWorld::GameWorld(bool shippedConfig)
 GameWorld::~GameWorld()
 {
     TVZ::tarvel::managers::CScenesManager::GetInstance().SetScene(nullptr);
-    ForgetKept<CPauseWindow>();
-    ForgetKept<CWinWindow>();
-    ForgetKept<CCraftWindow>();
-    ForgetKept<CTutorialWindow>();
-    ForgetKept<CConfirmWindow>();
-    ForgetKept<COptionsWindow>();
-    ForgetKept<CCreditsWindow>();
-    ForgetKept<CStrategyGuideWindow>();
+    ForgetKeptWindows();
     m_Scene->Destroy();
     Purge();
     CGameServices::SetSounds(nullptr);
@@ -326,6 +319,19 @@ void GameWorld::Play(float seconds, float step)
         m_Scene->CBaseWidget::Update(step);
         m_Scene->UpdateChildList();
     }
+}
+
+void GameWorld::ForgetKeptWindows()
+{
+    ForgetKept<CPauseWindow>();
+    ForgetKept<CWinWindow>();
+    ForgetKept<CCraftWindow>();
+    ForgetKept<CTutorialWindow>();
+    ForgetKept<CConfirmWindow>();
+    ForgetKept<COptionsWindow>();
+    ForgetKept<CCreditsWindow>();
+    ForgetKept<CStrategyGuideWindow>();
+    Purge();
 }
 
 void GameWorld::Purge()

@@ -103,6 +103,8 @@ public:
     bool FramesUntil(const std::function<bool()>& condition, float limit = 10.0f, float step = 0.02f);
     // Deletes what was destroyed, as the frame's purge does.
     static void Purge();
+    // The windows the game keeps for the run are deleted (a test's program object goes with them).
+    static void ForgetKeptWindows();
 
     // A "gv" (larger edition) switch for the trophies.
     void SetLargerEdition(bool on);
