@@ -115,6 +115,7 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
         {"survey on the level asked", 3, false, true, false, "survey"},
         {"after the main campaign", 45, false, false, true, "credits"},
         {"after the bonus chapter", 15, true, false, true, "credits"},
+        {"to a level not made", 4, false, false, true, "start"}, // there is no level 5
     };
     world.WriteData("xml/config/ballance.xml",
                     "<levels><level id='3' time='70' skin='night' start_resources='0,4,0,0,0'/>"
@@ -145,6 +146,12 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
             scene.RestartLevel();
         world.Frames(0.5f);
         const std::string shows = c.shows;
+        if (shows == "start")
+        {
+            EXPECT_TRUE(world.FramesUntil([] { return GameWorld::CurrentScene()->GetName() == "start"; }, 1.0f)) << c.what;
+            EXPECT_TRUE(console.Contains("ERROR: There is no level 5 (no xml/levels/5/path.xml): back to the start scene"));
+            continue;
+        }
         auto* now = dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene());
         ASSERT_NE(now, nullptr) << c.what;
         if (shows.rfind("scene ", 0) == 0)
