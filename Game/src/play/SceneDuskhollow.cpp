@@ -552,6 +552,12 @@ ReturnCodes CSceneDuskhollow::OnStartScreenEvent(CBaseWidget* widget, ui::CBaseW
     return ui::RC_CONSUMED;
 }
 
+void CSceneDuskhollow::OnStockChanged()
+{
+    m_Field.RefreshReadyMarks(true);
+    CGameCraftManager::GetInstance().RefreshAll();
+}
+
 void CSceneDuskhollow::ShowWindow(CBaseWidget* widget)
 {
     auto* window = dynamic_cast<ui::CWindowWidget*>(widget);
