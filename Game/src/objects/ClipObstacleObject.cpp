@@ -52,7 +52,7 @@ void CClipObstacleObject::Load(const pugi::xml_node& node)
         container->SetCascadeColorChange(true);
     }
     // The pictures take the object's colour.
-    SetColor(TVZ::Color(0, 0, 0, 255), true);
+    SetColor(TVZ::Color(255, 0, 0, 0), true);
     SetColor(TVZ::Color(255, 255, 255, 255), true);
 }
 

@@ -61,9 +61,8 @@ particles::CEmmiterWidget* CObstacleObject::AddEmitter(const std::string& path, 
 ui::CImageWidget* CObstacleObject::AddHiddenPicture(const std::string& path)
 {
     ui::CImageWidget* picture = AddPicture(path);
-    TVZ::Color color = picture->GetColor();
-    color.SetA(0);
-    picture->SetColor(color, false);
+    // Its own alpha too, so that a colour passed down from the object keeps it transparent.
+    picture->SetOpacity(0.0f);
     picture->SetVisible(false);
     return picture;
 }

@@ -23,13 +23,6 @@ constexpr int PICTURE_LAYER = 1000;
 constexpr int LAYER_DROP = 100;
 // The quest mark stands above the place.
 const TVZ::Vector QUEST_MARK_PLACE(0.0f, -35.0f, 0.0f);
-
-void SetAlpha(ui::CBaseWidget& widget, unsigned alpha)
-{
-    TVZ::Color color = widget.GetColor();
-    color.SetA(alpha);
-    widget.SetColor(color, false);
-}
 } // namespace
 
 void CSearchPlaceObject::Load(const pugi::xml_node& node)
@@ -43,7 +36,7 @@ void CSearchPlaceObject::Load(const pugi::xml_node& node)
     if (g_GameScene)
     {
         SetCatchTouch(false);
-        SetAlpha(*this, 0);
+        SetOpacity(0.0f);
         SetScaleF(0.0f, 0.0f, 0.0f);
     }
 }
@@ -69,7 +62,7 @@ void CSearchPlaceObject::Show(bool instant)
     SetCatchTouch(true);
     if (instant)
     {
-        SetAlpha(*this, 255);
+        SetOpacity(255.0f);
         SetScaleF(1.0f, 1.0f, 1.0f);
         return;
     }
