@@ -31,7 +31,8 @@ void RegisterObjectClasses(TVZ::script::CLuaBinder& binder)
     binder.Class<CMummyPathObject>("CMummyPathObject")
         .Base<CBasePathObject>()
         .Constructor([]() { return Create<CMummyPathObject>(); })
-        .Method("GetPerson", &CMummyPathObject::GetPerson)
-        .Method("SetPerson", &CMummyPathObject::SetPerson);
+        // Declared by the spots' shared base, which scripts do not know.
+        .Method("GetPerson", [](CMummyPathObject& spot) { return spot.GetPerson(); })
+        .Method("SetPerson", [](CMummyPathObject& spot, CPerson* person) { spot.SetPerson(person); });
 }
 } // namespace game_api
