@@ -257,6 +257,35 @@ TEST_F(ObstacleObjectsTest, EachObstacleHasItsClassLookRecordOrderAndSound)
     }
 }
 
+TEST_F(ObstacleObjectsTest, EachClipObstacleReadsItsClipFile)
+{
+    const struct
+    {
+        const char* type;
+        const char* file; // on the skin "night"
+    } cases[] = {
+        {"obstacle_boulder", "animations/boulder_night.xml"},   {"obstacle_cobble", "animations/cobble_night.xml"},
+        {"obstacle_rock", "animations/rock_night.xml"},         {"obstacle_dead_tree", "animations/dead_tree_night.xml"},
+        {"obstacle_snag", "animations/snag_night.xml"},         {"obstacle_boulder_gold", "animations/gold.xml"},
+        {"obstacle_breakdown", "animations/breakdown.xml"},     {"obstacle_grass", "animations/grass.xml"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        auto* object = dynamic_cast<CClipObstacleObject*>(Place(c.type));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetClipFile(), c.file);
+        // Both clips come from it: its idle and carry animations.
+        EXPECT_TRUE(object->GetIdleClip()->IsLoaded());
+        EXPECT_TRUE(object->GetCarryClip()->IsLoaded());
+        EXPECT_EQ(object->GetIdleClip()->GetParent(), object->GetObjectContainer());
+        EXPECT_EQ(object->GetCarryClip()->GetChildIndex(), object->GetIdleClip()->GetChildIndex() + 1);
+        // The pictures take the object's colour.
+        EXPECT_TRUE(object->GetCascadeColorChange());
+        EXPECT_TRUE(object->GetObjectContainer()->GetCascadeColorChange());
+    }
+}
+
 TEST_F(ObstacleObjectsTest, TheSkinChoosesTheClipsAndPictures)
 {
     world.Field().SetSkin("day");
