@@ -46,7 +46,6 @@
 #include <pugixml.hpp>
 
 #include <functional>
-#include <sstream>
 
 using TVZ::Vector;
 using TVZ::tarvel::Create;
@@ -119,16 +118,6 @@ protected:
     {
         const CClipWidget* found = clip ? clip->FindPart(part) : nullptr;
         return found && found->GetPicture() ? found->GetPicture()->GetTextureName() : "";
-    }
-
-    static std::string Saved(CBasePathObject* object)
-    {
-        pugi::xml_document document;
-        pugi::xml_node node = document.append_child("object");
-        object->Save(node);
-        std::ostringstream text;
-        node.print(text, "", pugi::format_raw);
-        return text.str();
     }
 
     GameWorld world;
@@ -242,9 +231,13 @@ TEST_F(ObstacleObjectsTest, EachObstacleHasItsClassLookRecordOrderAndSound)
         world.sounds.clear();
         object->OnHit();
         if (c.hitSound[0] != '\0')
+        {
             EXPECT_EQ(world.sounds, std::vector<std::string>{c.hitSound});
+        }
         else
+        {
             EXPECT_TRUE(world.sounds.empty());
+        }
 
         // It bars the road until it is taken.
         EXPECT_TRUE(object->IsBlocking());
@@ -474,8 +467,9 @@ TEST_F(ObstacleObjectsTest, HowEachObstacleEnds)
         object->StartWork(nullptr);
         world.Play(1.04f);
         EXPECT_NE(object->GetPendingHide(), nullptr);
-        if (std::string(type) == "obstacle_foottrap")
-            EXPECT_EQ(world.sounds, std::vector<std::string>{"game_foottrap"});
+        const std::vector<std::string> sounds =
+            std::string(type) == "obstacle_foottrap" ? std::vector<std::string>{"game_foottrap"} : std::vector<std::string>{};
+        EXPECT_EQ(world.sounds, sounds);
     }
     // The quicksand is planked over and stays.
     auto* sand = static_cast<CQuicksandObject*>(Place("obstacle_sand"));
@@ -528,7 +522,7 @@ TEST_F(ObstacleObjectsTest, ABridgeIsRepairedAndKeepsItsLook)
     EXPECT_EQ(bridge->GetRepairedPicture()->GetTextureName(), "images/elements/common/bridge/1/repaired.png");
     EXPECT_FALSE(bridge->GetRepairedPicture()->IsVisible());
     EXPECT_EQ(bridge->GetConfigKey(), "obstacle_bridge_1");
-    EXPECT_EQ(Saved(bridge),
+    EXPECT_EQ(GameWorld::Saved(*bridge),
               R"(<object flip="false" init="" click="" before_take="" hit="" after_take="" store="" bridge_type="1"/>)");
 
     bridge->StartWork(nullptr);
@@ -591,7 +585,7 @@ TEST_F(ObstacleObjectsTest, APlantBridgeGrowsFromItsTemplate)
     EXPECT_EQ(plant->GetPicture()->GetTextureName(), "images/elements/common/plant_bridge/3.png");
     ASSERT_NE(plant->GetGrowth(), nullptr);
     EXPECT_TRUE(plant->GetGrowth()->IsStopped());
-    EXPECT_EQ(Saved(plant),
+    EXPECT_EQ(GameWorld::Saved(*plant),
               R"(<object flip="false" init="" click="" before_take="" hit="" after_take="" store="" bridge_type="3"/>)");
     plant->StartWork(nullptr);
     EXPECT_FALSE(plant->GetGrowth()->IsStopped());

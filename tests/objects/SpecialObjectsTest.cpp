@@ -40,7 +40,6 @@
 
 #include <cmath>
 #include <functional>
-#include <sstream>
 
 using TVZ::Vector;
 using TVZ::tarvel::Create;
@@ -80,16 +79,6 @@ protected:
     }
 
     bool RoadOpen() { return !world.Field().FindRoute(0, 2).empty(); }
-
-    static std::string Saved(CBasePathObject* object)
-    {
-        pugi::xml_document document;
-        pugi::xml_node node = document.append_child("object");
-        object->Save(node);
-        std::ostringstream text;
-        node.print(text, "", pugi::format_raw);
-        return text.str();
-    }
 
     // A spot placed on point 1 as its person places it.
     template <class T>
@@ -282,10 +271,10 @@ TEST_F(SpecialObjectsTest, ACollectibleSavesItsIdFromItsInitText)
     EXPECT_EQ(piece->GetInitScript(), "gv_collection_4");
     // The level editor edits the id through the init text.
     piece->SetInitScript("gv_collection_5");
-    EXPECT_EQ(Saved(piece), R"(<object collection_id="gv_collection_5" flip="false" init="" click="" before_take="" hit="" after_take="" store=""/>)");
+    EXPECT_EQ(GameWorld::Saved(*piece), R"(<object collection_id="gv_collection_5" flip="false" init="" click="" before_take="" hit="" after_take="" store=""/>)");
     EXPECT_TRUE(piece->GetInitScript().empty());
     auto* sticker = static_cast<CGVStickerObject*>(Place("gv_sticker", R"(sticker_id="gv_sticker_9" flip="yes")"));
-    EXPECT_EQ(Saved(sticker), R"(<object sticker_id="gv_sticker_9" flip="true" init="" click="" before_take="" hit="" after_take="" store=""/>)");
+    EXPECT_EQ(GameWorld::Saved(*sticker), R"(<object sticker_id="gv_sticker_9" flip="true" init="" click="" before_take="" hit="" after_take="" store=""/>)");
 }
 
 TEST_F(SpecialObjectsTest, TheLevelLoaderDoesNotRunACollectiblesId)

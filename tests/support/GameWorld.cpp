@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 using TVZ::tarvel::Create;
 using TVZ::tarvel::ui::CBaseWidget;
@@ -235,6 +236,16 @@ void GameWorld::SetLargerEdition(bool on)
 void GameWorld::SetKey(int key, bool down)
 {
     App().m_InputState.m_Keys[key] = down;
+}
+
+std::string GameWorld::Saved(CBasePathObject& object)
+{
+    pugi::xml_document document;
+    pugi::xml_node node = document.append_child("object");
+    object.Save(node);
+    std::ostringstream text;
+    node.print(text, "", pugi::format_raw);
+    return text.str();
 }
 
 std::string GameWorld::LuaGlobal(const char* name)

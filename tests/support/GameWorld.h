@@ -75,6 +75,8 @@ public:
     // "cheats" and a held key.
     void SetKey(int key, bool down);
 
+    // The element an object's Save writes, as text ("<object .../>").
+    static std::string Saved(CBasePathObject& object);
     // A global of the script state as text: a string or number, "true"/"false", "" for nil.
     static std::string LuaGlobal(const char* name);
     // The resource pop-ups in the scene, in the order shown: (the icon's picture, its text).
