@@ -135,8 +135,7 @@ struct SObstacleCase
     int layerDrop;
 };
 
-template <class T>
-bool Is(CBasePathObject* object)
+template <class T> bool Is(CBasePathObject* object)
 {
     return dynamic_cast<T*>(object) != nullptr;
 }
@@ -144,8 +143,8 @@ bool Is(CBasePathObject* object)
 const SObstacleCase OBSTACLES[] = {
     {"obstacle_boulder", Is<CBoulderObject>, "images/clip/boulder_night.png", E_ACTION_CLEAR_OBSTACLE,
      E_PERFORMER_WORKER, "game_hit_pick_stone", 0},
-    {"obstacle_cobble", Is<CCobbleObject>, "images/clip/cobble_night.png", E_ACTION_CLEAR_OBSTACLE,
-     E_PERFORMER_WORKER, "game_hit_pick_stone", 0},
+    {"obstacle_cobble", Is<CCobbleObject>, "images/clip/cobble_night.png", E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER,
+     "game_hit_pick_stone", 0},
     {"obstacle_rock", Is<CRockObject>, "images/clip/rock_night.png", E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER,
      "game_hit_pick_stone", 0},
     {"obstacle_dead_tree", Is<CDeadTreeObject>, "images/clip/dead_tree_night.png", E_ACTION_CLEAR_OBSTACLE,
@@ -160,8 +159,8 @@ const SObstacleCase OBSTACLES[] = {
      0},
     {"obstacle_acid", Is<CAcidObject>, "images/elements/common/acid.png", E_ACTION_REMOVE_ACID, E_PERFORMER_WORKER, "",
      100},
-    {"obstacle_acid_gv", Is<CAcidGVObject>, "images/elements/common/acid.png", E_ACTION_REMOVE_ACID,
-     E_PERFORMER_WORKER, "", 100},
+    {"obstacle_acid_gv", Is<CAcidGVObject>, "images/elements/common/acid.png", E_ACTION_REMOVE_ACID, E_PERFORMER_WORKER,
+     "", 100},
     {"obstacle_pit", Is<CPitObject>, "images/elements/night/obstacles/pit.png", E_ACTION_REPAIR, E_PERFORMER_WORKER,
      "game_hit_pit", 100},
     {"obstacle_prickle", Is<CPrickleObject>, "images/elements/night/obstacles/prickle.png", E_ACTION_TEAR,
@@ -257,10 +256,10 @@ TEST_F(ObstacleObjectsTest, EachClipObstacleReadsItsClipFile)
         const char* type;
         const char* file; // on the skin "night"
     } cases[] = {
-        {"obstacle_boulder", "animations/boulder_night.xml"},   {"obstacle_cobble", "animations/cobble_night.xml"},
-        {"obstacle_rock", "animations/rock_night.xml"},         {"obstacle_dead_tree", "animations/dead_tree_night.xml"},
-        {"obstacle_snag", "animations/snag_night.xml"},         {"obstacle_boulder_gold", "animations/gold.xml"},
-        {"obstacle_breakdown", "animations/breakdown.xml"},     {"obstacle_grass", "animations/grass.xml"},
+        {"obstacle_boulder", "animations/boulder_night.xml"}, {"obstacle_cobble", "animations/cobble_night.xml"},
+        {"obstacle_rock", "animations/rock_night.xml"},       {"obstacle_dead_tree", "animations/dead_tree_night.xml"},
+        {"obstacle_snag", "animations/snag_night.xml"},       {"obstacle_boulder_gold", "animations/gold.xml"},
+        {"obstacle_breakdown", "animations/breakdown.xml"},   {"obstacle_grass", "animations/grass.xml"},
     };
     for (const auto& c : cases)
     {
@@ -300,7 +299,7 @@ TEST_F(ObstacleObjectsTest, WornBoostersChooseTheLighterRecords)
         const char* type;
         const char* booster;
     } cases[] = {
-        {"obstacle_boulder", "medal"}, {"obstacle_cobble", "medal"}, {"obstacle_rock", "medal"},
+        {"obstacle_boulder", "medal"},  {"obstacle_cobble", "medal"}, {"obstacle_rock", "medal"},
         {"obstacle_dead_tree", "coat"}, {"obstacle_snag", "coat"},
     };
     for (const auto& c : cases)
@@ -467,8 +466,9 @@ TEST_F(ObstacleObjectsTest, HowEachObstacleEnds)
         object->StartWork(nullptr);
         world.Play(1.04f);
         EXPECT_NE(object->GetPendingHide(), nullptr);
-        const std::vector<std::string> sounds =
-            std::string(type) == "obstacle_foottrap" ? std::vector<std::string>{"game_foottrap"} : std::vector<std::string>{};
+        const std::vector<std::string> sounds = std::string(type) == "obstacle_foottrap"
+                                                    ? std::vector<std::string>{"game_foottrap"}
+                                                    : std::vector<std::string>{};
         EXPECT_EQ(world.sounds, sounds);
     }
     // The quicksand is planked over and stays.
@@ -522,8 +522,9 @@ TEST_F(ObstacleObjectsTest, ABridgeIsRepairedAndKeepsItsLook)
     EXPECT_EQ(bridge->GetRepairedPicture()->GetTextureName(), "images/elements/common/bridge/1/repaired.png");
     EXPECT_FALSE(bridge->GetRepairedPicture()->IsVisible());
     EXPECT_EQ(bridge->GetConfigKey(), "obstacle_bridge_1");
-    EXPECT_EQ(GameWorld::Saved(*bridge),
-              R"(<object flip="false" init="" click="" before_take="" hit="" after_take="" store="" bridge_type="1"/>)");
+    EXPECT_EQ(
+        GameWorld::Saved(*bridge),
+        R"(<object flip="false" init="" click="" before_take="" hit="" after_take="" store="" bridge_type="1"/>)");
 
     bridge->StartWork(nullptr);
     world.Play(1.04f);
@@ -585,8 +586,9 @@ TEST_F(ObstacleObjectsTest, APlantBridgeGrowsFromItsTemplate)
     EXPECT_EQ(plant->GetPicture()->GetTextureName(), "images/elements/common/plant_bridge/3.png");
     ASSERT_NE(plant->GetGrowth(), nullptr);
     EXPECT_TRUE(plant->GetGrowth()->IsStopped());
-    EXPECT_EQ(GameWorld::Saved(*plant),
-              R"(<object flip="false" init="" click="" before_take="" hit="" after_take="" store="" bridge_type="3"/>)");
+    EXPECT_EQ(
+        GameWorld::Saved(*plant),
+        R"(<object flip="false" init="" click="" before_take="" hit="" after_take="" store="" bridge_type="3"/>)");
     plant->StartWork(nullptr);
     EXPECT_FALSE(plant->GetGrowth()->IsStopped());
     world.Play(1.0f);

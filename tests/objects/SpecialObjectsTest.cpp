@@ -81,8 +81,7 @@ protected:
     bool RoadOpen() { return !world.Field().FindRoute(0, 2).empty(); }
 
     // A spot placed on point 1 as its person places it.
-    template <class T>
-    T* MakeSpot()
+    template <class T> T* MakeSpot()
     {
         T* spot = Create<T>();
         spot->SetSkin("night");
@@ -191,8 +190,8 @@ TEST_F(SpecialObjectsTest, CollectiblesShowOnlyInTheLargerEditionUntilFound)
         bool editor;
         bool shown;
     } cases[] = {
-        {true, false, false, true},  {true, true, false, false}, {false, false, false, false},
-        {false, true, true, true},   {true, true, true, true},
+        {true, false, false, true}, {true, true, false, false}, {false, false, false, false},
+        {false, true, true, true},  {true, true, true, true},
     };
     int n = 0;
     for (const auto& c : cases)
@@ -267,14 +266,19 @@ TEST_F(SpecialObjectsTest, AStickerIsRecordedWhenItsLastFrameShows)
 
 TEST_F(SpecialObjectsTest, ACollectibleSavesItsIdFromItsInitText)
 {
-    auto* piece = static_cast<CGVCollectionObject*>(Place("gv_collection", R"(collection_id="gv_collection_4" init="x = 1")"));
+    auto* piece =
+        static_cast<CGVCollectionObject*>(Place("gv_collection", R"(collection_id="gv_collection_4" init="x = 1")"));
     EXPECT_EQ(piece->GetInitScript(), "gv_collection_4");
     // The level editor edits the id through the init text.
     piece->SetInitScript("gv_collection_5");
-    EXPECT_EQ(GameWorld::Saved(*piece), R"(<object collection_id="gv_collection_5" flip="false" init="" click="" before_take="" hit="" after_take="" store=""/>)");
+    EXPECT_EQ(
+        GameWorld::Saved(*piece),
+        R"(<object collection_id="gv_collection_5" flip="false" init="" click="" before_take="" hit="" after_take="" store=""/>)");
     EXPECT_TRUE(piece->GetInitScript().empty());
     auto* sticker = static_cast<CGVStickerObject*>(Place("gv_sticker", R"(sticker_id="gv_sticker_9" flip="yes")"));
-    EXPECT_EQ(GameWorld::Saved(*sticker), R"(<object sticker_id="gv_sticker_9" flip="true" init="" click="" before_take="" hit="" after_take="" store=""/>)");
+    EXPECT_EQ(
+        GameWorld::Saved(*sticker),
+        R"(<object sticker_id="gv_sticker_9" flip="true" init="" click="" before_take="" hit="" after_take="" store=""/>)");
 }
 
 TEST_F(SpecialObjectsTest, TheLevelLoaderDoesNotRunACollectiblesId)
@@ -523,7 +527,8 @@ TEST_F(SpecialObjectsTest, ScriptsMakeTheSpecialObjects)
 {
     ConsoleCapture console;
     TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
-    lua.RunWithThis(nullptr, "local spot = CMummyPathObject() g_SpotHasPerson = spot:GetPerson() ~= nil spot:SetPerson(nil)");
+    lua.RunWithThis(nullptr,
+                    "local spot = CMummyPathObject() g_SpotHasPerson = spot:GetPerson() ~= nil spot:SetPerson(nil)");
     lua.RunWithThis(nullptr, "g_Scripted = CScriptedObject() g_Scripted:SetObstacle(false) "
                              "g_WasObstacle = g_Scripted:IsObstacle()");
     lua.RunWithThis(nullptr, "g_Ifrit = CIfritPathObject() g_Ifrit:Crash() g_IfritType = g_Ifrit:GetResourceId()");
