@@ -639,3 +639,21 @@ TEST_F(ObstacleObjectsTest, MissingClipsAndPicturesLeaveAnInertObstacle)
     EXPECT_TRUE(pit->IsTaked());
     EXPECT_TRUE(plant->IsTaked());
 }
+
+TEST_F(ObstacleObjectsTest, AKeyWithoutARecordIsReportedOnceAndBindsAnEmptyOne)
+{
+    ConsoleCapture console;
+    auto* bridge = static_cast<CBridgeObject*>(Place("obstacle_bridge", R"(bridge_type="7")"));
+    EXPECT_TRUE(console.Contains(
+        R"(ERROR: xml/config/objects.xml has no record "obstacle_bridge_7"; the object gets an empty one)"));
+    ASSERT_NE(bridge->GetConfig(), nullptr);
+    EXPECT_EQ(bridge->GetConfig()->take_time, 0.0f);
+    // Nothing can hit it, and worked it completes at once.
+    EXPECT_FALSE(bridge->HitTest(Vector(100, 0)));
+    bridge->StartWork(nullptr);
+    EXPECT_TRUE(bridge->IsTaked());
+    console.Clear();
+    Place("obstacle_bridge", R"(bridge_type="7")");
+    EXPECT_FALSE(console.Contains(
+        R"(ERROR: xml/config/objects.xml has no record "obstacle_bridge_7"; the object gets an empty one)"));
+}
