@@ -86,9 +86,7 @@ protected:
     void SetUp() override
     {
         world.LoadObjects(RECORDS);
-        world.AddPoints({Vector(0, 0), Vector(100, 0), Vector(200, 0)});
-        world.Join({{0, 1}, {1, 2}});
-        world.Field().SetHousePoint(world.Field().FindPoint(0));
+        world.AddRoadOfThree();
         world.Field().SetSkin("night");
         // Orders need a free performer only in the normal mode.
         world.Player().SetMode(GAME_MODE_MULTICLICK);

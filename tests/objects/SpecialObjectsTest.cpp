@@ -64,9 +64,7 @@ protected:
     void SetUp() override
     {
         world.LoadObjects(RECORDS);
-        world.AddPoints({Vector(0, 0), Vector(100, 0), Vector(200, 0)});
-        world.Join({{0, 1}, {1, 2}});
-        world.Field().SetHousePoint(world.Field().FindPoint(0));
+        world.AddRoadOfThree();
         world.Player().SetMode(GAME_MODE_MULTICLICK);
         CGameActionManager::GetInstance().Clear();
     }

@@ -190,6 +190,13 @@ void GameWorld::Join(const std::vector<std::pair<int, int>>& pairs)
     }
 }
 
+void GameWorld::AddRoadOfThree()
+{
+    const int first = AddPoints({TVZ::Vector(0, 0), TVZ::Vector(100, 0), TVZ::Vector(200, 0)});
+    Join({{first, first + 1}, {first + 1, first + 2}});
+    Field().SetHousePoint(Field().FindPoint(first));
+}
+
 CBasePathObject* GameWorld::Place(const std::string& element)
 {
     pugi::xml_document document;

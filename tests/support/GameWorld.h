@@ -52,6 +52,8 @@ public:
     int AddPoints(const std::vector<TVZ::Vector>& positions);
     // Roads both ways between the points of the pairs.
     void Join(const std::vector<std::pair<int, int>>& pairs);
+    // The road 0 - 1 - 2 along the x axis, 100 apart, with the house on point 0.
+    void AddRoadOfThree();
 
     // A path object of a registered type made as the level loader makes one from an element
     // "<object .../>", bound to its record and added to the objects layer.
