@@ -17,6 +17,8 @@ void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);
 void RegisterLevelClasses(TVZ::script::CLuaBinder& binder);
 // CBasePathObject.
 void RegisterPathObjects(TVZ::script::CLuaBinder& binder);
+// The scripted object, the search place, the ifrit and the mummy's spot.
+void RegisterObjectClasses(TVZ::script::CLuaBinder& binder);
 // CQuestMark, CFunicularPoint, CGameTasks, CDialogWindow, CInventory, CGameActionManager.
 void RegisterPlayClasses(TVZ::script::CLuaBinder& binder);
 // CGameLuaHelper, the game's numbers and "g_GameHelper".
