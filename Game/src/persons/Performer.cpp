@@ -3,12 +3,16 @@
 #include "core/Random.h"
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
+#include "particles/EmmiterWidget.h"
 #include "persons/orders/GameAction.h"
+#include "persons/orders/GameActionManager.h"
+#include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
 
 #include <cmath>
+#include <utility>
 
 using TVZ::tarvel::ui::CBaseWidget;
 
@@ -170,4 +174,68 @@ void CPerformer::PlayRandomVoice(const std::string& prefix, int count)
     if (count <= 0)
         return;
     TVZ::tarvel::ui::CWidgetServices::PlaySound(prefix + std::to_string(TVZ::Rand() % count + 1));
+}
+
+void CPerformer::GiveUpOrder(int homeTask)
+{
+    if (!m_Action)
+        return;
+    const std::shared_ptr<SGameAction> order = m_Action;
+    CGameActionManager::GetSceneQueue().RemoveAction(order.get());
+    if (CBasePathObject* object = order->object.Get())
+        object->RefundNeeds(order->paid);
+    else
+        CGameActionManager::GiveToLevel(std::exchange(order->paid, {}));
+    m_Action.reset();
+    m_Task = homeTask;
+    GoHome();
+    m_Free = true;
+}
+
+void CPerformer::StartWorkOn(CBasePathObject& object, std::function<void()> onEnd)
+{
+    object.StartWork([alive = GetLifeToken(), onEnd = std::move(onEnd)] {
+        if (!alive.expired())
+            onEnd();
+    });
+}
+
+bool CPerformer::RestIsOver(float dt)
+{
+    if (!(m_RestCountdown > 0.0f))
+        return false;
+    m_RestCountdown -= dt;
+    if (m_RestCountdown > 0.0f)
+        return false;
+    m_RestCountdown = 0.0f;
+    return !g_GameScene || !g_GameScene->IsLevelComplete();
+}
+
+TVZ::tarvel::particles::CEmmiterWidget* CPerformer::TakeEmitter(CBaseWidget& look, int tag, TVZ::Vector& offset)
+{
+    auto* emitter = dynamic_cast<TVZ::tarvel::particles::CEmmiterWidget*>(look.GetChildByTag(tag, true));
+    if (!emitter)
+        return nullptr;
+    offset = emitter->GetPosition();
+    emitter->SetPosition(TVZ::Vector());
+    emitter->Stop();
+    emitter->SetPersistent(true);
+    return emitter;
+}
+
+void CPerformer::ReleaseEmitter(CWidgetRef<TVZ::tarvel::particles::CEmmiterWidget>& emitter)
+{
+    if (TVZ::tarvel::particles::CEmmiterWidget* widget = emitter.Get())
+    {
+        widget->SetPersistent(false);
+        widget->Destroy();
+    }
+    emitter.Reset(nullptr);
+}
+
+void CPerformer::EmitAt(TVZ::tarvel::particles::CEmmiterWidget& emitter, const TVZ::Vector& place)
+{
+    const TVZ::Vector scale = emitter.GetScale();
+    const auto divide = [](float value, float by) { return by != 0.0f ? value / by : value; };
+    emitter.SetOrigin(TVZ::Vector(divide(place.x, scale.x), divide(place.y, scale.y), divide(place.z, scale.z)));
 }

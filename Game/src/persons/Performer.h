@@ -3,6 +3,7 @@
 #include "level/WidgetRef.h"
 #include "persons/Person.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,10 @@ class CBasePathObject;
 namespace TVZ::tarvel::ui
 {
 class CImageWidget;
+}
+namespace TVZ::tarvel::particles
+{
+class CEmmiterWidget;
 }
 
 // A person that carries out the player's orders (a worker, the hero, the companion, the master):
@@ -91,10 +96,28 @@ protected:
     void MoveToOwnParent(TVZ::tarvel::ui::CBaseWidget* helper);
     // Plays a voice "<prefix><n>" with n from 1 to count, drawn with the game's random numbers.
     static void PlayRandomVoice(const std::string& prefix, int count);
+    // The current order is given up: it leaves the queue, what it paid comes back, and the person
+    // walks home with the task code given, free. Without an order nothing happens.
+    void GiveUpOrder(int homeTask);
+    // Starts the object's work; the callback runs when it ends, unless the person is gone.
+    void StartWorkOn(CBasePathObject& object, std::function<void()> onEnd);
+    // The rest after a work ends: it counts down, and once it is over (true, this frame only) the
+    // person may walk home, unless the level is complete.
+    void StartRest(float seconds) { m_RestCountdown = seconds; }
+    bool RestIsOver(float dt);
+    float GetRestCountdown() const { return m_RestCountdown; }
+    // An emitter of the look: its position in the look becomes the offset (its own position is
+    // then 0), it stops and it is kept when children go.
+    static TVZ::tarvel::particles::CEmmiterWidget* TakeEmitter(CBaseWidget& look, int tag, TVZ::Vector& offset);
+    // An emitter that goes with the person: it is not kept any more and leaves.
+    static void ReleaseEmitter(CWidgetRef<TVZ::tarvel::particles::CEmmiterWidget>& emitter);
+    // The emitter's emission point for a place in its parent: the place divided by its scale.
+    static void EmitAt(TVZ::tarvel::particles::CEmmiterWidget& emitter, const TVZ::Vector& place);
 
     bool m_Free = true;
     int m_Task = 0;
     std::shared_ptr<SGameAction> m_Action;
+    float m_RestCountdown = 0.0f;
 
 private:
     static void Prepare(TVZ::tarvel::ui::CBaseWidget& widget, bool keepChild);
