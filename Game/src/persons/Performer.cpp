@@ -192,6 +192,14 @@ void CPerformer::GiveUpOrder(int homeTask)
     m_Free = true;
 }
 
+bool CPerformer::GiveUpIfObjectWent(int firstTask, int lastTask, int homeTask)
+{
+    if (!m_Action || m_Action->object.Get() || m_Task < firstTask || m_Task > lastTask)
+        return false;
+    GiveUpOrder(homeTask);
+    return true;
+}
+
 void CPerformer::StartWorkOn(CBasePathObject& object, std::function<void()> onEnd)
 {
     object.StartWork([alive = GetLifeToken(), onEnd = std::move(onEnd)] {

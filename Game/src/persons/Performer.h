@@ -99,6 +99,9 @@ protected:
     // The current order is given up: it leaves the queue, what it paid comes back, and the person
     // walks home with the task code given, free. Without an order nothing happens.
     void GiveUpOrder(int homeTask);
+    // On arriving with a walking task code from first to last: an order whose object went meanwhile
+    // is given up (as GiveUpOrder); true when it was.
+    bool GiveUpIfObjectWent(int firstTask, int lastTask, int homeTask);
     // Starts the object's work; the callback runs when it ends, unless the person is gone.
     void StartWorkOn(CBasePathObject& object, std::function<void()> onEnd);
     // The rest after a work ends: it counts down, and once it is over (true, this frame only) the

@@ -300,12 +300,8 @@ void CWorker::OnArrived()
     // The order stays alive for this step whatever the object's work does to the worker.
     const std::shared_ptr<SGameAction> order = m_Action;
     CBasePathObject* object = order ? order->object.Get() : nullptr;
-    if (order && !object && m_Task >= TASK_TAKE && m_Task <= TASK_REMOVE_TOWER)
-    {
-        // The object went while the worker walked to it: the order is given up and refunded.
-        CancelAction();
+    if (GiveUpIfObjectWent(TASK_TAKE, TASK_REMOVE_TOWER, TASK_GO_HOME))
         return;
-    }
     switch (m_Task)
     {
     case TASK_TAKE:

@@ -215,12 +215,8 @@ void CZarvokh::OnArrived()
 {
     const std::shared_ptr<SGameAction> order = m_Action;
     CBasePathObject* object = order ? order->object.Get() : nullptr;
-    if (order && !object && m_Task >= TASK_CUSTOM && m_Task <= TASK_RESEARCH)
-    {
-        // The object went while he walked to it: the order is given up and refunded.
-        CancelAction();
+    if (GiveUpIfObjectWent(TASK_CUSTOM, TASK_RESEARCH, TASK_GO_HOME))
         return;
-    }
     switch (m_Task)
     {
     case TASK_CUSTOM:
