@@ -11,6 +11,7 @@
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
 #include "persons/Zarvokh.h"
+#include "persons/orders/GameActionManager.h"
 #include "play/LevelPreloader.h"
 #include "play/SceneDuskhollow.h"
 #include "play/windows/WinWindow.h"
@@ -100,33 +101,40 @@ public:
                 m_Wait > 10)
                 Next([] { Click(TVZ::Vector()); });
             break;
-        case 2: // every pile the goals ask for, one click each
+        case 2: // the level runs: every few frames the player clicks what is left to do
             if (scene->IsPaused() && m_Wait > 50)
             {
                 m_Stage = 1; // the board did not take the click yet: again
                 m_Wait = 0;
             }
-            else if (!scene->IsPaused() && m_Wait > 5)
+            else if (!scene->IsPaused())
             {
-                for (CBasePathObject* object : scene->GetField().GetObjects())
-                {
-                    if (object->GetResourceId().rfind("resource_", 0) == 0 && !object->IsTaked())
-                        m_Piles.push_back(object->GetWorldTransform().position);
-                }
                 Next(nullptr);
             }
             break;
         case 3:
-            if (m_Wait % 10 == 0 && !m_Piles.empty())
+            // Piles and obstacles without an order, one click each round: an obstacle whose needs
+            // are not there yet, or a pile behind it, is refused and clicked again later.
+            if (m_Wait % 150 == 1)
             {
-                Click(m_Piles.back() + TVZ::Vector(0, -8, 0));
-                m_Piles.pop_back();
+                CGameActionManager& orders = CGameActionManager::GetSceneQueue();
+                for (CBasePathObject* object : scene->GetField().GetObjects())
+                {
+                    if (!object->IsTaked() && !object->IsWorking() && object->GetCatchTouch() &&
+                        !orders.HasAction(object))
+                        m_Clicks.push_back(object->GetWorldTransform().position);
+                }
             }
-            if (m_Piles.empty())
+            if (m_Wait % 10 == 0 && !m_Clicks.empty())
+            {
+                Click(m_Clicks.back() + TVZ::Vector(0, -8, 0));
+                m_Clicks.pop_back();
+            }
+            if (scene->IsLevelComplete())
                 Next(nullptr);
             break;
         case 4: // the goals met, the hero walks on through the finish point
-            if (scene->IsLevelComplete() && !m_SawComplete)
+            if (!m_SawComplete)
             {
                 m_SawComplete = true;
                 m_Sample = &m_FieldBeforeWin;
@@ -192,7 +200,7 @@ private:
     int m_Level;
     int m_Wait = 0;
     SRgb* m_Sample = nullptr;
-    std::vector<TVZ::Vector> m_Piles;
+    std::vector<TVZ::Vector> m_Clicks;
 };
 
 struct SOutcome

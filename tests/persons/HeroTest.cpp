@@ -364,3 +364,20 @@ TEST_F(HeroTest, TheVoiceNamesOneOfFive)
         EXPECT_TRUE(n >= 1 && n <= 5) << name;
     }
 }
+
+TEST_F(HeroTest, WalkingOnFromTheFinishPointFinishesTheLevelButStoppingThereDoesNot)
+{
+    // With the level finishing by script, the scene's finish runs the level's finish script.
+    level.world.Scene().SetManualFinish(true);
+    level.Field().SetFinishScript("g_Finished = (g_Finished or 0) + 1");
+    level.Point(3)->type = E_POINT_FINISH;
+    CZarvokh* hero = level.AddHero();
+    hero->GoTo(3);
+    level.Play(2.0f);
+    EXPECT_EQ(hero->GetCurrentPoint(), 3);
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Finished"), "");
+    hero->GoTo(5);
+    level.Play(2.0f);
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Finished"), "1");
+    EXPECT_FLOAT_EQ(hero->GetSpeed(), CZarvokh::WALK_SPEED);
+}

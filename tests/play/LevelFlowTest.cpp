@@ -3,6 +3,8 @@
 // scene), the survey window, the replay's file name, and the scene's keys.
 #include "SceneFixture.h"
 
+#include "core/StringUtils.h"
+#include "editor/OutsideEditor.h"
 #include "frontend/windows/CreditsWindow.h"
 #include "managers/ScenesManager.h"
 #include "play/GameInventoryManager.h"
@@ -17,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 using namespace TVZ::tarvel::ui;
 
@@ -115,6 +120,7 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
         {"survey on the level asked", 3, false, true, false, "survey"},
         {"after the main campaign", 45, false, false, true, "credits"},
         {"after the bonus chapter", 15, true, false, true, "credits"},
+        {"to a level not made", 4, false, false, true, "start"}, // there is no level 5
     };
     world.WriteData("xml/config/ballance.xml",
                     "<levels><level id='3' time='70' skin='night' start_resources='0,4,0,0,0'/>"
@@ -145,6 +151,12 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
             scene.RestartLevel();
         world.Frames(0.5f);
         const std::string shows = c.shows;
+        if (shows == "start")
+        {
+            EXPECT_TRUE(world.FramesUntil([] { return GameWorld::CurrentScene()->GetName() == "start"; }, 1.0f)) << c.what;
+            EXPECT_TRUE(console.Contains("ERROR: There is no level 5 (no xml/levels/5/path.xml): back to the start scene"));
+            continue;
+        }
         auto* now = dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene());
         ASSERT_NE(now, nullptr) << c.what;
         if (shows.rfind("scene ", 0) == 0)
@@ -263,4 +275,31 @@ TEST_F(LevelFlowTest, TheDebugKeysWithCheats)
     Key(scene, 0x22);
     EXPECT_EQ(scene.GetLevel(), 4);
     EXPECT_EQ(g_GameScene, &scene);
+}
+
+TEST_F(LevelFlowTest, TheScriptConsoleRunsWhatTheOutsideEditorWrote)
+{
+    // The "editor" copies a prepared snippet over the empty one it is given.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tvz_console_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "Resources");
+    world.App().m_SystemInfo.m_DataFolder = TVZ::Utf8ToWide((folder / "Resources").string() + "/");
+    const std::filesystem::path prepared = folder / "prepared.lua";
+    std::ofstream(prepared) << "g_Console = this:GetTag()";
+    world.Config().SetString("text_editor", "cp " + prepared.string());
+    world.Config().SetBool("cheats", true);
+    CSceneDuskhollow& scene = Playing(3);
+    scene.SetTag(31);
+    EXPECT_EQ(COutsideEditor::GetSnippetFolder(), (folder / "Tools" / "notepad" / "tmp").string() + "/");
+    Key(scene, 0x74); // F5
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Console"), "31");
+    EXPECT_TRUE(std::filesystem::exists(folder / "Tools" / "notepad" / "tmp" / "debug_script.lua"));
+    // An editor that cannot be started is reported, and nothing runs.
+    console.Clear();
+    world.Config().SetString("text_editor", "no-such-editor-program --wait");
+    Run("g_Console = nil");
+    Key(scene, 0x74);
+    EXPECT_TRUE(console.HasErrors());
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Console"), "");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }

@@ -141,3 +141,20 @@ TEST_F(LevelTimerRun, TheClockIsHiddenWithoutCheats)
     world.Frames(0.5f);
     EXPECT_FALSE(other.FindLayoutPart(CSceneDuskhollow::TAG_CLOCK)->IsVisible());
 }
+
+TEST_F(LevelTimerRun, IdleStretchesAndMinutesDriveTheirTrophies)
+{
+    CRunnerPlayer& player = world.Player();
+    const auto count = [&](const char* id) { return player.GetTrophies().at(id).count; };
+    // 40 s without a press count once; a press starts a new stretch.
+    world.Frames(40.0f, 0.5f);
+    EXPECT_EQ(count("trophy_16"), 1);
+    scene->OnMouseDown(TVZ::Vector(), 0);
+    EXPECT_EQ(scene->GetIdleTime(), 0.0f);
+    world.Frames(15.5f, 0.5f);
+    EXPECT_EQ(count("trophy_16"), 2);
+    // Each minute of play sets the count of "trophy_17" back.
+    player.GetTrophies()["trophy_17"].count = 4;
+    world.Frames(60.0f, 0.5f);
+    EXPECT_EQ(count("trophy_17"), 0);
+}

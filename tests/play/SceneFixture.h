@@ -48,6 +48,9 @@ protected:
         ReadTables();
         world.WriteData("xml/levels/3/scene.xml", SCENE_FILE);
         world.WriteData("xml/levels/3/path.xml", LevelFile("g_Tasks:Add(E_TASK_WOOD, 10)"));
+        // Level 4, the next one, has no balance record.
+        world.WriteData("xml/levels/4/scene.xml", SCENE_FILE);
+        world.WriteData("xml/levels/4/path.xml", LevelFile(""));
     }
 
     // The balance tables as the files now have them (the cache may hold the former ones).

@@ -94,12 +94,13 @@ TEST_F(TasksTest, TheLinesFollowEachOtherWithTheirSeparatorsInFront)
     EXPECT_EQ(separator->GetTextureName(), CGameTasks::SEPARATOR_PICTURE);
     const float separatorWidth = separator->GetSize().x;
     // The first line behind its separator, 6 units apart (the layout's separator offset).
-    EXPECT_EQ(first.line.Get()->GetPosition(), TVZ::Vector(28.0f + 6.0f + separatorWidth, 8.0f, 0.0f));
-    EXPECT_EQ(separator->GetPosition(), TVZ::Vector(28.0f, 12.0f, 0.0f));
+    EXPECT_EQ(first.line.Get()->GetPosition(), TVZ::Vector(28.0f + 6.0f + separatorWidth, 4.0f, 0.0f));
+    EXPECT_EQ(separator->GetPosition(), TVZ::Vector(28.0f, 4.0f, 0.0f));
     // The second one after the first line's width, the gap and the separator twice.
     const CTextWidget* line = first.line.Get();
     const float expected = line->GetPosition().x + line->GetSize().x * line->GetScale().x + 12.0f + 12.0f + 6.0f + separatorWidth;
     EXPECT_FLOAT_EQ(second.line.Get()->GetPosition().x, expected);
+    EXPECT_EQ(second.line.Get()->GetPosition().y, 4.0f); // in a row
     EXPECT_EQ(line->GetScale().x, 0.9f);
     EXPECT_EQ(line->GetColor(), TVZ::Color(0xFF, 0xF2, 0xE6, 0xC9));
 }

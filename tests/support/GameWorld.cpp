@@ -22,6 +22,7 @@
 #include "objects/RegisterPathObjects.h"
 #include "particles/WidgetTypes.h"
 #include "play/GameBonusManager.h"
+#include "play/GameTasks.h"
 #include "play/GameBoosterManager.h"
 #include "play/InfoPanel.h"
 #include "play/PopUpManager.h"
@@ -39,6 +40,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 using TVZ::tarvel::Create;
 using TVZ::tarvel::ui::CBaseWidget;
@@ -102,6 +104,8 @@ GameWorld::GameWorld(bool shippedConfig)
         App().m_Config.LoadFromResource(App().m_ResourceManager, "xml/config.xml");
     TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
     CGameServices::SetSounds(&soundCalls);
+    TVZ::tarvel::ui::CWidgetServices::SetSoundStopper(
+        [this](const std::string& name) { stoppedSounds.push_back(name); });
 
     // A player whose saves go to a folder of the test's own.
     std::string pattern = (fs::temp_directory_path() / "tvz_game_XXXXXX").string();
@@ -153,6 +157,18 @@ GameWorld::GameWorld(bool shippedConfig)
     m_Scene->AddChild(m_Panel);
     m_Scene->SetInfoPanel(m_Panel);
     m_Scene->UpdateChildList();
+    // The goals line (its panel and line container) and the tasks, the scripts' g_Tasks.
+    auto* goals = Create<CBaseWidget>();
+    goals->SetTag(CGameTasks::TAG_PANEL);
+    auto* lines = Create<CBaseWidget>();
+    lines->SetTag(1003);
+    goals->AddChild(lines);
+    m_Scene->AddChild(goals);
+    m_Scene->UpdateChildList();
+    CGameTasks* tasks = Create<CGameTasks>();
+    m_Scene->AddChild(tasks);
+    m_Scene->SetTasks(tasks);
+    m_Scene->UpdateChildList();
     m_Scene->GetField().SetSceneContainer(m_Container);
     m_Scene->GetField().SetObjectsLayer(m_Layer);
     // As at a level start: the scripts' globals and an empty g_Array.
@@ -162,14 +178,7 @@ GameWorld::GameWorld(bool shippedConfig)
 GameWorld::~GameWorld()
 {
     TVZ::tarvel::managers::CScenesManager::GetInstance().SetScene(nullptr);
-    ForgetKept<CPauseWindow>();
-    ForgetKept<CWinWindow>();
-    ForgetKept<CCraftWindow>();
-    ForgetKept<CTutorialWindow>();
-    ForgetKept<CConfirmWindow>();
-    ForgetKept<COptionsWindow>();
-    ForgetKept<CCreditsWindow>();
-    ForgetKept<CStrategyGuideWindow>();
+    ForgetKeptWindows();
     m_Scene->Destroy();
     Purge();
     CGameServices::SetSounds(nullptr);
@@ -295,6 +304,13 @@ void GameWorld::Join(const std::vector<std::pair<int, int>>& pairs)
     }
 }
 
+void GameWorld::AddRoadOfThree()
+{
+    const int first = AddPoints({TVZ::Vector(0, 0), TVZ::Vector(100, 0), TVZ::Vector(200, 0)});
+    Join({{first, first + 1}, {first + 1, first + 2}});
+    Field().SetHousePoint(Field().FindPoint(first));
+}
+
 CBasePathObject* GameWorld::Place(const std::string& element)
 {
     pugi::xml_document document;
@@ -328,6 +344,19 @@ void GameWorld::Play(float seconds, float step)
     }
 }
 
+void GameWorld::ForgetKeptWindows()
+{
+    ForgetKept<CPauseWindow>();
+    ForgetKept<CWinWindow>();
+    ForgetKept<CCraftWindow>();
+    ForgetKept<CTutorialWindow>();
+    ForgetKept<CConfirmWindow>();
+    ForgetKept<COptionsWindow>();
+    ForgetKept<CCreditsWindow>();
+    ForgetKept<CStrategyGuideWindow>();
+    Purge();
+}
+
 void GameWorld::Purge()
 {
     TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
@@ -341,6 +370,16 @@ void GameWorld::SetLargerEdition(bool on)
 void GameWorld::SetKey(int key, bool down)
 {
     App().m_InputState.m_Keys[key] = down;
+}
+
+std::string GameWorld::Saved(CBasePathObject& object)
+{
+    pugi::xml_document document;
+    pugi::xml_node node = document.append_child("object");
+    object.Save(node);
+    std::ostringstream text;
+    node.print(text, "", pugi::format_raw);
+    return text.str();
 }
 
 std::string GameWorld::LuaGlobal(const char* name)

@@ -41,7 +41,7 @@ public:
 // shipped pictures, layouts and tables), a script state with the game's script API, a current
 // player, and a game scene with its scene container (tag 300) holding an objects layer (tag 300),
 // its arrow container (tag 301), its progress-bar layer (tag 304), a booster manager, a pop-up
-// manager and an information panel. The object table starts empty: tests load their own.
+// manager, an information panel and the tasks (g_Tasks) with their panel. The object table starts empty: tests load their own.
 class GameWorld
 {
 public:
@@ -70,6 +70,8 @@ public:
     int AddPoints(const std::vector<TVZ::Vector>& positions);
     // Roads both ways between the points of the pairs.
     void Join(const std::vector<std::pair<int, int>>& pairs);
+    // The road 0 - 1 - 2 along the x axis, 100 apart, with the house on point 0.
+    void AddRoadOfThree();
 
     // A path object of a registered type made as the level loader makes one from an element
     // "<object .../>", bound to its record and added to the objects layer.
@@ -103,12 +105,16 @@ public:
     bool FramesUntil(const std::function<bool()>& condition, float limit = 10.0f, float step = 0.02f);
     // Deletes what was destroyed, as the frame's purge does.
     static void Purge();
+    // The windows the game keeps for the run are deleted (a test's program object goes with them).
+    static void ForgetKeptWindows();
 
     // A "gv" (larger edition) switch for the trophies.
     void SetLargerEdition(bool on);
     // "cheats" and a held key.
     void SetKey(int key, bool down);
 
+    // The element an object's Save writes, as text ("<object .../>").
+    static std::string Saved(CBasePathObject& object);
     // A global of the script state as text: a string or number, "true"/"false", "" for nil.
     static std::string LuaGlobal(const char* name);
     // The resource pop-ups in the scene, in the order shown: (the icon's picture, its text).
@@ -120,6 +126,8 @@ public:
     std::vector<std::string> sounds;
     // The sound manager's calls of the scenes.
     RecordingSounds soundCalls;
+    // Sounds stopped by name, in order.
+    std::vector<std::string> stoppedSounds;
 
 private:
     // The folders on the way to a file of the test's own data become real folders (of links to

@@ -1,6 +1,7 @@
 #include "persons/Guard.h"
 
 #include "objects/BasePathObject.h"
+#include "objects/PersonSpotObject.h"
 
 void CGuard::Init()
 {
@@ -25,4 +26,9 @@ void CGuard::SetTargetObject(CBasePathObject* building)
 void CGuard::SetPathObject(CBasePathObject* spot)
 {
     m_PathObject.Reset(spot);
+}
+
+void CGuard::Vanish()
+{
+    CPersonSpotObject::Vanish(*this, GetPathObject());
 }

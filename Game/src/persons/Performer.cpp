@@ -2,9 +2,15 @@
 
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
+#include "particles/EmmiterWidget.h"
 #include "persons/orders/GameAction.h"
+#include "persons/orders/GameActionManager.h"
+#include "play/SceneDuskhollow.h"
 
 #include <cmath>
+#include <utility>
+
+using TVZ::tarvel::ui::CBaseWidget;
 
 CBasePathObject* CPerformer::GetActionObject() const
 {
@@ -36,4 +42,76 @@ void CPerformer::GoHome()
 {
     if (SGamePoint* home = GetHome())
         GoTo(home->id);
+}
+
+void CPerformer::GiveUpOrder(int homeTask)
+{
+    if (!m_Action)
+        return;
+    const std::shared_ptr<SGameAction> order = m_Action;
+    CGameActionManager::GetSceneQueue().RemoveAction(order.get());
+    if (CBasePathObject* object = order->object.Get())
+        object->RefundNeeds(order->paid);
+    else
+        CGameActionManager::GiveToLevel(std::exchange(order->paid, {}));
+    m_Action.reset();
+    m_Task = homeTask;
+    GoHome();
+    m_Free = true;
+}
+
+bool CPerformer::GiveUpIfObjectWent(int firstTask, int lastTask, int homeTask)
+{
+    if (!m_Action || m_Action->object.Get() || m_Task < firstTask || m_Task > lastTask)
+        return false;
+    GiveUpOrder(homeTask);
+    return true;
+}
+
+void CPerformer::StartWorkOn(CBasePathObject& object, std::function<void()> onEnd)
+{
+    object.StartWork([alive = GetLifeToken(), onEnd = std::move(onEnd)] {
+        if (!alive.expired())
+            onEnd();
+    });
+}
+
+bool CPerformer::RestIsOver(float dt)
+{
+    if (!(m_RestCountdown > 0.0f))
+        return false;
+    m_RestCountdown -= dt;
+    if (m_RestCountdown > 0.0f)
+        return false;
+    m_RestCountdown = 0.0f;
+    return !g_GameScene || !g_GameScene->IsLevelComplete();
+}
+
+TVZ::tarvel::particles::CEmmiterWidget* CPerformer::TakeEmitter(CBaseWidget& look, int tag, TVZ::Vector& offset)
+{
+    auto* emitter = dynamic_cast<TVZ::tarvel::particles::CEmmiterWidget*>(look.GetChildByTag(tag, true));
+    if (!emitter)
+        return nullptr;
+    offset = emitter->GetPosition();
+    emitter->SetPosition(TVZ::Vector());
+    emitter->Stop();
+    emitter->SetPersistent(true);
+    return emitter;
+}
+
+void CPerformer::ReleaseEmitter(CWidgetRef<TVZ::tarvel::particles::CEmmiterWidget>& emitter)
+{
+    if (TVZ::tarvel::particles::CEmmiterWidget* widget = emitter.Get())
+    {
+        widget->SetPersistent(false);
+        widget->Destroy();
+    }
+    emitter.Reset(nullptr);
+}
+
+void CPerformer::EmitAt(TVZ::tarvel::particles::CEmmiterWidget& emitter, const TVZ::Vector& place)
+{
+    const TVZ::Vector scale = emitter.GetScale();
+    const auto divide = [](float value, float by) { return by != 0.0f ? value / by : value; };
+    emitter.SetOrigin(TVZ::Vector(divide(place.x, scale.x), divide(place.y, scale.y), divide(place.z, scale.z)));
 }

@@ -2,6 +2,7 @@
 
 #include "persons/AnimatedPerson.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +10,10 @@
 
 struct SGameAction;
 class CBasePathObject;
+namespace TVZ::tarvel::particles
+{
+class CEmmiterWidget;
+}
 
 // A person that carries out the player's orders (a worker, the hero, the companion, the master):
 // its free flag, its task code and the order it works on, beside the look of every animated person.
@@ -48,10 +53,31 @@ public:
 protected:
     // Walks home; without a home nothing happens.
     void GoHome();
+    // The current order is given up: it leaves the queue, what it paid comes back, and the person
+    // walks home with the task code given, free. Without an order nothing happens.
+    void GiveUpOrder(int homeTask);
+    // On arriving with a walking task code from first to last: an order whose object went meanwhile
+    // is given up (as GiveUpOrder); true when it was.
+    bool GiveUpIfObjectWent(int firstTask, int lastTask, int homeTask);
+    // Starts the object's work; the callback runs when it ends, unless the person is gone.
+    void StartWorkOn(CBasePathObject& object, std::function<void()> onEnd);
+    // The rest after a work ends: it counts down, and once it is over (true, this frame only) the
+    // person may walk home, unless the level is complete.
+    void StartRest(float seconds) { m_RestCountdown = seconds; }
+    bool RestIsOver(float dt);
+    float GetRestCountdown() const { return m_RestCountdown; }
+    // An emitter of the look: its position in the look becomes the offset (its own position is
+    // then 0), it stops and it is kept when children go.
+    static TVZ::tarvel::particles::CEmmiterWidget* TakeEmitter(CBaseWidget& look, int tag, TVZ::Vector& offset);
+    // An emitter that goes with the person: it is not kept any more and leaves.
+    static void ReleaseEmitter(CWidgetRef<TVZ::tarvel::particles::CEmmiterWidget>& emitter);
+    // The emitter's emission point for a place in its parent: the place divided by its scale.
+    static void EmitAt(TVZ::tarvel::particles::CEmmiterWidget& emitter, const TVZ::Vector& place);
 
     bool m_Free = true;
     int m_Task = 0;
     std::shared_ptr<SGameAction> m_Action;
+    float m_RestCountdown = 0.0f;
 
 private:
     bool m_AlwaysVisible = false;

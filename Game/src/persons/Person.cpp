@@ -268,11 +268,16 @@ int CPerson::GetDirectionIndex(const TVZ::Vector& a, const TVZ::Vector& b)
     return index == 8 ? 0 : index;
 }
 
+bool CPerson::ReadyForScript(const std::string& text)
+{
+    if (text.empty() || !TVZ::CLuaManager::GetInstance().IsStarted())
+        return false;
+    CGameLuaHelper::GetInstance().EnsureRegistered();
+    return true;
+}
+
 void CPerson::RunStepScript(const std::string& text)
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
-    if (text.empty() || !lua.IsStarted())
-        return;
-    CGameLuaHelper::GetInstance().EnsureRegistered();
-    lua.RunWithThisAs(this, text);
+    if (ReadyForScript(text))
+        TVZ::CLuaManager::GetInstance().RunWithThisAs(this, text);
 }

@@ -97,6 +97,8 @@ protected:
     // Runs a reached point's step script with this person as "this" (subclasses hand scripts
     // their own class).
     virtual void RunStepScript(const std::string& text);
+    // Whether a script text can run (and the game's script classes are there for it).
+    static bool ReadyForScript(const std::string& text);
     // The time factor of walking: the level's walking bonus while it works, times the "shoes"
     // booster's effect while it is active (1 without speed modifiers).
     float GetWalkFactor() const;

@@ -34,14 +34,6 @@ const int REPAIR_HITS[] = {167, 234};
 const int HARVEST_SOUNDS[] = {212, 253};
 constexpr int REMOVE_TOWER_SHOT = 601;
 
-// The emitter's emission point for a place in its parent: the place divided by the emitter's scale.
-TVZ::Vector EmissionPoint(const CEmmiterWidget& emitter, const TVZ::Vector& place)
-{
-    const TVZ::Vector scale = emitter.GetScale();
-    const auto divide = [](float value, float by) { return by != 0.0f ? value / by : value; };
-    return TVZ::Vector(divide(place.x, scale.x), divide(place.y, scale.y), divide(place.z, scale.z));
-}
-
 CGameActionManager& Orders()
 {
     return CGameActionManager::GetSceneQueue();
@@ -59,22 +51,15 @@ void CWorker::Init()
     SetPersonType(PERSON_WORKER);
     SetSkin(DEFAULT_LOOK);
     m_Speed = WALK_SPEED;
-    m_IdleCountdown = 0.0f;
+    m_RestCountdown = 0.0f;
     m_Free = true;
     m_Task = TASK_AT_HOME;
 }
 
 void CWorker::ReleaseEmitters()
 {
-    for (CWidgetRef<CEmmiterWidget>* ref : {&m_SpeedEmitter, &m_WorkEmitter})
-    {
-        if (CEmmiterWidget* emitter = ref->Get())
-        {
-            emitter->SetPersistent(false);
-            emitter->Destroy();
-        }
-        ref->Reset(nullptr);
-    }
+    ReleaseEmitter(m_SpeedEmitter);
+    ReleaseEmitter(m_WorkEmitter);
 }
 
 void CWorker::SetSkin(const std::string& path)
@@ -100,22 +85,13 @@ void CWorker::PrepareLook()
     SetIdleWidget(TakeAnimation(SET_IDLE, true));
     RegisterFrameCallbacks();
 
-    auto* speed = dynamic_cast<CEmmiterWidget*>(GetChildByTag(TAG_SPEED_EMITTER, true));
-    if (speed)
+    m_SpeedEmitter.Reset(TakeEmitter(*this, TAG_SPEED_EMITTER, m_SpeedEmitterOffset));
+    TVZ::Vector unused;
+    if (CEmmiterWidget* work = TakeEmitter(*this, TAG_WORK_EMITTER, unused))
     {
-        m_SpeedEmitterOffset = speed->GetPosition();
-        speed->SetPosition(TVZ::Vector());
-        speed->Stop();
-        speed->SetPersistent(true);
+        work->SetPosition(unused); // the work emitter is placed at each object it works on
+        m_WorkEmitter.Reset(work);
     }
-    m_SpeedEmitter.Reset(speed);
-    auto* work = dynamic_cast<CEmmiterWidget*>(GetChildByTag(TAG_WORK_EMITTER, true));
-    if (work)
-    {
-        work->Stop();
-        work->SetPersistent(true);
-    }
-    m_WorkEmitter.Reset(work);
     // The idle widget is the animation of a worker at home.
     SetAnimation(GetIdleWidget());
     if (CBaseWidget* idle = GetIdleWidget())
@@ -188,7 +164,7 @@ void CWorker::Reset()
     // A level that ended on a ladder does not slow the next one's first walk.
     m_Speed = WALK_SPEED;
     m_LastPointType = 0;
-    m_IdleCountdown = 0.0f;
+    m_RestCountdown = 0.0f;
 }
 
 void CWorker::SetActive(bool active)
@@ -229,7 +205,7 @@ void CWorker::SetAction(const std::shared_ptr<SGameAction>& action, bool placeEm
 void CWorker::OnMove(const TVZ::Vector& position)
 {
     if (CEmmiterWidget* speed = m_SpeedEmitter.Get())
-        speed->SetOrigin(EmissionPoint(*speed, position + m_SpeedEmitterOffset));
+        EmitAt(*speed, position + m_SpeedEmitterOffset);
     if (!std::isfinite(position.y))
         return;
     const int layer = static_cast<int>(position.y);
@@ -324,12 +300,8 @@ void CWorker::OnArrived()
     // The order stays alive for this step whatever the object's work does to the worker.
     const std::shared_ptr<SGameAction> order = m_Action;
     CBasePathObject* object = order ? order->object.Get() : nullptr;
-    if (order && !object && m_Task >= TASK_TAKE && m_Task <= TASK_REMOVE_TOWER)
-    {
-        // The object went while the worker walked to it: the order is given up and refunded.
-        CancelAction();
+    if (GiveUpIfObjectWent(TASK_TAKE, TASK_REMOVE_TOWER, TASK_GO_HOME))
         return;
-    }
     switch (m_Task)
     {
     case TASK_TAKE:
@@ -395,11 +367,7 @@ void CWorker::StartWorking(int task, int set, bool faceObject, int end)
     const int direction = faceObject && object ? GetFacing(*object) : m_Direction;
     ShowAnimation(set, std::clamp(direction, 0, 7));
     m_Free = false;
-    const std::weak_ptr<const void> alive = GetLifeToken();
-    object->StartWork([this, alive, end] {
-        if (!alive.expired())
-            OnWorkEnded(end);
-    });
+    StartWorkOn(*object, [this, end] { OnWorkEnded(end); });
 }
 
 void CWorker::CarryHome(bool withSound)
@@ -417,7 +385,7 @@ void CWorker::IdleOutside()
     SetAnimation(GetIdleWidget());
     m_Task = TASK_IDLE_OUTSIDE;
     m_Free = true;
-    m_IdleCountdown = m_IdleTime;
+    StartRest(m_IdleTime);
 }
 
 void CWorker::OnWorkEnded(int end)
@@ -519,38 +487,19 @@ ReturnCodes CWorker::Update(float dt)
     if (m_Task >= TASK_WORK && m_Task <= TASK_WORK_REPAIR && m_Action && !object)
         OnWorkEnded(4);
 
-    if (m_Task == TASK_IDLE_OUTSIDE && m_IdleCountdown > 0.0f)
+    if (m_Task == TASK_IDLE_OUTSIDE && RestIsOver(dt))
     {
-        m_IdleCountdown -= dt;
-        if (m_IdleCountdown <= 0.0f)
-        {
-            m_IdleCountdown = 0.0f;
-            if (!g_GameScene || !g_GameScene->IsLevelComplete())
-            {
-                GoHome();
-                ShowAnimation(SET_WALK, std::clamp(m_Direction, 0, 7));
-                m_Task = TASK_GO_HOME;
-                m_Free = true;
-            }
-        }
+        GoHome();
+        ShowAnimation(SET_WALK, std::clamp(m_Direction, 0, 7));
+        m_Task = TASK_GO_HOME;
+        m_Free = true;
     }
     return result;
 }
 
 void CWorker::CancelAction()
 {
-    if (!m_Action)
-        return;
-    const std::shared_ptr<SGameAction> order = m_Action;
-    Orders().RemoveAction(order.get());
-    if (CBasePathObject* object = order->object.Get())
-        object->RefundNeeds(order->paid);
-    else
-        CGameActionManager::GiveToLevel(std::exchange(order->paid, {}));
-    m_Action.reset();
-    m_Task = TASK_GO_HOME;
-    GoHome();
-    m_Free = true;
+    GiveUpOrder(TASK_GO_HOME);
 }
 
 void CWorker::PlayClickVoice()

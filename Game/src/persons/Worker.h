@@ -100,7 +100,7 @@ public:
     const std::string& GetRecordedKey() const { return m_RecordedKey; }
     const Items& GetRecordedGives() const { return m_RecordedGives; }
     float GetIdleTime() const { return m_IdleTime; }
-    float GetIdleCountdown() const { return m_IdleCountdown; }
+    float GetIdleCountdown() const { return GetRestCountdown(); }
     bool IsOnLadder() const { return m_OnLadder; }
     bool IsOnFastSegment() const { return m_OnFastSegment; }
     TVZ::tarvel::particles::CEmmiterWidget* GetSpeedEmitter() const { return m_SpeedEmitter.Get(); }
@@ -133,7 +133,6 @@ private:
     Items m_RecordedGives;
     std::string m_RecordedKey;
     float m_IdleTime = DEFAULT_IDLE_TIME;
-    float m_IdleCountdown = 0.0f;
     bool m_OnLadder = false;
     bool m_OnFastSegment = false;
     int m_LadderIndex = 0;

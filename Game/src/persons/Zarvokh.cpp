@@ -9,7 +9,6 @@
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
 #include "play/SceneDuskhollow.h"
-#include "play/api/GameLuaHelper.h"
 #include "script/LuaManager.h"
 #include "ui/SpriteAnimationWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -35,7 +34,7 @@ int Clamped(int direction)
 
 CZarvokh::~CZarvokh()
 {
-    ReleaseEmitter();
+    ReleaseEmitter(m_Emitter);
 }
 
 void CZarvokh::Init()
@@ -43,7 +42,7 @@ void CZarvokh::Init()
     CPerformer::Init();
     SetPersonType(PERSON_HERO);
     m_Action.reset();
-    m_IdleCountdown = 0.0f;
+    m_RestCountdown = 0.0f;
     m_Speed = WALK_SPEED;
     m_OnLadder = false;
     m_Form = FORM_WALKING;
@@ -55,23 +54,13 @@ void CZarvokh::Init()
     ForgetLook();
 }
 
-void CZarvokh::ReleaseEmitter()
-{
-    if (CEmmiterWidget* emitter = m_Emitter.Get())
-    {
-        emitter->SetPersistent(false);
-        emitter->Destroy();
-    }
-    m_Emitter.Reset(nullptr);
-}
-
 void CZarvokh::ChangeSkin(const std::string& path)
 {
     const CBaseWidget* current = GetCurrentAnimation();
     const bool resting = current == nullptr || current == GetIdleWidget();
     if (!LoadLook(path))
         return;
-    ReleaseEmitter();
+    ReleaseEmitter(m_Emitter);
     m_IdleTime = CGameServices::GetConfigFloat("zarvokh_idle_time", DEFAULT_IDLE_TIME);
     AddShadow(CGameServices::GetConfigFloat("zarvokh_shadow_offset_x", 0.0f),
               CGameServices::GetConfigFloat("zarvokh_shadow_offset_y", 0.0f), SHADOW_SCALE, true);
@@ -84,14 +73,7 @@ void CZarvokh::ChangeSkin(const std::string& path)
     if (CBaseWidget* idle = GetIdleWidget(); idle && !resting)
         idle->SetVisible(false);
 
-    auto* emitter = dynamic_cast<CEmmiterWidget*>(GetChildByTag(TAG_EMITTER, true));
-    if (emitter)
-    {
-        m_EmitterOffset = emitter->GetPosition();
-        emitter->SetPosition(TVZ::Vector());
-        emitter->SetPersistent(true);
-    }
-    m_Emitter.Reset(emitter);
+    m_Emitter.Reset(TakeEmitter(*this, TAG_EMITTER, m_EmitterOffset));
     OnAddedToParent();
 }
 
@@ -115,7 +97,7 @@ void CZarvokh::Reset()
     m_Speed = WALK_SPEED;
     m_LastPointType = 0;
     m_Task = TASK_REST;
-    m_IdleCountdown = 0.0f;
+    m_RestCountdown = 0.0f;
 }
 
 void CZarvokh::OnAddedToParent()
@@ -133,10 +115,7 @@ void CZarvokh::OnMove(const TVZ::Vector& position)
     emitter->SetPosition(TVZ::Vector());
     if (std::isfinite(position.y))
         emitter->SetLayer(static_cast<int>(position.y + 1.0f));
-    const TVZ::Vector place = position + m_EmitterOffset;
-    const TVZ::Vector scale = emitter->GetScale();
-    const auto divide = [](float value, float by) { return by != 0.0f ? value / by : value; };
-    emitter->SetOrigin(TVZ::Vector(divide(place.x, scale.x), divide(place.y, scale.y), divide(place.z, scale.z)));
+    EmitAt(*emitter, position + m_EmitterOffset);
 }
 
 void CZarvokh::ShowBat(int direction)
@@ -236,12 +215,8 @@ void CZarvokh::OnArrived()
 {
     const std::shared_ptr<SGameAction> order = m_Action;
     CBasePathObject* object = order ? order->object.Get() : nullptr;
-    if (order && !object && m_Task >= TASK_CUSTOM && m_Task <= TASK_RESEARCH)
-    {
-        // The object went while he walked to it: the order is given up and refunded.
-        CancelAction();
+    if (GiveUpIfObjectWent(TASK_CUSTOM, TASK_RESEARCH, TASK_GO_HOME))
         return;
-    }
     switch (m_Task)
     {
     case TASK_CUSTOM:
@@ -277,11 +252,7 @@ void CZarvokh::OnArrived()
     default:
         return;
     }
-    const std::weak_ptr<const void> alive = GetLifeToken();
-    object->StartWork([this, alive] {
-        if (!alive.expired())
-            OnWorkEnded();
-    });
+    StartWorkOn(*object, [this] { OnWorkEnded(); });
     CGameActionManager::GetSceneQueue().RemoveAction(order.get());
 }
 
@@ -302,7 +273,7 @@ void CZarvokh::Rest(float countdown)
     SetAnimation(GetIdleWidget());
     m_Task = TASK_REST;
     m_Free = true;
-    m_IdleCountdown = countdown;
+    StartRest(countdown);
 }
 
 void CZarvokh::OnWorkEnded()
@@ -328,44 +299,22 @@ ReturnCodes CZarvokh::Update(float dt)
     // Work on an object that went never ends by itself: he rests.
     if (m_Task >= TASK_CUSTOM && m_Task <= TASK_RESEARCH && GetState() == STATE_STANDING && m_Action && !object)
         OnWorkEnded();
-    if (m_Task == TASK_REST && m_IdleCountdown > 0.0f)
+    if (m_Task == TASK_REST && RestIsOver(dt))
     {
-        m_IdleCountdown -= dt;
-        if (m_IdleCountdown <= 0.0f)
-        {
-            m_IdleCountdown = 0.0f;
-            if (!g_GameScene || !g_GameScene->IsLevelComplete())
-            {
-                GoHome();
-                m_Task = TASK_GO_HOME;
-                m_Free = true;
-            }
-        }
+        GoHome();
+        m_Task = TASK_GO_HOME;
+        m_Free = true;
     }
     return result;
 }
 
 void CZarvokh::CancelAction()
 {
-    if (!m_Action)
-        return;
-    const std::shared_ptr<SGameAction> order = m_Action;
-    CGameActionManager::GetSceneQueue().RemoveAction(order.get());
-    if (CBasePathObject* object = order->object.Get())
-        object->RefundNeeds(order->paid);
-    else
-        CGameActionManager::GiveToLevel(std::exchange(order->paid, {}));
-    m_Action.reset();
-    m_Task = TASK_GO_HOME;
-    GoHome();
-    m_Free = true;
+    GiveUpOrder(TASK_GO_HOME);
 }
 
 void CZarvokh::RunStepScript(const std::string& text)
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
-    if (text.empty() || !lua.IsStarted())
-        return;
-    CGameLuaHelper::GetInstance().EnsureRegistered();
-    lua.RunWithThisAs(this, text);
+    if (ReadyForScript(text))
+        TVZ::CLuaManager::GetInstance().RunWithThisAs(this, text);
 }

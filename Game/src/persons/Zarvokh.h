@@ -90,7 +90,7 @@ public:
     bool IsOnLadder() const { return m_OnLadder; }
     bool IsInBatFlight() const { return m_BatFlight; }
     float GetIdleTime() const { return m_IdleTime; }
-    float GetIdleCountdown() const { return m_IdleCountdown; }
+    float GetIdleCountdown() const { return GetRestCountdown(); }
     TVZ::tarvel::particles::CEmmiterWidget* GetEmitter() const { return m_Emitter.Get(); }
 
     // The object's work ended (the callback he hands to StartWork).
@@ -106,10 +106,8 @@ private:
     void Rest(float countdown);
     void LeaveSpecialSegment();
     void ShowBat(int direction);
-    void ReleaseEmitter();
 
     float m_IdleTime = DEFAULT_IDLE_TIME;
-    float m_IdleCountdown = 0.0f;
     bool m_OnLadder = false;
     int m_LadderIndex = 0;
     int m_Form = FORM_WALKING;

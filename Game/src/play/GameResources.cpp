@@ -2,7 +2,6 @@
 
 #include "core/Console.h"
 #include "core/StringUtils.h"
-#include "play/GameCraftManager.h"
 #include "play/GameTasks.h"
 #include "play/SceneDuskhollow.h"
 #include "script/LuaManager.h"
@@ -22,12 +21,10 @@ void AdvanceTask(int index, int amount)
         tasks->CompleteKind(CGameResources::GetTaskKind(index), amount);
 }
 
-// What depends on the stock: the ready marks and the recipes.
 void RefreshStockViews()
 {
     if (g_GameScene)
-        g_GameScene->GetField().RefreshReadyMarks(true);
-    CGameCraftManager::GetInstance().RefreshAll();
+        g_GameScene->OnStockChanged();
 }
 } // namespace
 

@@ -160,22 +160,19 @@ void CGameTasks::AddCustom(const std::string& id, int required)
 
 void CGameTasks::CompleteKind(int kind, int amount)
 {
-    for (size_t i = 0; i < m_Tasks.size(); ++i)
-    {
-        if (m_Tasks[i].kind != kind)
-            continue;
-        m_Tasks[i].current += amount;
-        RedrawTask(i);
-        RemoveIfDone(i);
-        return;
-    }
+    AdvanceFirst([kind](const STask& task) { return task.kind == kind; }, amount);
 }
 
 void CGameTasks::CompleteCustom(const std::string& id, int amount)
 {
+    AdvanceFirst([&id](const STask& task) { return task.id == id; }, amount);
+}
+
+void CGameTasks::AdvanceFirst(const std::function<bool(const STask&)>& matches, int amount)
+{
     for (size_t i = 0; i < m_Tasks.size(); ++i)
     {
-        if (m_Tasks[i].id != id)
+        if (!matches(m_Tasks[i]))
             continue;
         m_Tasks[i].current += amount;
         RedrawTask(i);

@@ -6,6 +6,7 @@
 #include "ui/BaseWidget.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 
 namespace TVZ::tarvel::ui
@@ -78,6 +79,8 @@ public:
 
 private:
     void ReadLayoutKeys();
+    // The first task that matches gets the amount (it goes once it is done).
+    void AdvanceFirst(const std::function<bool(const STask&)>& matches, int amount);
     // Makes the line at the first redraw, writes its text and places the separator.
     void RedrawTask(size_t position);
     void RemoveTask(size_t position);

@@ -1,6 +1,5 @@
 #include "play/Inventory.h"
 
-#include "play/GameCraftManager.h"
 #include "play/GameInventoryManager.h"
 #include "play/GameTasks.h"
 #include "play/SceneDuskhollow.h"
@@ -12,12 +11,10 @@ namespace
 constexpr const char* PREFIX = "inventory:";
 constexpr size_t PREFIX_LENGTH = 10;
 
-// What depends on the stock: the ready marks and the recipes.
 void RefreshStockViews()
 {
     if (g_GameScene)
-        g_GameScene->GetField().RefreshReadyMarks(true);
-    CGameCraftManager::GetInstance().RefreshAll();
+        g_GameScene->OnStockChanged();
 }
 
 CGameInventoryManager* Bar()

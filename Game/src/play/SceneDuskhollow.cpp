@@ -22,6 +22,7 @@
 #include "level/BalanceConfig.h"
 #include "level/GameServices.h"
 #include "level/GameSounds.h"
+#include "level/LevelLoader.h"
 #include "level/ObjectsConfig.h"
 #include "managers/ScenesManager.h"
 #include "persons/Zarvokh.h"
@@ -551,6 +552,12 @@ ReturnCodes CSceneDuskhollow::OnStartScreenEvent(CBaseWidget* widget, ui::CBaseW
     return ui::RC_CONSUMED;
 }
 
+void CSceneDuskhollow::OnStockChanged()
+{
+    m_Field.RefreshReadyMarks(true);
+    CGameCraftManager::GetInstance().RefreshAll();
+}
+
 void CSceneDuskhollow::ShowWindow(CBaseWidget* widget)
 {
     auto* window = dynamic_cast<ui::CWindowWidget*>(widget);
@@ -702,6 +709,15 @@ void CSceneDuskhollow::ServeStartRequest()
     {
         m_StartRequest = false;
         ShowCredits(!m_GVMode);
+        return;
+    }
+    // A level that does not exist (after the last level made so far) leads back to the start.
+    const std::string levelFile = CLevelLoader::GetFolder(m_Level, m_GVMode) + "path.xml";
+    if (!ui::CWidgetServices::FileExists(levelFile))
+    {
+        TVZ::PrintError("There is no level %d (no %s): back to the start scene", m_Level, levelFile.c_str());
+        m_StartRequest = false;
+        m_ExitRequest = true;
         return;
     }
     // 5. A new scene plays the level; this one keeps the pointer away from its own end.

@@ -173,6 +173,9 @@ public:
     // Moves the tutorial window into the window layer when it is elsewhere.
     void AttachTutorialWindow();
 
+    // The resources or items changed: the field's ready marks and the recipes are looked at again.
+    void OnStockChanged();
+
     // --- the end of a level ---
 
     // The last task is done: the timer stops, the stars go into the profile, and 0.1 s later
