@@ -416,6 +416,8 @@ TEST_F(SpecialObjectsTest, ScriptsShowASearchPlace)
 
 TEST_F(SpecialObjectsTest, TheCompanionFightsAGuardOnItsSpot)
 {
+    // Guards and mummies stand still until the level starts.
+    world.Scene().SetPaused(false);
     auto* companion = Create<CCompanion>();
     world.Field().SetCompanion(companion);
     auto* guard = Create<CGuard>();
@@ -465,6 +467,8 @@ TEST_F(SpecialObjectsTest, TheCompanionFightsAGuardOnItsSpot)
 
 TEST_F(SpecialObjectsTest, AVanishingGuardCancelsTheCompanionsWaitingOrder)
 {
+    // Guards and mummies stand still until the level starts.
+    world.Scene().SetPaused(false);
     world.Field().SetCompanion(Create<CCompanion>());
     auto* guard = Create<CGuard>();
     world.Layer().AddChild(guard);
@@ -496,6 +500,8 @@ TEST_F(SpecialObjectsTest, AnInterruptedFightStopsItsSound)
 
 TEST_F(SpecialObjectsTest, TheCompanionFightsAMummyOnItsSpot)
 {
+    // Guards and mummies stand still until the level starts.
+    world.Scene().SetPaused(false);
     world.Field().SetCompanion(Create<CCompanion>());
     auto* mummy = Create<CMummy>();
     world.Layer().AddChild(mummy);

@@ -10,6 +10,8 @@
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
 
+#include <cmath>
+
 using namespace TVZ::tarvel;
 using TVZ::tarvel::ui::CBaseWidget;
 
@@ -141,6 +143,12 @@ void CAnimatedPerson::AddShadow(float offsetX, float offsetY, float scale, bool 
     shadow->SetVisible(visible);
     m_Shadow.Reset(shadow);
     AddChild(shadow);
+}
+
+void CAnimatedPerson::KeepLayerAtHeight(const TVZ::Vector& position)
+{
+    if (std::isfinite(position.y) && GetLayer() != static_cast<int>(position.y))
+        SetLayer(static_cast<int>(position.y));
 }
 
 void CAnimatedPerson::MoveToOwnParent(CBaseWidget* helper)

@@ -59,6 +59,8 @@ protected:
     void AddShadow(float offsetX, float offsetY, float scale, bool visible);
     // Shows the walk of a direction and the like: the widget of a set, when the look has it.
     void ShowAnimation(int base, int direction);
+    // The draw layer follows the height: the integer part of y (the parent re-sorts).
+    void KeepLayerAtHeight(const TVZ::Vector& position);
     // A widget just shown by SetAnimation (its speed, its layer).
     virtual void OnAnimationShown(TVZ::tarvel::ui::CBaseWidget& animation) { (void)animation; }
     // A helper widget of the person (an emitter, a road spot) goes to the person's parent, where
