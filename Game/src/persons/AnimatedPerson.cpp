@@ -1,11 +1,14 @@
 #include "persons/AnimatedPerson.h"
 
+#include "core/Console.h"
 #include "core/Random.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/HideAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/SleepAction.h"
+#include "level/Field.h"
+#include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
@@ -162,6 +165,17 @@ void CAnimatedPerson::PlayRandomVoice(const std::string& prefix, int count)
     if (count <= 0)
         return;
     TVZ::tarvel::ui::CWidgetServices::PlaySound(prefix + std::to_string(TVZ::Rand() % count + 1));
+}
+
+void CAnimatedPerson::GoToPatrolPoint(int pointId)
+{
+    if (g_GameScene && pointId != m_CurrentPoint && !m_NoRoadReported &&
+        g_GameScene->GetField().FindRoute(m_CurrentPoint, pointId).empty())
+    {
+        m_NoRoadReported = true;
+        TVZ::PrintError("A patrol leads from point %d to point %d, which no open road joins", m_CurrentPoint, pointId);
+    }
+    GoTo(pointId);
 }
 
 void CAnimatedPerson::WaitThen(float seconds, std::function<void()> then)

@@ -66,6 +66,9 @@ protected:
     // A helper widget of the person (an emitter, a road spot) goes to the person's parent, where
     // it draws in the field's own space.
     void MoveToOwnParent(TVZ::tarvel::ui::CBaseWidget* helper);
+    // Walks to a point of a patrol. Where no open road leads there the person still goes (it stands
+    // on the point at once), and the first such walk prints an error line.
+    void GoToPatrolPoint(int pointId);
     // After a wait (a queue of the person's, which stands still while the person is not
     // updated), calls a function, unless the person went meanwhile. A new wait replaces the one
     // before.
@@ -86,4 +89,5 @@ private:
     CWidgetRef<TVZ::tarvel::ui::CImageWidget> m_Shadow;
     CWidgetRef<TVZ::tarvel::helpers::CActionQueue> m_Wait;
     std::string m_Look;
+    bool m_NoRoadReported = false;
 };

@@ -137,7 +137,7 @@ void CGuard::Run()
     if (!StartPatrol())
         return;
     if (const SPatrolPoint* next = m_Patrol.Advance(false))
-        GoTo(next->point);
+        GoToPatrolPoint(next->point);
     CGameServices::WriteLog("CGuard::Run - End");
 }
 

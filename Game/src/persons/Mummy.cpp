@@ -64,7 +64,7 @@ void CMummy::Run()
     if (!StartPatrol())
         return;
     if (const SPatrolPoint* next = m_Patrol.Advance(true))
-        GoTo(next->point);
+        GoToPatrolPoint(next->point);
 }
 
 ReturnCodes CMummy::Update(float dt)

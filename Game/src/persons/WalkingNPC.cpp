@@ -70,7 +70,7 @@ void CWalkingNPC::Run()
         PlaceAtPoint(first->point);
     }
     if (const SPatrolPoint* next = m_Patrol.Advance(false))
-        GoTo(next->point);
+        GoToPatrolPoint(next->point);
 }
 
 void CWalkingNPC::Deactivate()
