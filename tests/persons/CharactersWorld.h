@@ -13,6 +13,7 @@
 #include "persons/Guard.h"
 #include "persons/Master.h"
 #include "persons/Mummy.h"
+#include "ui/ImageWidget.h"
 
 #include <string>
 
