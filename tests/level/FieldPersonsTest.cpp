@@ -6,8 +6,11 @@
 #include "level/BalanceConfig.h"
 #include "persons/Companion.h"
 #include "persons/Master.h"
+#include "script/LuaManager.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using persons_test::PersonsWorld;
 
@@ -74,9 +77,10 @@ TEST_F(FieldPersonsTest, OnlyTheHeroWhenTheLevelSaysSoAndNoScriptWhenTheLevelFin
     EXPECT_EQ(GameWorld::LuaGlobal("g_Finishes"), "");
 }
 
-TEST_F(FieldPersonsTest, WithoutAFinishPointNobodyWalksButTheScriptRuns)
+TEST_F(FieldPersonsTest, WithoutAFinishPointNobodyWalksAndTheLevelFinishesAtOnce)
 {
     level.Field().SetFinishPoint(nullptr);
+    TVZ::CLuaManager::GetInstance().RunWithThis(nullptr, "g_Array['before_win'] = function() g_Won = true end");
     CWorker* worker = level.AddWorker();
     CZarvokh* hero = level.AddHero();
     ConsoleCapture console;
@@ -86,6 +90,7 @@ TEST_F(FieldPersonsTest, WithoutAFinishPointNobodyWalksButTheScriptRuns)
     EXPECT_EQ(worker->GetState(), CPerson::STATE_STANDING);
     EXPECT_EQ(hero->GetState(), CPerson::STATE_STANDING);
     EXPECT_EQ(GameWorld::LuaGlobal("g_Finishes"), "1");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Won"), "true");
 }
 
 TEST_F(FieldPersonsTest, AWorkerLeftWhileItWalksDoesNotStopTheOthers)
@@ -126,6 +131,24 @@ TEST_F(FieldPersonsTest, TheCompanionComesInFadingOrAtOnce)
     }
 }
 
+TEST_F(FieldPersonsTest, AScriptsCompanionIsTheLevelsOneCompanion)
+{
+    CCompanion* first = level.Field().ActivateCompanionFast(level.Point(2));
+    ASSERT_NE(first, nullptr);
+    // Called again, the same companion comes to the new point.
+    CCompanion* again = level.Field().ActivateCompanion(level.Point(4));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(first->GetCurrentPoint(), 4);
+    EXPECT_EQ(level.Field().GetWarriorPoint(), level.Point(4));
+    const auto& children = level.world.Layer().GetChildren();
+    EXPECT_EQ(std::count(children.begin(), children.end(), first), 1);
+    // A point that is not the level's brings nobody.
+    ConsoleCapture console;
+    SGamePoint stranger;
+    EXPECT_EQ(level.Field().ActivateCompanion(&stranger), nullptr);
+    EXPECT_EQ(level.Field().ActivateCompanion(nullptr), nullptr);
+    EXPECT_TRUE(console.HasErrors());
+}
 TEST_F(FieldPersonsTest, TheCompanionAndTheMasterMoveIntoTheirBuildings)
 {
     persons_test::CTestObject* barracks = level.AddObject("stump", 2);

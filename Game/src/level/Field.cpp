@@ -157,13 +157,22 @@ CCompanion* CField::SpawnCompanion(CBasePathObject* building)
 
 CCompanion* CField::CreateCompanion(SGamePoint* point, bool fadeIn)
 {
-    if (!point)
+    if (!point || FindPoint(point->id) != point)
     {
-        TVZ::PrintError("The companion cannot come: no waypoint was given");
+        TVZ::PrintError("The companion cannot come: no waypoint of the level was given");
         return nullptr;
     }
-    auto* companion = TVZ::tarvel::Create<CCompanion>();
-    SetCompanion(companion);
+    // A level has one companion: one already on the level comes to the point.
+    CCompanion* companion = GetCompanion();
+    if (!companion)
+    {
+        companion = TVZ::tarvel::Create<CCompanion>();
+        SetCompanion(companion);
+    }
+    else if (TVZ::tarvel::ui::CBaseWidget* parent = companion->GetParent())
+    {
+        parent->RemoveChild(companion);
+    }
     PlacePerson(*companion, *point, true);
     companion->SetAlwaysVisible(true);
     companion->SetAnimation(companion->GetIdleWidget());
@@ -216,7 +225,7 @@ void CField::SendPersonsToFinish()
     const bool gv = g_GameScene && g_GameScene->IsGVMode();
     const SLevelBalance& record = CBalanceConfig::GetInstance().GetLevel(m_Level, gv);
     if (!finish)
-        TVZ::PrintError("Level %d has no finish point: nobody walks to the finish", m_Level);
+        TVZ::PrintError("Level %d has no finish point: nobody walks to the finish, the level finishes at once", m_Level);
     if (finish && !record.only_hero_finish)
     {
         int k = 0;
@@ -249,6 +258,9 @@ void CField::SendPersonsToFinish()
     TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
     if (!manual && !m_FinishScript.empty() && lua.IsStarted())
         lua.RunWithThis(nullptr, m_FinishScript);
+    // Without a finish point nobody can walk on from it: the level finishes at once.
+    if (!finish && g_GameScene)
+        g_GameScene->FinishLevel(false);
 }
 
 SGamePoint* CField::FindPoint(int id) const

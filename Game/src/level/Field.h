@@ -70,7 +70,8 @@ public:
     // The companion comes to live in a warrior building: on its point, hidden, at home there.
     CCompanion* SpawnCompanion(CBasePathObject* building);
     // The companion comes in on a point named by a level script, standing in his idle pose; he
-    // fades in over 0.35 s (at once in the fast form).
+    // fades in over 0.35 s (at once in the fast form). A companion already on the level is the
+    // one who comes.
     CCompanion* ActivateCompanion(SGamePoint* point);
     CCompanion* ActivateCompanionFast(SGamePoint* point);
     // The master comes to live in his building: on its point, standing in his idle pose when
@@ -78,7 +79,8 @@ public:
     CMaster* SpawnMaster(CBasePathObject* building, bool shown);
     // The level is won: the active workers walk to the finish one after another (0.3 s apart;
     // none when the level's record lets only the hero finish), the hero walks there at once, and
-    // the level's finish script runs unless the level finishes by script.
+    // the level's finish script runs unless the level finishes by script. A level without a
+    // finish point finishes at once.
     void SendPersonsToFinish();
 
     std::string GetSkin() const { return m_Skin; }

@@ -13,6 +13,7 @@
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
+#include "objects/PersonSpotObject.h"
 #include "persons/Companion.h"
 #include "persons/Master.h"
 #include "persons/Worker.h"
@@ -422,7 +423,6 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
     {
         arrow->SetColor(TVZ::Color::FromPacked(0x00FFFFFF), true);
         arrow->SetScaleF(ARROW_SCALE, ARROW_SCALE, ARROW_SCALE);
-        arrow->SetPosition(object->GetPosition());
         auto* queue = Create<helpers::CActionQueue>();
         queue->AddAction(new helpers::CShowAction(ARROW_FADE, arrow, EASE_LINEAR, -1.0f));
         auto* shown = new helpers::CCallbackAction([record = std::weak_ptr<SGameAction>(action)] {
@@ -431,17 +431,30 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
         });
         queue->AddAction(shown);
         action->arrowQueue.Reset(queue);
-        if (CBaseWidget* container = GetArrowContainer())
+        // Over a guard or a mummy the arrow walks with the person that carries the road spot.
+        const auto* spot = dynamic_cast<const CPersonSpotObject*>(object);
+        CPerson* carrier = (kind == E_ACTION_COMPANION_FIGHT_GUARD || kind == E_ACTION_COMPANION_FIGHT_MUMMY) && spot
+                               ? spot->GetPerson()
+                               : nullptr;
+        CBaseWidget* container = GetArrowContainer();
+        if (CBaseWidget* former = arrow->GetParent())
+            former->RemoveChild(arrow);
+        if (carrier)
         {
-            if (CBaseWidget* former = arrow->GetParent())
-                former->RemoveChild(arrow);
-            container->AddChild(arrow);
-            container->AddChild(queue);
+            arrow->SetPosition(TVZ::Vector());
+            arrow->SetLayer(2);
+            carrier->AddChild(arrow);
         }
         else
         {
-            queue->Destroy();
+            arrow->SetPosition(object->GetPosition());
+            if (container)
+                container->AddChild(arrow);
         }
+        if (container)
+            container->AddChild(queue);
+        else
+            queue->Destroy();
     }
     // 9.
     QueueAction(action);
