@@ -59,13 +59,12 @@ public:
     void GetOutputSize(int& w, int& h) const override { m_Device->GetOutputSize(w, h); }
     void SetProjection(int w, int h, const float* m) override { m_Device->SetProjection(w, h, m); }
     void Clear(uint32_t color) override { Timed([&] { m_Device->Clear(color); }); }
-    void ClearStencil() override { m_Device->ClearStencil(); }
     void SetBlendMode(int mode) override { m_Device->SetBlendMode(mode); }
-    void SetStencilMode(TVZ::EStencilMode mode) override { m_Device->SetStencilMode(mode); }
+    void SetClip(const TVZ::SClipState& clip) override { m_Device->SetClip(clip); }
     void SetTextureWrap(bool wrap) override { m_Device->SetTextureWrap(wrap); }
-    void Draw(TVZ::STextureInfo* t, const TVZ::SVertex* v, int nv, const uint16_t* i, int ni) override
+    void Draw(const TVZ::SDrawBatch& batch) override
     {
-        Timed([&] { m_Device->Draw(t, v, nv, i, ni); });
+        Timed([&] { m_Device->Draw(batch); });
     }
     void Present() override { Timed([&] { m_Device->Present(); }); }
     bool ReadPixels(int x, int y, int w, int h, uint8_t* rgb) override { return m_Device->ReadPixels(x, y, w, h, rgb); }
@@ -146,8 +145,8 @@ int main(int argc, char** argv)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Window* window = SDL_CreateWindow("sprites", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH, HEIGHT,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;

@@ -237,31 +237,52 @@ TEST_F(Batches, DiagonalLineIsTwiceTheThicknessWide)
     EXPECT_NEAR((v[1].x - v[0].x) * 30 + (v[1].y - v[0].y) * 40, 0.0f, 1e-3); // across the line
 }
 
+// The mask is not drawn: it becomes the clip of the batches after Apply, and End removes it.
 TEST_F(Batches, ClipMaskStatesPerBatch)
 {
     CQuadMesh view;
     STransform origin;
     m_Render.BeginFrame();
     m_Render.BeginClipMask();
-    view.Draw(m_Render, &m_A, origin, 1024, 768);
+    view.Draw(m_Render, &m_A, origin, 512, 384);
     m_Render.ApplyClipMask();
     Quads(&m_A, 2);
     m_Render.EndClipMask();
     Quads(&m_A, 1);
     m_Render.EndFrame();
-    ASSERT_EQ(m_Device->draws.size(), 3u);
-    EXPECT_EQ(m_Device->draws[0].stencil, EStencilMode::WriteMask);
-    EXPECT_EQ(m_Device->draws[1].stencil, EStencilMode::ApplyMask);
-    EXPECT_EQ(m_Device->draws[1].Quads(), 2);
-    EXPECT_EQ(m_Device->draws[2].stencil, EStencilMode::Off);
-    EXPECT_EQ(m_Device->stencilClears, 1);
-    // The view quad: untransformed, around the origin, at the size given.
-    const std::vector<SVertex>& v = m_Device->draws[0].vertices;
-    EXPECT_EQ(v[0].x, -512.0f);
-    EXPECT_EQ(v[0].y, -384.0f);
-    EXPECT_EQ(v[3].x, 512.0f);
-    EXPECT_EQ(v[3].y, 384.0f);
-    EXPECT_EQ(v[0].color, 0xFF000000u);
+    ASSERT_EQ(m_Device->draws.size(), 2u);
+    EXPECT_EQ(m_Render.GetDrawCalls(), 2);
+    EXPECT_EQ(m_Device->draws[0].Quads(), 2);
+    // The view quad: untransformed, around the origin, at the size given; on a 1024 x 768
+    // output its edges lie on the centres of the pixels 256 and 768 across, 192 and 576 down.
+    const SClipState& inside = m_Device->draws[0].clip;
+    EXPECT_TRUE(inside.scissor);
+    EXPECT_EQ(inside.maskCount, 0);
+    EXPECT_EQ(inside.left, 256);
+    EXPECT_EQ(inside.right, 768);
+    EXPECT_EQ(inside.top, 192);
+    EXPECT_EQ(inside.bottom, 576);
+    EXPECT_TRUE(m_Device->draws[1].clip.IsOff());
+}
+
+// A mask over the whole output (the window's aspect is the design's) sets no clip at all.
+TEST_F(Batches, MaskOverTheWholeOutputIsNoClip)
+{
+    CQuadMesh view;
+    for (float width : {1024.0f, 1100.0f})
+    {
+        m_Device->Reset();
+        m_Render.BeginFrame();
+        m_Render.BeginClipMask();
+        view.Draw(m_Render, &m_A, STransform(), width, 768);
+        m_Render.ApplyClipMask();
+        Quads(&m_A, 1);
+        m_Render.EndClipMask();
+        m_Render.EndFrame();
+        ASSERT_EQ(m_Device->draws.size(), 1u);
+        EXPECT_TRUE(m_Device->draws[0].clip.IsOff()) << width;
+        EXPECT_EQ(m_Device->clipChanges, 0) << width;
+    }
 }
 
 TEST_F(Batches, StatesAreAppliedAgainAfterADeviceReset)
