@@ -1,6 +1,7 @@
-// bench/sprites N SIZE [shot=PATH.ppm]
+// bench/sprites N SIZE [shot=PATH.ppm] [warmup=S] [measure=S]
 // N sprites of SIZE x SIZE pixels (8 or 32), one texture, nearest filtering, normal blending,
-// moving on fixed paths in a 1366 x 768 window; prints the frame rate and the time per frame.
+// moving on fixed paths in a 1366 x 768 window; prints the frame rate and the time per frame
+// over S seconds (3) after S seconds of warm-up (1).
 #include "core/Transform.h"
 #include "platform/RenderDevice.h"
 #include "render/ImageDecoder.h"
@@ -62,6 +63,11 @@ public:
     void SetBlendMode(int mode) override { m_Device->SetBlendMode(mode); }
     void SetClip(const TVZ::SClipState& clip) override { m_Device->SetClip(clip); }
     void SetTextureWrap(bool wrap) override { m_Device->SetTextureWrap(wrap); }
+    bool AcquireBatch(int nv, int ni, TVZ::SVertex*& v, uint16_t*& i) override
+    {
+        return m_Device->AcquireBatch(nv, ni, v, i);
+    }
+    void ReleaseBatch() override { m_Device->ReleaseBatch(); }
     void Draw(const TVZ::SDrawBatch& batch) override
     {
         Timed([&] { m_Device->Draw(batch); });
@@ -121,17 +127,31 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: sprites N SIZE [shot=PATH.ppm]\n");
+        std::fprintf(stderr, "usage: sprites N SIZE [shot=PATH.ppm] [warmup=S] [measure=S]\n");
         return 2;
     }
     const int count = std::atoi(argv[1]);
     const int size = std::atoi(argv[2]);
     std::string shot;
-    if (argc > 3 && std::strncmp(argv[3], "shot=", 5) == 0)
-        shot = argv[3] + 5;
-    if (count <= 0 || (size != 8 && size != 32))
+    double warmup = 1.0;
+    double measure = 3.0;
+    for (int i = 3; i < argc; ++i)
     {
-        std::fprintf(stderr, "sprites: N must be positive and SIZE 8 or 32\n");
+        if (std::strncmp(argv[i], "shot=", 5) == 0)
+            shot = argv[i] + 5;
+        else if (std::strncmp(argv[i], "warmup=", 7) == 0)
+            warmup = std::atof(argv[i] + 7);
+        else if (std::strncmp(argv[i], "measure=", 8) == 0)
+            measure = std::atof(argv[i] + 8);
+        else
+        {
+            std::fprintf(stderr, "sprites: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (count <= 0 || (size != 8 && size != 32) || !(warmup >= 0.0) || !(measure > 0.0))
+    {
+        std::fprintf(stderr, "sprites: N must be positive, SIZE 8 or 32, warm-up and measure seconds positive\n");
         return 2;
     }
 
@@ -227,7 +247,7 @@ int main(int argc, char** argv)
         ++frame;
 
         const double now = WallSeconds();
-        if (!measuring && now - start >= 1.0)
+        if (!measuring && now - start >= warmup)
         {
             measuring = true;
             measureWall = now;
@@ -238,7 +258,7 @@ int main(int argc, char** argv)
         else if (measuring)
         {
             ++measuredFrames;
-            if (now - measureWall >= 3.0 && (shot.empty() || frame > 100))
+            if (now - measureWall >= measure && (shot.empty() || frame > 100))
                 break;
         }
     }

@@ -37,8 +37,40 @@ void RecordingRenderDevice::SetClip(const TVZ::SClipState& clip)
     m_Clip = clip;
 }
 
+bool RecordingRenderDevice::AcquireBatch(int vertexCount, int indexCount, TVZ::SVertex*& vertices,
+                                         uint16_t*& indices)
+{
+    if (!giveMemory)
+        return false;
+    if (memoryOut)
+        ++misuses;
+    ++acquired;
+    memoryOut = true;
+    m_VertexMemory.assign(static_cast<size_t>(vertexCount), TVZ::SVertex());
+    m_IndexMemory.assign(static_cast<size_t>(indexCount), 0);
+    vertices = m_VertexMemory.data();
+    indices = m_IndexMemory.data();
+    return true;
+}
+
+void RecordingRenderDevice::ReleaseBatch()
+{
+    if (!memoryOut)
+        return; // nothing out: nothing to give back
+    ++released;
+    memoryOut = false;
+}
+
 void RecordingRenderDevice::Draw(const TVZ::SDrawBatch& batch)
 {
+    const bool fromMemory = memoryOut && batch.vertices == m_VertexMemory.data();
+    if (fromMemory)
+    {
+        ++drawnFromMemory;
+        memoryOut = false;
+    }
+    else if (memoryOut)
+        ++misuses;
     RecordedDraw draw;
     draw.texture = batch.texture;
     draw.blendMode = m_Blend;

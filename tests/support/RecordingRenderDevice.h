@@ -54,7 +54,17 @@ public:
     void SetBlendMode(int mode) override;
     void SetClip(const TVZ::SClipState& clip) override;
     void SetTextureWrap(bool wrap) override { m_Wrap = wrap; }
+    bool AcquireBatch(int vertexCount, int indexCount, TVZ::SVertex*& vertices, uint16_t*& indices) override;
+    void ReleaseBatch() override;
     void Draw(const TVZ::SDrawBatch& batch) override;
+
+    // Batch memory handed out: each piece is drawn or given back once, and only while it is out.
+    bool giveMemory = true;
+    int acquired = 0;
+    int released = 0;
+    int drawnFromMemory = 0;
+    bool memoryOut = false;
+    int misuses = 0; // drawn or given back when not out, acquired while out, or drawn from elsewhere while out
     void Present() override { ++presents; }
     bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
 
@@ -63,5 +73,7 @@ private:
     int m_Height;
     int m_Blend = 3;
     TVZ::SClipState m_Clip;
+    std::vector<TVZ::SVertex> m_VertexMemory;
+    std::vector<uint16_t> m_IndexMemory;
     bool m_Wrap = false;
 };

@@ -78,7 +78,12 @@ public:
     virtual void SetClip(const SClipState& clip) = 0;
     virtual void SetTextureWrap(bool wrap) = 0;
 
-    // One indexed triangle list.
+    // Memory for the next batch, room for the counts given, which the renderer fills in place
+    // and hands to Draw; ReleaseBatch gives it up undrawn. False: the renderer keeps its own.
+    virtual bool AcquireBatch(int vertexCount, int indexCount, SVertex*& vertices, uint16_t*& indices) = 0;
+    virtual void ReleaseBatch() = 0;
+
+    // One indexed triangle list, in acquired memory or anywhere else.
     virtual void Draw(const SDrawBatch& batch) = 0;
 
     virtual void Present() = 0;

@@ -22,10 +22,14 @@ CRender::CRender()
     std::copy(QUAD, QUAD + 6, m_LineMesh.GetIndices());
     std::fill(m_Combined, m_Combined + 16, 0.0f);
     m_Combined[0] = m_Combined[5] = m_Combined[10] = m_Combined[15] = 1.0f;
-    ResetBatch();
+    CloseBatch();
 }
 
-CRender::~CRender() = default;
+CRender::~CRender()
+{
+    CloseBatch();
+    ReleaseMainMutex();
+}
 
 void CRender::Init()
 {
@@ -34,6 +38,7 @@ void CRender::Init()
 
 void CRender::Init(std::unique_ptr<IRenderDevice> device)
 {
+    CloseBatch();
     m_Device = std::move(device);
     m_CurrentTexture = nullptr;
     if (m_Device != nullptr && !m_Device->Create())
@@ -97,8 +102,33 @@ void CRender::ResetBatch()
     m_BatchIndices = 0;
     m_VertexBase = 0;
     m_BatchColors = 0xFFFFFFFFu;
-    m_VertexWrite = m_Vertices.get();
-    m_IndexWrite = m_Indices.get();
+    m_VertexWrite = m_VertexStart;
+    m_IndexWrite = m_IndexStart;
+}
+
+void CRender::OpenBatch()
+{
+    CloseBatch();
+    SVertex* vertices = nullptr;
+    uint16_t* indices = nullptr;
+    if (m_Device != nullptr && m_Device->AcquireBatch(MAX_BATCH_VERTICES, MAX_BATCH_INDICES, vertices, indices))
+    {
+        // The device's own memory, locked with discard: meshes are copied straight in.
+        m_VertexStart = vertices;
+        m_IndexStart = indices;
+        m_Acquired = true;
+    }
+    ResetBatch();
+}
+
+void CRender::CloseBatch()
+{
+    if (m_Acquired && m_Device != nullptr)
+        m_Device->ReleaseBatch();
+    m_Acquired = false;
+    m_VertexStart = m_Vertices.get();
+    m_IndexStart = m_Indices.get();
+    ResetBatch();
 }
 
 void CRender::BeginFrame()
@@ -107,9 +137,10 @@ void CRender::BeginFrame()
     m_ClipApplied = false;
     m_HaveLastClip = false;
     SetClip(SClipState());
+    CloseBatch();
     if (m_Device != nullptr)
         m_Device->Clear(m_ClearColor);
-    ResetBatch();
+    OpenBatch();
     m_DrawCalls = 0;
     m_FrameTriangles = 0;
     m_RejectedMeshes = 0;
@@ -142,10 +173,16 @@ void CRender::SetRenderMode(int mode)
         ApplySpriteStates();
 }
 
-void CRender::Flush(bool)
+void CRender::Flush(bool relock)
 {
     if (m_BatchTriangles == 0)
+    {
+        if (!relock)
+            CloseBatch();
+        if (!m_Appending)
+            ReleaseMainMutex();
         return;
+    }
     ++m_DrawCalls;
     if (m_RenderMode != 0)
     {
@@ -162,20 +199,50 @@ void CRender::Flush(bool)
     {
         SDrawBatch batch;
         batch.texture = m_CurrentTexture;
-        batch.vertices = m_Vertices.get();
-        batch.vertexCount = static_cast<int>(m_VertexWrite - m_Vertices.get());
-        batch.indices = m_Indices.get();
-        batch.indexCount = static_cast<int>(m_IndexWrite - m_Indices.get());
+        batch.vertices = m_VertexStart;
+        batch.vertexCount = static_cast<int>(m_VertexWrite - m_VertexStart);
+        batch.indices = m_IndexStart;
+        batch.indexCount = static_cast<int>(m_IndexWrite - m_IndexStart);
         batch.opaqueWhite = m_BatchColors == 0xFFFFFFFFu;
-        m_Device->Draw(batch);
+        m_Device->Draw(batch); // the acquired memory goes with it
+        m_Acquired = false;
     }
-    ResetBatch();
+    if (relock)
+        OpenBatch();
+    else
+        CloseBatch();
+    if (!m_Appending)
+        ReleaseMainMutex();
+}
+
+void CRender::HoldMainMutex()
+{
+    if (m_HoldsMainMutex)
+        return;
+    g_MainMutex.lock();
+    m_HoldsMainMutex = true;
+}
+
+void CRender::ReleaseMainMutex()
+{
+    if (!m_HoldsMainMutex)
+        return;
+    m_HoldsMainMutex = false;
+    g_MainMutex.unlock();
 }
 
 void CRender::AddMesh(STextureInfo* texture, const CSpriteMesh& mesh)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_MainMutex);
+    // Held from the batch's first mesh until the batch is drawn: a loading step never runs
+    // during an append, and a run of appends pays for the lock once.
+    HoldMainMutex();
+    m_Appending = true;
+    AppendMesh(texture, mesh);
+    m_Appending = false;
+}
 
+void CRender::AppendMesh(STextureInfo* texture, const CSpriteMesh& mesh)
+{
     const int vertexCount = mesh.GetVertexCount();
     const int indexCount = mesh.GetIndexCount();
     if (vertexCount <= 0 || indexCount <= 0 || vertexCount >= MAX_BATCH_VERTICES ||

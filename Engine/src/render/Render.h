@@ -64,7 +64,9 @@ public:
     // Draws the open batch.
     virtual void Flush(bool relock);
 
-    // Appends a mesh to the batch; texture null (or without pixels) draws untextured.
+    // Appends a mesh to the batch; texture null (or without pixels) draws untextured. The main
+    // mutex is taken at a batch's first mesh and let go when the batch is drawn (or the frame
+    // ends), so no loading step runs while meshes are appended.
     void AddMesh(STextureInfo* texture, const CSpriteMesh& mesh);
 
     void SetBlendMode(int mode);
@@ -123,6 +125,13 @@ private:
 
     void ApplySpriteStates();
     void ResetBatch();
+    // Points the batch at the device's memory when it gives some (else at the renderer's own);
+    // CloseBatch gives back memory that was not drawn.
+    void OpenBatch();
+    void CloseBatch();
+    void HoldMainMutex();
+    void ReleaseMainMutex();
+    void AppendMesh(STextureInfo* texture, const CSpriteMesh& mesh);
     void NotifyRenderChange(int type);
     Vector ReadViewScale() const;
     bool ReadCheats() const;
@@ -145,6 +154,11 @@ private:
     // The open batch, copied into the device's buffers at each flush.
     std::unique_ptr<SVertex[]> m_Vertices;
     std::unique_ptr<uint16_t[]> m_Indices;
+    SVertex* m_VertexStart = nullptr; // of the open batch: the device's memory or the arrays above
+    uint16_t* m_IndexStart = nullptr;
+    bool m_Acquired = false;
+    bool m_HoldsMainMutex = false; // from a batch's first mesh until it is drawn
+    bool m_Appending = false;
     SVertex* m_VertexWrite = nullptr;
     uint16_t* m_IndexWrite = nullptr;
     STextureInfo* m_CurrentTexture = nullptr;

@@ -164,10 +164,10 @@ void ReleaseDeviceTexture(STextureInfo& texture)
 CGLRenderDevice::CGLRenderDevice()
 {
     // Software rasterisers bin long draws on one thread and draw whole quads as rectangles
-    // only in runs of at most 1,020 indices; handing over the commands every 30,000 indices
+    // only in runs of at most 1,020 indices; handing over the commands every 60,000 indices
     // lets them fill pixels while the rest of the frame is built.
     SetMaxIndicesPerDraw(IntFromEnvironment("TVZ_MAX_DRAW_INDICES", 1020));
-    SetFlushIndices(IntFromEnvironment("TVZ_FLUSH_INDICES", 30000));
+    SetFlushIndices(IntFromEnvironment("TVZ_FLUSH_INDICES", 60000));
 }
 
 CGLRenderDevice::~CGLRenderDevice()
@@ -276,6 +276,8 @@ void CGLRenderDevice::Destroy()
     if (!m_Created)
         return;
     m_Created = false;
+    m_MappedVertices = nullptr;
+    m_MappedIndices = nullptr;
     if (SDL_GL_GetCurrentContext() == nullptr)
         return; // the context and everything in it are gone already
     glDeleteSamplers(4, m_Samplers);
@@ -477,18 +479,75 @@ void CGLRenderDevice::BindTexture(STextureInfo* texture)
     }
 }
 
+void CGLRenderDevice::MakeRoom(GLsizeiptr vertexBytes, GLsizeiptr indexBytes)
+{
+    if (m_VertexOffset + vertexBytes <= VERTEX_RING_BYTES && m_IndexOffset + indexBytes <= INDEX_RING_BYTES)
+        return;
+    // New storage for both rings: draws still reading the old one keep it.
+    glBufferData(GL_ARRAY_BUFFER, VERTEX_RING_BYTES, nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, INDEX_RING_BYTES, nullptr, GL_STREAM_DRAW);
+    m_VertexOffset = 0;
+    m_IndexOffset = 0;
+}
+
+bool CGLRenderDevice::AcquireBatch(int vertexCount, int indexCount, SVertex*& vertices, uint16_t*& indices)
+{
+    ReleaseBatch();
+    const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertexCount) * sizeof(SVertex);
+    const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(indexCount) * sizeof(uint16_t);
+    if (!m_Created || vertexCount <= 0 || indexCount <= 0 || vertexBytes > VERTEX_RING_BYTES ||
+        indexBytes > INDEX_RING_BYTES)
+        return false;
+    MakeRoom(vertexBytes, indexBytes);
+    // Ranges never handed to a draw since the ring's storage was made: no waiting for draws.
+    const GLbitfield access =
+        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_FLUSH_EXPLICIT_BIT;
+    void* v = glMapBufferRange(GL_ARRAY_BUFFER, m_VertexOffset, vertexBytes, access);
+    void* i = v != nullptr ? glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, m_IndexOffset, indexBytes, access) : nullptr;
+    if (i == nullptr)
+    {
+        if (v != nullptr)
+            glUnmapBuffer(GL_ARRAY_BUFFER);
+        return false;
+    }
+    m_MappedVertices = static_cast<SVertex*>(v);
+    m_MappedIndices = static_cast<uint16_t*>(i);
+    vertices = m_MappedVertices;
+    indices = m_MappedIndices;
+    return true;
+}
+
+void CGLRenderDevice::ReleaseBatch()
+{
+    if (m_MappedVertices == nullptr)
+        return;
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+    m_MappedVertices = nullptr;
+    m_MappedIndices = nullptr;
+}
+
 void CGLRenderDevice::Stream(const SDrawBatch& batch, GLintptr& vertexOffset, GLintptr& indexOffset)
 {
     const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(batch.vertexCount) * sizeof(SVertex);
     const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(batch.indexCount) * sizeof(uint16_t);
-    if (m_VertexOffset + vertexBytes > VERTEX_RING_BYTES || m_IndexOffset + indexBytes > INDEX_RING_BYTES)
+    if (m_MappedVertices != nullptr && batch.vertices == m_MappedVertices && batch.indices == m_MappedIndices)
     {
-        // New storage for both rings: draws still reading the old one keep it.
-        glBufferData(GL_ARRAY_BUFFER, VERTEX_RING_BYTES, nullptr, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, INDEX_RING_BYTES, nullptr, GL_STREAM_DRAW);
-        m_VertexOffset = 0;
-        m_IndexOffset = 0;
+        // Written in place: only what was filled goes to the device.
+        glFlushMappedBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes);
+        glFlushMappedBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+        m_MappedVertices = nullptr;
+        m_MappedIndices = nullptr;
+        vertexOffset = m_VertexOffset;
+        indexOffset = m_IndexOffset;
+        m_VertexOffset += vertexBytes;
+        m_IndexOffset += indexBytes;
+        return;
     }
+    ReleaseBatch();
+    MakeRoom(vertexBytes, indexBytes);
     glBufferSubData(GL_ARRAY_BUFFER, m_VertexOffset, vertexBytes, batch.vertices);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, m_IndexOffset, indexBytes, batch.indices);
     vertexOffset = m_VertexOffset;
@@ -502,11 +561,14 @@ void CGLRenderDevice::Draw(const SDrawBatch& batch)
     if (!m_Created || batch.vertexCount <= 0 || batch.indexCount <= 0 || batch.vertices == nullptr ||
         batch.indices == nullptr || static_cast<GLsizeiptr>(batch.vertexCount) * sizeof(SVertex) > VERTEX_RING_BYTES ||
         static_cast<GLsizeiptr>(batch.indexCount) * sizeof(uint16_t) > INDEX_RING_BYTES)
+    {
+        ReleaseBatch();
         return;
+    }
     if (m_Clip.maskCount > 0)
         UseProgram(PROGRAM_MASKED);
     else
-        UseProgram(batch.opaqueWhite ? PROGRAM_UNTINTED : PROGRAM_TINTED);
+        UseProgram(batch.opaqueWhite && !std::getenv("TVZ_EXP_TINTED") ? PROGRAM_UNTINTED : PROGRAM_TINTED);
     BindTexture(batch.texture);
     GLintptr vertexOffset = 0;
     GLintptr indexOffset = 0;
@@ -532,6 +594,7 @@ void CGLRenderDevice::Present()
 {
     if (!m_Created)
         return;
+    ReleaseBatch();
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (window != nullptr)
         SDL_GL_SwapWindow(window);

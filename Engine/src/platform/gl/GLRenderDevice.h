@@ -10,8 +10,9 @@ namespace TVZ
 // Three programs: texture times vertex colour; the texture alone, for batches whose vertices are
 // all opaque white; and texture times colour that discards fragments outside rotated clip masks,
 // used only while such a mask is set. Axis-aligned clips are scissor rectangles. One streaming
-// vertex and index ring, a 1 x 1 white texture for untextured draws, and four samplers (clamp
-// or wrap, linear or nearest). Device textures are made from the records' pixels at first use.
+// vertex and index ring, into which batches are written in place through a mapping; a 1 x 1
+// white texture for untextured draws, and four samplers (clamp or wrap, linear or nearest).
+// Device textures are made from the records' pixels at first use.
 class CGLRenderDevice : public IRenderDevice
 {
 public:
@@ -26,6 +27,8 @@ public:
     void SetBlendMode(int mode) override;
     void SetClip(const SClipState& clip) override;
     void SetTextureWrap(bool wrap) override;
+    bool AcquireBatch(int vertexCount, int indexCount, SVertex*& vertices, uint16_t*& indices) override;
+    void ReleaseBatch() override;
     void Draw(const SDrawBatch& batch) override;
     void Present() override;
     bool ReadPixels(int x, int y, int width, int height, uint8_t* rgb) override;
@@ -62,6 +65,7 @@ private:
     void BindTexture(STextureInfo* texture);
     void Upload(STextureInfo& texture);
     void Stream(const SDrawBatch& batch, GLintptr& vertexOffset, GLintptr& indexOffset);
+    void MakeRoom(GLsizeiptr vertexBytes, GLsizeiptr indexBytes);
     void FreeReleasedTextures();
 
     bool m_Created = false;
@@ -79,6 +83,8 @@ private:
     GLuint m_IndexBuffer = 0;
     GLintptr m_VertexOffset = 0; // next free byte of the rings
     GLintptr m_IndexOffset = 0;
+    SVertex* m_MappedVertices = nullptr; // the acquired batch, while mapped
+    uint16_t* m_MappedIndices = nullptr;
     GLuint m_WhiteTexture = 0;
     GLuint m_Samplers[4] = {0, 0, 0, 0};
     GLuint m_BoundTexture = 0;
