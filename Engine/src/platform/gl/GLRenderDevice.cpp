@@ -311,15 +311,8 @@ void CGLRenderDevice::SetProjection(int width, int height, const float* matrix)
     ++m_MatrixVersion;
     if (height != m_ViewHeight)
         ++m_MaskVersion; // the masks count rows from the top
-    m_ViewWidth = width;
     m_ViewHeight = height;
-    ApplyScissor();
-    if (m_CurrentProgram >= 0)
-    {
-        const int current = m_CurrentProgram;
-        m_CurrentProgram = -1;
-        UseProgram(static_cast<EProgram>(current));
-    }
+    ApplyScissor(); // the next draw hands the matrix to its program
 }
 
 void CGLRenderDevice::UseProgram(EProgram index)
@@ -568,7 +561,7 @@ void CGLRenderDevice::Draw(const SDrawBatch& batch)
     if (m_Clip.maskCount > 0)
         UseProgram(PROGRAM_MASKED);
     else
-        UseProgram(batch.opaqueWhite && !std::getenv("TVZ_EXP_TINTED") ? PROGRAM_UNTINTED : PROGRAM_TINTED);
+        UseProgram(batch.opaqueWhite ? PROGRAM_UNTINTED : PROGRAM_TINTED);
     BindTexture(batch.texture);
     GLintptr vertexOffset = 0;
     GLintptr indexOffset = 0;

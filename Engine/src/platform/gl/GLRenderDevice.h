@@ -75,7 +75,6 @@ private:
     float m_Matrix[16] = {};
     unsigned m_MatrixVersion = 1;
     unsigned m_MaskVersion = 1;
-    int m_ViewWidth = 0;
     int m_ViewHeight = 0;
     SClipState m_Clip;
     GLuint m_VertexArray = 0;
