@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev liblua5.2-dev libpugixml-dev
   libogg-dev libvorbis-dev libtheora-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libopenal-dev
-  libsdl2-dev libepoxy-dev xvfb xauth mesa-utils libgl1-mesa-dri libfreetype-dev fonts-dejavu-core)
+  libsdl2-dev libx11-dev libepoxy-dev xvfb xauth mesa-utils libgl1-mesa-dri libfreetype-dev fonts-dejavu-core)
 
 JOBS=$(nproc 2>/dev/null || echo 4)
 
@@ -35,6 +35,25 @@ test_env() {
   export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS=2
 }
 
+# Every test program once as one process, as ctest never runs them: state that one test leaves
+# behind for the next is caught here.
+run_whole() { # run_whole <build dir>
+  local dir failed=() program log
+  dir=$(cd "$1" && pwd)
+  for program in "$dir"/bin/tests_*; do
+    [ -x "$program" ] || continue
+    log="$dir/$(basename "$program").whole.log"
+    if (cd "$dir/tests" && "$program" --gtest_brief=1 >"$log" 2>&1); then
+      echo "whole run: $(basename "$program") passed"
+    else
+      echo "whole run: $(basename "$program") FAILED"
+      tail -n 60 "$log" || true
+      failed+=("$program")
+    fi
+  done
+  [ ${#failed[@]} -eq 0 ]
+}
+
 case "${1:-}" in
   run)
     install_packages
@@ -49,12 +68,14 @@ case "${1:-}" in
     test_env
     build build
     ctest --test-dir build --output-on-failure -j "$JOBS" -LE x11
+    run_whole build
     if ctest --test-dir build -N -L x11 | grep -q "Total Tests: [1-9]"; then
       SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1366x768x24" \
         ctest --test-dir build --output-on-failure -L x11
     fi
     # Sanitizer build: every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DTVZ_SANITIZE=address,undefined
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_whole build-asan
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "x11|nosan"
     ;;

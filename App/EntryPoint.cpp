@@ -4,6 +4,7 @@
 #include "core/Console.h"
 #include "core/GameApplication.h"
 #include "platform/SingleInstance.h"
+#include "profiles/RegisterProfiles.h"
 
 #include <cstdlib>
 
@@ -26,6 +27,13 @@ int EntryPoint()
 }
 
 void GameMain()
+{
+    TVZ::CGameApplication& app = SetUpGame();
+    app.Run();
+    app.m_PlayersManager.SaveAll();
+}
+
+TVZ::CGameApplication& SetUpGame()
 {
     g_Application = new TVZ::CGameApplication();
     TVZ::CGameApplication& app = *g_Application;
@@ -62,9 +70,7 @@ void GameMain()
     if (useLog && !app.m_Log.Open(*app.m_FileSystem, "log.txt"))
         TVZ::PrintError("Cannot open the log file log.txt");
 
-    // the game's profile class (CRunnerPlayer) is plugged in here with SetProfileFactory
+    RegisterProfiles(app.m_PlayersManager);
     app.m_PlayersManager.Init(playersCount);
-
-    app.Run();
-    app.m_PlayersManager.SaveAll();
+    return app;
 }

@@ -3,7 +3,10 @@
 #include "SceneGallery.h"
 
 #include "helpers/ReplayHelper.h"
+#include "level/PathObjectFactory.h"
 #include "managers/ScenesManager.h"
+#include "objects/RegisterPathObjects.h"
+#include "particles/WidgetTypes.h"
 #include "script/LuaManager.h"
 #include "ui/BaseWidget.h"
 #include "ui/CursorWidget.h"
@@ -18,6 +21,8 @@ void HandleStart()
 {
     // The script state, with the engine's classes.
     TVZ::CLuaManager::GetInstance().Init();
+    // The layout types of the areas above the widget framework, one call per area.
+    TVZ::tarvel::particles::RegisterWidgetTypes();
     // From now on the other handlers act.
     g_ScenesManager = &TVZ::tarvel::managers::CScenesManager::GetInstance();
     // the scene factories "game", "splash", "title", "map", "preloader" are registered here
@@ -35,6 +40,8 @@ void HandleStart()
         cursor->SetScaleF(0.75f, 0.75f, 0.75f);
     }
     // the widget types "map_marker" and "tutorial_arrow" are registered here
+    // The path-object types the level files name.
+    RegisterPathObjects(CPathObjectFactory::GetInstance());
     std::string startScene;
     g_Application->m_Config.GetString("start_scene", startScene);
     // "map_gv": the map scene of the bonus chapter (Create<CSceneMap>, InitGV, SetScene) goes here

@@ -1,6 +1,7 @@
 // The program itself, started as players start it (no window system: the offscreen driver).
 #include "ChildProcess.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -116,6 +117,22 @@ protected:
         return process.Wait(START_SECONDS);
     }
 
+    // A first run on the shipped data: it runs, ends with 1, prints no error line and, as the
+    // shipped configuration asks, has a player. Gives what the program printed.
+    std::string RunCleanly()
+    {
+        ChildProcess game;
+        EXPECT_TRUE(Start(game));
+        ExpectRunning(game);
+        EXPECT_EQ(Stop(game), 1);
+        const std::string errors = game.Errors();
+        EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("Error: "), std::string::npos) << errors;
+        const std::string list = ReadFile(m_Root / "data/Emberfold Games/Stonewake/players.dat");
+        EXPECT_NE(list.find("current_player=\"0\""), std::string::npos) << list;
+        return errors;
+    }
+
     fs::path m_Root;
     fs::path m_Program;
     std::string m_DataHome;
@@ -139,22 +156,42 @@ TEST_F(ProgramTest, SecondCopyBringsTheFirstToTheFrontAndExitsWithZero)
 
 TEST_F(ProgramTest, NormalRunEndsWithExitCodeOneAndSavesThePlayersList)
 {
-    ChildProcess game;
-    ASSERT_TRUE(Start(game));
-    ExpectRunning(game);
-    EXPECT_EQ(Stop(game), 1);
-    const std::string errors = game.Errors();
+    // The shipped start scene, its layouts, pictures and sounds load without an error line.
+    const std::string errors = RunCleanly();
     EXPECT_NE(errors.find("WM_Quit"), std::string::npos) << errors;
     EXPECT_NE(errors.find("Stopped"), std::string::npos) << errors;
-    // The shipped start scene, its layouts, pictures and sounds load without an error line.
-    EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("Error: "), std::string::npos) << errors;
-    // the shipped configuration makes a first run have a player
-    const std::string list = ReadFile(m_Root / "data/Emberfold Games/Stonewake/players.dat");
-    EXPECT_NE(list.find("current_player=\"0\""), std::string::npos) << list;
     EXPECT_FALSE(fs::exists(m_Root / "cwd/log.txt"));
     // the instance socket is gone with the program
     EXPECT_FALSE(fs::exists(m_Root / "run" / (std::string(INSTANCE) + ".sock")));
+}
+
+// The folder that the packed_folder target lays out runs from its pack: only the edition files,
+// which are read before the pack opens, lie loose beside it.
+TEST_F(ProgramTest, PackedFolderRunsFromItsPack)
+{
+    const fs::path folder = m_Root / "packed";
+    const fs::path bin = TVZ_TEST_BIN_DIR;
+    ChildProcess layout;
+    ASSERT_TRUE(layout.Start(TVZ_CMAKE_COMMAND,
+                             {"-DPROGRAM=" + (bin / "stonewake").string(), "-DDATA=" TVZ_TEST_DATA_DIR,
+                              "-DPACKER=" + (bin / "packer").string(), "-DOUT=" + folder.string(), "-P",
+                              TVZ_TEST_SOURCE_DIR "/cmake/PackedFolder.cmake"},
+                             (m_Root / "cwd").string(), {}));
+    ASSERT_EQ(layout.Wait(START_SECONDS), 0) << layout.Errors();
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+    {
+        if (!entry.is_directory())
+            files.push_back(fs::relative(entry.path(), folder).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Resources/edition.xml",
+                                               "Resources/xml/editions/desktop_paid/resources_map.xml", "game.pack",
+                                               "stonewake"}));
+
+    // The configuration, the start scene's layouts, pictures and sounds all come from the pack.
+    m_Program = folder / "stonewake";
+    RunCleanly();
 }
 
 TEST_F(ProgramTest, MissingOrDamagedConfigurationLeavesEveryDefaultAndTheGameRuns)

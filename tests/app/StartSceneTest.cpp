@@ -5,11 +5,13 @@
 #include "core/Color.h"
 #include "core/GameApplication.h"
 #include "managers/ScenesManager.h"
+#include "particles/EmmiterWidget.h"
 #include "platform/RenderDevice.h"
 #include "render/Render.h"
 #include "script/LuaManager.h"
 #include "ui/BaseWidget.h"
 #include "ui/CursorWidget.h"
+#include "ui/WidgetFactory.h"
 #include "ui/WidgetRegistry.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,12 @@ TEST(StartScene, ProgramShowsTheConfiguredStartScene)
     EXPECT_EQ(cursor->GetImage()->GetTextureName(), "images/cursor.png");
     EXPECT_EQ(cursor->GetSize(), TVZ::Vector(32, 32, 0));
     EXPECT_EQ(cursor->GetScale(), TVZ::Vector(0.75f, 0.75f, 0.75f));
+
+    // The particle area's layout type came with the start.
+    TVZ::tarvel::ui::CBaseWidget* emitter = TVZ::tarvel::ui::CWidgetFactory::GetInstance().CreateWidget("particle");
+    EXPECT_NE(dynamic_cast<TVZ::tarvel::particles::CEmmiterWidget*>(emitter), nullptr);
+    if (emitter)
+        emitter->Destroy();
 
     ASSERT_FALSE(pixels.empty()) << "nothing was drawn";
     // The view is centred in the output at the fit's scale: the square's pixels are green, the

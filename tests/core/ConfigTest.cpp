@@ -1,3 +1,4 @@
+#include "Concat.h"
 #include "ConsoleCapture.h"
 #include "DataFixtures.h"
 #include "core/Config.h"
@@ -158,7 +159,12 @@ TEST(Config, LoadFromResource)
     capture.Clear();
     EXPECT_TRUE(config.LoadFromResource(data.cache, "broken.xml"));
     EXPECT_TRUE(capture.Contains("ERROR: No such file - broken.xml"));
-    EXPECT_LE(config.GetInts().size(), 1u);
+    // The XML library keeps the elements it read whole: the first entry, not the cut one.
+    EXPECT_EQ(config.GetInts().size(), 1u);
+    int read = 0;
+    config.GetInt("a", read);
+    EXPECT_EQ(read, 5);
+    EXPECT_EQ(config.GetName(), "broken.xml");
 }
 
 TEST(Config, LoadFromResourceThroughTheApplicationsCache)
@@ -202,7 +208,7 @@ TEST(ConfigFile, RoundTripThroughTheSaveFolder)
     store.SetBool("rated", false);
     const float floats[] = {0.1f, 1e-7f, 3.4028235e38f, -2.5f, FLT_MIN, 1.0f / 3.0f};
     for (size_t i = 0; i < std::size(floats); ++i)
-        store.SetFloat("f" + std::to_string(i), floats[i]);
+        store.SetFloat(Concat("f", std::to_string(i)), floats[i]);
     store.SetString("name", "Gr\xC3\xBC\xC3\x9F \"quoted\" <&>");
     store.SetString("empty", "");
 

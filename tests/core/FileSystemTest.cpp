@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace TVZ;
 using fixtures::PackBuilder;
@@ -188,7 +193,8 @@ TEST(FileSystem, WritesReplaceThroughATemporaryFile)
     EXPECT_EQ(fixtures::ReadText(data.temp / "Resources/saves/other.txt"), "abc");
     EXPECT_TRUE(data.files.WriteFile("saves/zero.txt", "", 0));
     EXPECT_TRUE(std::filesystem::exists(data.temp / "Resources/saves/zero.txt"));
-    EXPECT_FALSE(std::filesystem::exists(data.temp / "Resources/saves/keep.txt.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(data.temp / "Resources/saves"))
+        EXPECT_EQ(entry.path().extension(), ".txt") << entry.path(); // no temporary file is left
 
     ConsoleCapture capture;
     EXPECT_FALSE(data.files.WriteFileWide(Utf8ToWide(data.temp / "no/such/folder.txt"), "x", 1));
@@ -201,6 +207,34 @@ TEST(FileSystem, WritesReplaceThroughATemporaryFile)
         EXPECT_EQ(fixtures::ReadText(data.temp / "Resources/saves/keep.txt"), "new");
     }
     chmod((data.temp / "Resources/saves").c_str(), 0700);
+}
+
+TEST(FileSystem, AWriteNeverFollowsALinkPlacedBesideTheTarget)
+{
+    DataFolder data;
+    data.Disk("saves/players.dat", "old");
+    data.temp.Write("victim.txt", "precious");
+    const std::string saves = data.temp / "Resources/saves";
+    // A link at the name an earlier version wrote through, and at the target's plain temporary names.
+    for (const char* name : {"players.dat.tmp", "players.dat.tmp.tmp", "players.dat~"})
+        ASSERT_EQ(symlink((data.temp / "victim.txt").c_str(), (saves + "/" + name).c_str()), 0) << name;
+
+    const mode_t mask = umask(022);
+    for (const std::string content : {"first", "second"})
+        EXPECT_TRUE(data.files.WriteFileWide(Utf8ToWide(saves + "/players.dat"), content.data(), content.size()));
+    umask(mask);
+    EXPECT_EQ(fixtures::ReadText(data.temp / "victim.txt"), "precious");
+    EXPECT_EQ(fixtures::ReadText(saves + "/players.dat"), "second");
+    struct stat written{};
+    ASSERT_EQ(lstat((saves + "/players.dat").c_str(), &written), 0);
+    EXPECT_TRUE(S_ISREG(written.st_mode));
+    EXPECT_EQ(written.st_mode & 0777, 0644u); // as any new file of the user's, not a private one
+    // Nothing is left beside it but what was there.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(saves))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"players.dat", "players.dat.tmp", "players.dat.tmp.tmp", "players.dat~"}));
 }
 
 TEST(FileSystem, FoldersFilesAndCopies)
@@ -247,6 +281,32 @@ TEST(FileSystem, FoldersFilesAndCopies)
     }
     std::wstring exe = data.files.GetExecutablePath();
     EXPECT_NE(WideToUtf8(exe).find("tests_core"), std::string::npos);
+}
+
+// A copy to a wide path, as the extras copy a wallpaper into the documents folder: through the
+// interface, from the disk (never the pack) after the edition map, replacing what is there.
+TEST(FileSystem, CopyToAWideDestination)
+{
+    DataFolder data;
+    data.Disk("images/result/hill.png", "disk picture");
+    data.Disk("images/edition/hill.png", "edition picture");
+    data.Pack(PackBuilder().Add("images/result/hill.png", "pack picture"));
+    data.files.Init();
+    const std::filesystem::path documents = data.temp.Path() / "Dokumente \u00e9t\u00e9";
+    std::filesystem::create_directories(documents);
+    IFileSystem& files = data.files;
+    const std::wstring destination = Utf8ToWide((documents / "Hill \u5c71.png").string());
+
+    EXPECT_TRUE(files.CopyFile("images/result/hill.png", destination));
+    EXPECT_EQ(fixtures::ReadText((documents / "Hill \u5c71.png").string()), "disk picture");
+    data.map.SetRedirect("images/result/hill.png", "images/edition/hill.png");
+    EXPECT_TRUE(files.CopyFile("images/result/hill.png", destination));
+    EXPECT_EQ(fixtures::ReadText((documents / "Hill \u5c71.png").string()), "edition picture");
+
+    // A missing source or a destination folder that does not exist: false, nothing made.
+    EXPECT_FALSE(files.CopyFile("images/result/none.png", Utf8ToWide((documents / "none.png").string())));
+    EXPECT_FALSE(std::filesystem::exists(documents / "none.png"));
+    EXPECT_FALSE(files.CopyFile("images/edition/hill.png", Utf8ToWide((documents / "no/such/hill.png").string())));
 }
 
 TEST(SpecialFolders, SaveDirectoryLevels)

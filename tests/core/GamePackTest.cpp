@@ -1,3 +1,4 @@
+#include "Concat.h"
 #include "ConsoleCapture.h"
 #include "DataFixtures.h"
 #include "core/FileSystem.h"
@@ -258,7 +259,7 @@ TEST(GamePack, ReadsFromTwoThreadsGetTheirOwnBytes)
 {
     PackBuilder builder;
     for (int i = 0; i < 16; ++i)
-        builder.Add("f" + std::to_string(i), std::string(1000 + i, static_cast<char>('a' + i)));
+        builder.Add(Concat("f", std::to_string(i)), std::string(1000 + i, static_cast<char>('a' + i)));
     PackFile file;
     ASSERT_TRUE(file.Open(builder.Build()));
     std::atomic<int> wrong{0};
@@ -266,7 +267,7 @@ TEST(GamePack, ReadsFromTwoThreadsGetTheirOwnBytes)
         for (int round = 0; round < 200; ++round)
         {
             int i = (start + round) % 16;
-            if (Bytes(file.pack.ReadEntry("f" + std::to_string(i))) != std::string(1000 + i, static_cast<char>('a' + i)))
+            if (Bytes(file.pack.ReadEntry(Concat("f", std::to_string(i)))) != std::string(1000 + i, static_cast<char>('a' + i)))
                 ++wrong;
         }
     };

@@ -1,3 +1,4 @@
+#include "Concat.h"
 #include "ConsoleCapture.h"
 #include "DataFixtures.h"
 #include "core/FileSystem.h"
@@ -248,6 +249,21 @@ TEST(ResourceManager, TexturesThroughTheLoader)
     EXPECT_EQ(data.cache.GetResourceCount(), 0u);
 }
 
+TEST(ResourceManager, ThePlaceholderResourceTakesTheRecordOfTheLoaderInstalledNow)
+{
+    // A record kept from an earlier loader would dangle once that loader is gone.
+    FakeTextureLoader first;
+    FakeTextureLoader second;
+    CTextureResource::SetLoader(&first);
+    EXPECT_EQ(CTextureResource::GetDefault()->GetTexture(), first.GetPlaceholder());
+    CTextureResource::SetLoader(&second);
+    EXPECT_EQ(CTextureResource::GetDefault()->GetTexture(), second.GetPlaceholder());
+    CTextureResource::SetLoader(nullptr);
+    EXPECT_EQ(CTextureResource::GetDefault()->GetTexture(), nullptr);
+    EXPECT_TRUE(CTextureResource::GetDefault()->IsPlaceholder());
+    EXPECT_EQ(CTextureResource::GetDefault()->GetWidth(), 32);
+}
+
 TEST(ResourceManager, WithoutALoaderTexturesKeepTheirBytes)
 {
     DataFolder data;
@@ -288,11 +304,11 @@ TEST(ResourceManager, TwoThreadsShareTheCache)
 {
     DataFolder data;
     for (int i = 0; i < 8; ++i)
-        data.temp.Write("f" + std::to_string(i) + ".xml", "<n i=\"" + std::to_string(i) + "\"/>");
+        data.temp.Write(Concat("f", std::to_string(i), ".xml"), Concat("<n i=\"", std::to_string(i), "\"/>"));
     auto worker = [&](int seed) {
         for (int round = 0; round < 300; ++round)
         {
-            const std::string path = "f" + std::to_string((seed + round) % 8) + ".xml";
+            const std::string path = Concat("f", std::to_string((seed + round) % 8), ".xml");
             CXMLResource* xml = data.cache.GetXMLResource(path);
             if (xml)
                 data.cache.ReleaseResource(xml);
@@ -306,7 +322,7 @@ TEST(ResourceManager, TwoThreadsShareTheCache)
     b.join();
     for (int i = 0; i < 8; ++i)
     {
-        IResource* r = data.cache.FindResource("f" + std::to_string(i) + ".xml");
+        IResource* r = data.cache.FindResource(Concat("f", std::to_string(i), ".xml"));
         EXPECT_TRUE(!r || r->GetRefCount() == 0) << i;
     }
 }

@@ -36,6 +36,8 @@ TEST(NumberText, IntsAndFloats)
     EXPECT_EQ(IntToString(-15), "-15");
     EXPECT_EQ(IntToString(0), "0");
     EXPECT_EQ(IntToWString(-15), L"-15");
+    EXPECT_EQ(UIntToWString(0u), L"0");
+    EXPECT_EQ(UIntToWString(4294967295u), L"4294967295"); // above the int range, no sign
     EXPECT_EQ(FloatToWString(1234567.0f), L"1.23457e+06");
     EXPECT_EQ(FloatToWString(42.5f), L"42.5");
     EXPECT_EQ(FloatToWString(0.0001f), L"0.0001");

@@ -1,3 +1,4 @@
+#include "Concat.h"
 #include "ConsoleCapture.h"
 #include "DataFixtures.h"
 #include "core/Config.h"
@@ -232,7 +233,7 @@ TEST(StringsManager, LookupsFromTwoThreads)
         for (int round = 0; round < 200; ++round)
         {
             int i = (start + round) % 50;
-            std::wstring value = data.strings.GetText("a" + std::to_string(i));
+            std::wstring value = data.strings.GetText(Concat("a", std::to_string(i)));
             if (value != L"text " + std::to_wstring(i))
                 ++wrong;
         }

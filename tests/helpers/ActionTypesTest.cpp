@@ -295,7 +295,15 @@ TEST_F(ActionTypesTest, NullTargetsEndAtOnceAndChangeNothing)
         EXPECT_EQ(action->GetTimeSlot(), 0.0f);
         action->Step(0.25f);
         action->Finish();
+        EXPECT_TRUE(action->IsEnded()); // stepping and finishing do not bring it back
     }
+    // In a queue they pass at once: what follows runs in the same update.
+    int reached = 0;
+    queue.AddAction(new CMoveToAction(1.0f, nullptr, Vector(1.0f, 2.0f, 0.0f), 0, -1.0f));
+    queue.AddAction(new CAlphaToAction(1.0f, nullptr, 0.0f, 0, -1.0f));
+    queue.AddAction(Create<CCallbackAction>(std::function<void()>([&reached] { ++reached; })));
+    queue.Update(0.25f);
+    EXPECT_EQ(reached, 1);
 }
 
 TEST_F(ActionTypesTest, BadDurationsFromDataEndAtOnce)
@@ -340,9 +348,19 @@ TEST_F(ActionTypesTest, SoundPlaysOnceWhenTheQueueReachesIt)
     queue.Stop();
     EXPECT_EQ(played, (std::vector<std::string>{"chime", "unknown sound"}));
     TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer(nullptr);
-    // Without a player a sound action is silent.
+    // Without a player a sound action is silent and still ends, so a queue goes on past it.
     CPlaySoundAction silent("chime");
     silent.Start();
+    EXPECT_TRUE(silent.IsEnded());
+    EXPECT_EQ(played.size(), 2u);
+    CActionQueue silentQueue;
+    silentQueue.Init();
+    silentQueue.AddAction(new CPlaySoundAction("chime"));
+    int after = 0;
+    silentQueue.AddAction(Create<CCallbackAction>(std::function<void()>([&after] { ++after; })));
+    silentQueue.Update(0.25f);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(played.size(), 2u);
 }
 
 TEST_F(ActionTypesTest, CreationFunctionsPassTheirArguments)

@@ -20,6 +20,9 @@ using helpers::CRateMyAppHelper;
 
 namespace
 {
+// The prompt's store in the save folder, by its name in the players' files.
+constexpr const char* kStoreFile = "ratemyapp_config.cfg";
+
 // The shipped layout, a save folder of the test's own and a clock the test moves.
 class RateMyAppTest : public ::testing::Test
 {
@@ -73,7 +76,7 @@ protected:
     bool Saved(const char* key)
     {
         bool value = false;
-        App().m_PlayersManager.LoadConfigFile(CRateMyAppHelper::kConfigFile).GetBool(key, value);
+        App().m_PlayersManager.LoadConfigFile(kStoreFile).GetBool(key, value);
         return value;
     }
 
@@ -153,11 +156,12 @@ TEST_F(RateMyAppTest, RateWithAnEmptyOrForeignLinkOpensNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.link);
-        std::filesystem::remove(saves / CRateMyAppHelper::kConfigFile);
+        std::filesystem::remove(saves / kStoreFile);
         console.Clear();
         App().m_Config.SetString("rate_link", c.link);
         CRateMyAppHelper* prompt = Prompt();
         Click(prompt, CRateMyAppHelper::kRateTag);
+        EXPECT_TRUE(std::filesystem::is_regular_file(saves / kStoreFile));
         EXPECT_TRUE(Saved("is_rated"));
         EXPECT_FALSE(prompt->IsShown());
         EXPECT_EQ(console.HasErrors(), c.error);
@@ -177,7 +181,7 @@ TEST_F(RateMyAppTest, EscapeChangesNoAnswer)
 
 TEST_F(RateMyAppTest, MissingOrDamagedSettingsCountAsNoAnswer)
 {
-    std::ofstream(saves / CRateMyAppHelper::kConfigFile, std::ios::binary) << "\x01\x02 not a store at all \xff";
+    std::ofstream(saves / kStoreFile, std::ios::binary) << "\x01\x02 not a store at all \xff";
     auto* prompt = Create<CRateMyAppHelper>();
     Play(1800.5);
     EXPECT_TRUE(prompt->NeedToShow());

@@ -152,6 +152,64 @@ TEST_F(ReplayTest, PlaybackWaitsForEachPauseAndCarriesTheRemainder)
     EXPECT_TRUE(console.Contains("End replay"));
 }
 
+// The frame in which each pointer event fires, frames of 1/8 s: what a pause leaves over
+// counts towards the next one, and a second pause waits for the next frame, whatever is left.
+TEST_F(ReplayTest, RemaindersCarryOnAndEachFrameTakesOnePause)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<float> pauses; // before each of the pointer events
+        std::vector<int> frames;   // the frame (from 1) in which each fires
+    } cases[] = {
+        {"5/16 then 3/16: the 1/16 left brings the second forward", {0.3125f, 0.1875f}, {3, 4}},
+        {"5/16 then 5/16", {0.3125f, 0.3125f}, {3, 5}},
+        {"nothing to wait", {0.0f, 0.0f}, {1, 2}},
+        {"exactly one frame", {0.125f, 0.125f}, {1, 2}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string xml = "<replay>";
+        for (float pause : c.pauses)
+            xml += "<event type=\"3\" mouse_x=\"0\" mouse_y=\"0\" sleep=\"" + std::to_string(pause) +
+                   "\"/><event type=\"0\" mouse_x=\"1\" mouse_y=\"2\" sleep=\"0\"/>";
+        std::ofstream(folder / "carry.xml") << xml << "</replay>";
+        ASSERT_TRUE(replay.Load("carry.xml"));
+        replay.StartReplay();
+        seen.clear();
+        std::vector<int> fired;
+        for (int frame = 1; frame <= 12 && fired.size() < c.frames.size(); ++frame)
+        {
+            const size_t before = seen.size();
+            replay.Update(0.125f);
+            for (size_t i = before; i < seen.size(); ++i)
+                fired.push_back(frame);
+        }
+        EXPECT_EQ(fired, c.frames);
+        replay.Update(0.125f);
+        EXPECT_FALSE(replay.IsReplaying());
+    }
+
+    // Two pauses in a row: the second is not taken in the frame that ended the first.
+    std::ofstream(folder / "two.xml") << "<replay>"
+                                         "<event type=\"3\" mouse_x=\"0\" mouse_y=\"0\" sleep=\"0.1\"/>"
+                                         "<event type=\"3\" mouse_x=\"0\" mouse_y=\"0\" sleep=\"1\"/>"
+                                         "<event type=\"2\" mouse_x=\"5\" mouse_y=\"6\" sleep=\"0\"/>"
+                                         "</replay>";
+    ASSERT_TRUE(replay.Load("two.xml"));
+    replay.StartReplay();
+    seen.clear();
+    int frames = 0;
+    while (seen.empty() && frames < 20)
+    {
+        replay.Update(0.25f);
+        ++frames;
+    }
+    // Frame 1 ends the first pause (0.15 left); frames 2 to 5 bring 1.15 to the second.
+    EXPECT_EQ(frames, 5);
+}
+
 // What a saved recording plays back is what was recorded, right clicks included.
 TEST_F(ReplayTest, SavedRecordingPlaysBackWithBothButtons)
 {

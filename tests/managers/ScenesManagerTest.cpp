@@ -1,8 +1,11 @@
+#include "ChildProcess.h"
 #include "ConsoleCapture.h"
 #include "RecordingRenderDevice.h"
 #include "TestApplication.h"
 
+#include "core/FileSystem.h"
 #include "core/Resource.h"
+#include "core/StringUtils.h"
 #include "helpers/ReplayHelper.h"
 #include "managers/ScenesManager.h"
 #include "script/LuaManager.h"
@@ -13,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
 
 using namespace TVZ::tarvel;
 using managers::CScenesManager;
@@ -301,13 +308,59 @@ TEST_F(ScenesTest, StatisticsOfTheLastSecondReachTheOverlay)
         manager.PostFrame();
     }
     EXPECT_EQ(manager.GetFramesPerSecond(), 4);
-    const std::wstring text = overlay->GetMarkupText();
-    EXPECT_NE(text.find(L"FPS: 4\n"), std::wstring::npos);
-    EXPECT_EQ(text.rfind(L"Draw Calls: ", 0), 0u);
-    EXPECT_NE(text.find(L"mb\nUpdate: "), std::wstring::npos);
-    EXPECT_EQ(text.find(L"%s"), std::wstring::npos);
+    // Every line of the format with its figure, in this order.
+    const std::string text = TVZ::WideToUtf8(overlay->GetMarkupText());
+    std::smatch figures;
+    ASSERT_TRUE(std::regex_match(text, figures,
+                                 std::regex("Draw Calls: (\\d+)\nPoly Count: (\\d+)\nFPS: 4\nMemory: (\\d+)mb\n"
+                                            "Update: ([-+.e0-9]+)\nDraw: ([-+.e0-9]+)")))
+        << text;
+    EXPECT_EQ(std::stoi(figures[1]), app.App().m_Render.GetDrawCalls());
+    EXPECT_EQ(std::stoi(figures[2]), app.App().m_Render.GetFrameTriangles());
+    EXPECT_GT(std::stoll(figures[3]), 0); // the process's own memory, in megabytes
+    EXPECT_NEAR(std::stod(figures[4]), manager.GetAverageUpdateTime(), 1e-5 * manager.GetAverageUpdateTime() + 1e-12);
+    EXPECT_NEAR(std::stod(figures[5]), manager.GetAverageDrawTime(), 1e-5 * manager.GetAverageDrawTime() + 1e-12);
     KeyUp(CScenesManager::KEY_OVERLAY, false);
     app.App().m_Config.SetBool("cheats", false);
+}
+
+// Run in a process of its own: the overlay is made once per process.
+TEST(ScenesOverlay, DISABLED_ChildFreshOverlay)
+{
+    TestApplication app;
+    app.App().m_Render.Init(std::make_unique<RecordingRenderDevice>(1366, 768));
+    CScenesManager& manager = CScenesManager::GetInstance();
+    manager.Init();
+    ui::CTextWidget* overlay = manager.GetOverlay();
+    ASSERT_NE(overlay, nullptr);
+    const std::wstring format = L"Draw Calls: %s\nPoly Count: %s\nFPS: %s\nMemory: %smb\nUpdate: %s\nDraw: %s";
+    EXPECT_FALSE(overlay->IsVisible());
+    EXPECT_EQ(overlay->GetMarkupText(), format);
+    EXPECT_EQ(manager.GetStatisticsText(), format);
+    // Shown, it keeps the bare format until the second is over.
+    app.App().m_Config.SetBool("cheats", true);
+    manager.OnKeyUp(CScenesManager::KEY_OVERLAY);
+    ASSERT_TRUE(overlay->IsVisible());
+    for (int i = 0; i < 7; ++i)
+    {
+        manager.Update(0.125f);
+        manager.Draw();
+        manager.PostFrame();
+    }
+    EXPECT_EQ(overlay->GetMarkupText(), format);
+    manager.Update(0.125f); // the eighth update of 0.125 s ends the second
+    EXPECT_EQ(overlay->GetMarkupText().find(L"%s"), std::wstring::npos);
+    EXPECT_EQ(overlay->GetMarkupText().rfind(L"Draw Calls: 0\nPoly Count: 0\nFPS: 7\n", 0), 0u);
+}
+
+TEST(ScenesOverlay, AFreshOverlayShowsTheBareFormatUntilItsFirstSecondIsOver)
+{
+    const std::string log = (std::filesystem::temp_directory_path() / ("tvz_overlay_" + std::to_string(getpid()) + ".txt")).string();
+    const int code = RunTestInChild("ScenesOverlay.DISABLED_ChildFreshOverlay", {}, log);
+    const std::string output = ReadText(log);
+    std::filesystem::remove(log);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 TEST_F(ScenesTest, OverlayStartsWithTheBareFormat)
@@ -316,6 +369,92 @@ TEST_F(ScenesTest, OverlayStartsWithTheBareFormat)
     EXPECT_EQ(manager.GetOverlay()->GetHotSpot(), HS_UL);
     EXPECT_EQ(manager.GetOverlay()->GetAnchor(), HS_UL);
     EXPECT_EQ(manager.GetOverlay()->GetScale(), TVZ::Vector(0.75f, 0.75f, 0.75f));
+}
+
+// A hot reload reads the configuration and the texts from their files again, rebuilds the scene
+// and gives back what the cache held unused, also what the reload itself read.
+TEST_F(ScenesTest, HotReloadReadsConfigurationAndTextsAfreshAndUnloadsTheUnused)
+{
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tvz_reload_" + std::to_string(getpid()));
+    std::filesystem::create_directories(data / "xml");
+    std::ofstream(data / "xml/config.xml") << R"(<elements><element id="cheats" type="bool" value="true"/>)"
+                                           << R"(<element id="from_file" type="int" value="7"/></elements>)";
+    std::ofstream(data / "xml/strings.xml") << R"(<strings version="TVQ"><languages><language name="en"/></languages>)"
+                                            << R"(<strings><s key="greeting" en="Hello again"/></strings></strings>)";
+    static_cast<TVZ::CFileSystem*>(app.App().m_FileSystem)->SetDataFolder(TVZ::Utf8ToWide(data.string() + "/"));
+    app.App().m_Config.SetBool("cheats", true);
+    app.App().m_Config.SetInt("only_in_memory", 3);
+    TVZ::CResourceManager& cache = app.App().m_ResourceManager;
+    cache.ReleaseResource(cache.GetResource("probe/stale.xml"));
+    TVZ::IResource* held = cache.GetResource("probe/held_over.xml");
+
+    auto log = Register("scene_reload");
+    manager.ChangeScene("scene_reload");
+    Frame();
+    CBaseWidget* oldChild = Current()->GetChildren().at(0);
+    KeyUp('R', true);
+    // The frame without the registry's purge, which would unload the unused resources anyway.
+    manager.Update(0.25f);
+    manager.Draw();
+    manager.PostFrame();
+
+    EXPECT_EQ(log->inits, 2);
+    EXPECT_EQ(log->reloads, 1);
+    ASSERT_EQ(Current()->GetChildren().size(), 1u);
+    EXPECT_NE(Current()->GetChildren()[0], oldChild);
+    int fromFile = 0, inMemory = -1;
+    app.App().m_Config.GetInt("from_file", fromFile);
+    app.App().m_Config.GetInt("only_in_memory", inMemory);
+    EXPECT_EQ(fromFile, 7);
+    EXPECT_EQ(inMemory, -1); // the store is what the file holds, nothing else
+    EXPECT_EQ(app.App().m_Strings.GetText("greeting"), L"Hello again");
+    EXPECT_EQ(cache.FindResource("probe/stale.xml"), nullptr);
+    EXPECT_EQ(cache.FindResource("xml/config.xml"), nullptr); // read by the reload, then given back
+    EXPECT_EQ(cache.FindResource("xml/strings.xml"), nullptr);
+    EXPECT_EQ(cache.FindResource("probe/held_over.xml"), held);
+    ui::CWidgetRegistry::GetInstance().DeleteMarked();
+    cache.ReleaseResource(held);
+    app.App().m_Config.SetBool("cheats", false);
+    std::filesystem::remove_all(data);
+}
+
+TEST_F(ScenesTest, ShiftLPrintsTheCacheAndShiftCTellsWhereTheConsoleIs)
+{
+    TVZ::CResourceManager& cache = app.App().m_ResourceManager;
+    cache.UnloadUnused();
+    TVZ::IResource* held = cache.GetResource("probe/listed.xml");
+    int rootKeys = 0;
+    manager.GetRoot()->SetListener([&rootKeys](CBaseWidget*, ui::CBaseWidget_EventType type, ui::CBaseWidget_EventData) {
+        rootKeys += type == ui::BW_KEY_UP;
+        return ui::RC_CONTINUE;
+    });
+    const struct
+    {
+        bool cheats;
+        bool shift;
+        int key;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {true, true, 'L', {"Resource: probe/listed.xml.", "Size: 0kb. Refs: 1", "-------------------------------------------", "Total size: 0mb"}},
+        {true, true, 'C', {"The console is the standard error stream"}},
+        {true, false, 'L', {}},
+        {true, false, 'C', {}},
+        {false, true, 'L', {}},
+        {false, true, 'C', {}},
+    };
+    for (const auto& c : cases)
+    {
+        app.App().m_Config.SetBool("cheats", c.cheats);
+        console.Clear();
+        const bool overlayShown = manager.GetOverlay()->IsVisible();
+        KeyUp(c.key, c.shift);
+        EXPECT_EQ(console.Lines(), c.lines) << char(c.key) << c.cheats << c.shift;
+        EXPECT_EQ(manager.GetOverlay()->IsVisible(), overlayShown);
+    }
+    EXPECT_EQ(rootKeys, 6); // the root sees every key first
+    manager.GetRoot()->SetListener(nullptr);
+    cache.ReleaseResource(held);
+    app.App().m_Config.SetBool("cheats", false);
 }
 
 TEST_F(ScenesTest, ForgettingTheCacheWarnsAndKeepsResourcesUsable)

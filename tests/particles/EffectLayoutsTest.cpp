@@ -7,6 +7,7 @@
 #include "helpers/AlphaToAction.h"
 #include "helpers/MoveByAction.h"
 #include "particles/EmmiterWidget.h"
+#include "particles/WidgetTypes.h"
 #include "render/BlendMode.h"
 #include "ui/BaseWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -29,6 +30,7 @@ protected:
         m_Previous = TVZ::CResourceManager::GetDefault();
         TVZ::CResourceManager::SetDefault(&m_Cache);
         TVZ::SRand(99);
+        particles::RegisterWidgetTypes(); // as the program's start does
     }
     void TearDown() override
     {

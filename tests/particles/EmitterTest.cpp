@@ -56,6 +56,87 @@ TEST_F(ParticleTest, ShootKeepsWhatTheFullPoolCouldNotTake)
     EXPECT_EQ(emitter.GetAccumulator(), 0.0f);
 }
 
+TEST_F(ParticleTest, PlayDiscardsWhatTheFullPoolCouldNotTake)
+{
+    Write("p.xml", ParticleFile("count=\"3\"", "", "time=\"10\" max_time=\"10\"", "0"));
+    ApplyLayout("path=\"p.xml\"");
+    emitter.Shoot(5);
+    ASSERT_FLOAT_EQ(emitter.GetAccumulator(), 2.0f);
+    emitter.Play(0.0f);
+    EXPECT_EQ(emitter.GetAccumulator(), 0.0f);
+    emitter.Reset();
+    emitter.Update(0.016f); // rate 0: only a kept remainder could emit now
+    EXPECT_EQ(emitter.GetLiveCount(), 0);
+}
+
+// Direction (cos a, -sin a): 0 degrees along +x, 90 towards the top of the screen; the turn rate
+// turns the direction and the sprite with it.
+TEST_F(ParticleTest, ParticlesFlyTheirDirectionAndSpin)
+{
+    const float pi = 3.14159265f;
+    const struct
+    {
+        float degrees;
+        float spin; // radians per second
+        float x, y; // after 0.5 s at speed 100, from the origin
+        bool turned; // the square's corners lie on the axes (turned by 45 degrees)
+    } cases[] = {
+        {0, 0, 50, 0, false},
+        {90, 0, 0, -50, false},
+        {180, 0, -50, 0, false},
+        {270, 0, 0, 50, false},
+        {0, pi / 2, 35.355f, -35.355f, true}, // a quarter turn per second: 45 degrees by the move
+        {90, -pi / 2, 35.355f, -35.355f, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.degrees) + " degrees, spin " + std::to_string(c.spin));
+        const std::string spin = std::to_string(c.spin);
+        const std::string angle = std::to_string(c.degrees);
+        // A file of its own per case: the cache keeps what it read under a path.
+        const std::string file = "fly_" + angle + "_" + spin + ".xml";
+        Write(file, "<particles texture=\"\" count=\"1\">"
+                         "<velocity velocity=\"0\" max_velocity=\"0\"/>"
+                         "<angle angle=\"" + angle + "\" max_angle=\"" + angle + "\"/>"
+                         "<size sizex=\"10\" maxsizex=\"10\" sizey=\"10\" maxsizey=\"10\" sizez=\"10\" maxsizez=\"10\"/>"
+                         "<color><start r=\"255\" g=\"255\" b=\"255\" a=\"255\"/><mid r=\"255\" g=\"255\" b=\"255\" a=\"255\"/>"
+                         "<end r=\"255\" g=\"255\" b=\"255\" a=\"255\"/></color>"
+                         "<life_time time=\"10\" max_time=\"10\"/>"
+                         "<angular_velocity velocity=\"" + spin + "\" max_velocity=\"" + spin + "\"/>"
+                         "<speed speed=\"100\" max_speed=\"100\"/>"
+                         "<emission_rate rate=\"0\"/><additive additive=\"false\"/></particles>");
+        ApplyLayout("path=\"" + file + "\"");
+        emitter.Shoot(1);
+        ASSERT_EQ(emitter.GetLiveCount(), 1);
+        emitter.Update(0.5f);
+        const CParticle& particle = emitter.GetParticle(0);
+        EXPECT_NEAR(particle.GetPosition().x, c.x, 0.1f);
+        EXPECT_NEAR(particle.GetPosition().y, c.y, 0.1f);
+        const TVZ::CSpriteMesh& mesh = particle.GetMesh();
+        ASSERT_GE(mesh.GetVertexCount(), 4);
+        float cx = 0.0f, cy = 0.0f; // the quad's centre (the vertices carry the half-pixel shift)
+        for (int i = 0; i < 4; ++i)
+        {
+            cx += mesh.GetVertices()[i].x / 4;
+            cy += mesh.GetVertices()[i].y / 4;
+        }
+        EXPECT_NEAR(cx - particle.GetPosition().x, cy - particle.GetPosition().y, 1e-3f);
+        for (int i = 0; i < 4; ++i)
+        {
+            const float dx = mesh.GetVertices()[i].x - cx;
+            const float dy = mesh.GetVertices()[i].y - cy;
+            if (c.turned)
+                EXPECT_TRUE(std::fabs(dx) < 0.1f || std::fabs(dy) < 0.1f) << i << ": " << dx << ", " << dy;
+            else
+            {
+                EXPECT_NEAR(std::fabs(dx), 5.0f, 0.1f) << i;
+                EXPECT_NEAR(std::fabs(dy), 5.0f, 0.1f) << i;
+            }
+        }
+        emitter.Reset();
+    }
+}
+
 TEST_F(ParticleTest, WithoutPlayFromStartTheEmitterStaysStopped)
 {
     Write("p.xml", ParticleFile());
@@ -176,6 +257,60 @@ TEST_F(ParticleTest, Zones)
             EXPECT_GE(quadrants.size(), 4u);
         }
     }
+}
+
+// A zone set by code places particles exactly as the same zone in a particle file.
+TEST_F(ParticleTest, ZoneSetByCodeIsTheFilesZone)
+{
+    struct SCase
+    {
+        const char* zone;
+        int type;
+        float p1, p2, p3, p4;
+    } cases[] = {
+        {"<zone type=\"circle\" p1=\"0\" p2=\"25\"/>", TVZ::tarvel::particles::ZoneType_Circle, 0, 25, 0, 0},
+        {"<zone type=\"oval\" p1=\"5\" p2=\"8\" p3=\"30\" p4=\"32\"/>", TVZ::tarvel::particles::ZoneType_Oval, 5, 8,
+         30, 32},
+        {"<zone type=\"rectangle\" p1=\"40\" p2=\"20\"/>", TVZ::tarvel::particles::ZoneType_Rectangle, 40, 20, 0, 0},
+        {"<zone type=\"rectangle_border\" p1=\"20\" p2=\"10\" p3=\"40\" p4=\"30\"/>",
+         TVZ::tarvel::particles::ZoneType_RectangleBorder, 20, 10, 40, 30},
+        {"", TVZ::tarvel::particles::ZoneType_None, 7, 7, 7, 7},
+    };
+    auto positions = [this] {
+        emitter.Reset();
+        TVZ::SRand(99);
+        emitter.Shoot(30);
+        std::vector<std::pair<float, float>> at;
+        for (int i = 0; i < 30; ++i)
+            at.emplace_back(emitter.GetParticle(i).GetPosition().x, emitter.GetParticle(i).GetPosition().y);
+        return at;
+    };
+    Write("plain.xml", ParticleFile("count=\"30\"", "<zone type=\"circle\" p1=\"60\" p2=\"90\"/>"));
+    int file = 0;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.zone);
+        const std::string path = "coded" + std::to_string(++file) + ".xml";
+        Write(path, ParticleFile("count=\"30\"", c.zone));
+        emitter.LoadFromFile(path);
+        const auto fromFile = positions();
+        emitter.LoadFromFile("plain.xml");
+        emitter.SetZone(c.type, c.p1, c.p2, c.p3, c.p4);
+        EXPECT_EQ(emitter.GetZoneType(), c.type);
+        EXPECT_EQ(positions(), fromFile);
+    }
+
+    // The zones that have setters of their own, and unknown kinds: an error line, the zone kept.
+    emitter.LoadFromFile("plain.xml");
+    for (int type : {5, 6, -1, 7})
+    {
+        ConsoleCapture console;
+        emitter.SetZone(type, 1, 2, 3, 4);
+        EXPECT_TRUE(console.HasErrors()) << type;
+        EXPECT_EQ(emitter.GetZoneType(), TVZ::tarvel::particles::ZoneType_Circle);
+    }
+    for (const auto& [x, y] : positions())
+        EXPECT_GE(std::sqrt(x * x + y * y), 59.9f);
 }
 
 TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles)

@@ -29,6 +29,8 @@ TEST(GameWindow, WindowHasTheOutputSizeAndTheContextTheRendererNeeds)
     SDL_GetWindowSize(window, &width, &height);
     EXPECT_EQ(width, 1366);
     EXPECT_EQ(height, 768);
+    // The window manager may maximise it (which switches to full screen).
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
 
     EXPECT_TRUE(test.Os().IsCoreProfile());
     EXPECT_EQ(Attribute(SDL_GL_CONTEXT_MAJOR_VERSION), 3);
@@ -73,4 +75,24 @@ TEST(GameWindow, SwitchingToFullScreenAndBack)
     SDL_GetWindowSize(window, &width, &height);
     EXPECT_EQ(width, 1366); // the fake screen of 1920 x 1080 holds the window size
     EXPECT_EQ(height, 768);
+}
+
+TEST(GameWindow, TheSystemCursorFollowsTheProfileAtEveryMoveInTheWindow)
+{
+    TestApplication test;
+    test.App().m_PlayersManager.Init(1);
+    TVZ::CBasePlayer* profile = test.App().m_PlayersManager.GetCurrentPlayer();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(test.Os().CreateGameWindow());
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 100;
+    move.motion.y = 100;
+    // The options change the setting while the pointer is inside: the next move shows it.
+    for (bool own : {true, false, true, false})
+    {
+        profile->m_CustomCursor = own;
+        test.Os().HandleEvent(move);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), own ? SDL_DISABLE : SDL_ENABLE) << own;
+    }
 }

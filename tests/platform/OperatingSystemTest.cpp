@@ -1,6 +1,7 @@
 #include "TestApplication.h"
 
 #include "ConsoleCapture.h"
+#include "RecordingRenderDevice.h"
 #include "platform/KeyMap.h"
 
 #include <SDL.h>
@@ -55,6 +56,23 @@ protected:
         e.type = type;
         e.button.button = button;
         return e;
+    }
+    static SDL_Event Move(int x, int y)
+    {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    }
+    // Where the window's pixel lands in design coordinates.
+    Vector Converted(int x, int y)
+    {
+        const Vector kept = App().m_InputState.m_MousePosition;
+        App().m_InputState.SetMousePosition(x, y, true);
+        const Vector converted = App().m_InputState.m_MousePosition;
+        App().m_InputState.m_MousePosition = kept;
+        return converted;
     }
     static SDL_Event Wheel(float preciseY, Uint32 direction = SDL_MOUSEWHEEL_NORMAL)
     {
@@ -268,8 +286,13 @@ TEST_F(WindowEvents, PointerMovesAreConvertedBeforeTheMoveSlot)
     EXPECT_FLOAT_EQ(atSlot.y, -384.0f);
 }
 
-TEST_F(WindowEvents, ViewFollowsTheSizeTheWindowSystemGave)
+TEST_F(WindowEvents, ASizeTheWindowSystemGaveIsAWholeRenderChange)
 {
+    App().m_Render.Init(std::make_unique<RecordingRenderDevice>(1366, 768));
+    std::vector<std::pair<RenderChangeType, Vector>> changes; // with the view size seen then
+    App().SetRenderChangeHandler(
+        [&](RenderChangeType t) { changes.emplace_back(t, App().m_SystemInfo.GetScreenSize()); });
+
     SDL_Event e = Window(SDL_WINDOWEVENT_SIZE_CHANGED);
     e.window.data1 = 1280;
     e.window.data2 = 720;
@@ -278,6 +301,87 @@ TEST_F(WindowEvents, ViewFollowsTheSizeTheWindowSystemGave)
     EXPECT_EQ(App().m_CurrentSize, Vector(1024.0f, 768.0f));
     App().m_InputState.SetMousePosition(1280, 360, true);
     EXPECT_NEAR(App().m_InputState.m_MousePosition.x, App().m_SystemInfo.GetScreenSize().x / 2, 1e-3f);
+
+    // The device reset of a switch: both notifications, and the picture at the new scale.
+    const Vector view(1280.0f / 0.9375f, 768.0f);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].first, RENDER_CHANGE_BEFORE_RESET);
+    EXPECT_EQ(changes[1].first, RENDER_CHANGE_AFTER_RESET);
+    EXPECT_NEAR(changes[1].second.x, view.x, 1e-2f);
+    EXPECT_NEAR(changes[1].second.y, view.y, 1e-2f);
+    const float* m = App().m_Render.GetCombinedMatrix();
+    EXPECT_FLOAT_EQ(m[0], 2.0f * 0.9375f / 1280.0f);
+    EXPECT_FLOAT_EQ(m[5], -2.0f * 0.9375f / 720.0f);
+
+    // The size the view has already: no reset.
+    Send(e);
+    EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(WindowEvents, AltEnterStoresTheStateReachedInTheProfile)
+{
+    CBasePlayer* profile = App().m_PlayersManager.GetCurrentPlayer();
+    ASSERT_NE(profile, nullptr);
+    // No window size fits this screen: asked for a window, the game stays full screen.
+    m_Test.SetScreen(640, 480);
+    App().SetFullscreen(true);
+    profile->m_Fullscreen = true;
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT));
+    EXPECT_TRUE(App().m_Fullscreen);
+    EXPECT_TRUE(profile->m_Fullscreen);
+    Send(Key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT));
+
+    // Where a window fits, the switch is made and stored.
+    m_Test.SetScreen(1920, 1080);
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT));
+    EXPECT_FALSE(App().m_Fullscreen);
+    EXPECT_FALSE(profile->m_Fullscreen);
+}
+
+TEST_F(WindowEvents, PointerMovesWaitingBehindEachOtherAreOneMove)
+{
+    std::vector<Vector> moves;
+    std::vector<Vector> presses; // where the pointer was at each press
+    App().m_MouseMoveHandler = [&] { moves.push_back(App().m_InputState.m_MousePosition); };
+    App().m_MouseDownHandler = [&](int) { presses.push_back(App().m_InputState.m_MousePosition); };
+    for (int i = 1; i <= 30; ++i)
+        Push(Move(10 * i, 5 * i));
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+    Push(Move(700, 400));
+    Push(Move(710, 410));
+
+    Os().RunTurn();
+    EXPECT_EQ(moves, std::vector<Vector>{Converted(300, 150)}); // thirty moves, one turn, the last place
+    EXPECT_TRUE(presses.empty());
+    Os().RunTurn();
+    EXPECT_EQ(presses, std::vector<Vector>{Converted(300, 150)}); // the press where it happened
+    Os().RunTurn();
+    EXPECT_EQ(moves, (std::vector<Vector>{Converted(300, 150), Converted(710, 410)}));
+    SDL_Event left;
+    EXPECT_EQ(SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+}
+
+TEST_F(WindowEvents, AnInactiveWindowTakesWhatWaitsBeforeItSleeps)
+{
+    // The pointer crossed the window while it was in the background; then the player clicked
+    // back in. The activation must not wait behind one sleep per queued event.
+    int updates = 0;
+    App().SetUpdateHandler([&] { ++updates; });
+    Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    for (int i = 0; i < 30; ++i)
+    {
+        Push(Move(i, i));
+        Push(Window(i % 2 ? SDL_WINDOWEVENT_LEAVE : SDL_WINDOWEVENT_ENTER));
+    }
+    Push(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    Push(Move(100, 100));
+    Os().RunTurn();
+    EXPECT_FALSE(App().m_Inactive);
+    EXPECT_EQ(updates, 1); // the turn that took the activation updates
+    // What came after the activation is served one event per turn again.
+    SDL_Event next;
+    ASSERT_EQ(SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
+    EXPECT_EQ(next.type, static_cast<Uint32>(SDL_MOUSEMOTION));
 }
 
 TEST_F(WindowEvents, ClosingQuitsOnceAndMaximisingGoesFullScreen)

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 #include <zlib.h>
 
@@ -39,6 +40,65 @@ void FixChunkCrc(std::vector<uint8_t>& png, size_t offset)
     png[at + 1] = crc >> 16;
     png[at + 2] = crc >> 8;
     png[at + 3] = crc;
+}
+
+// A chunk of a PNG file: length, type, data and CRC.
+void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data)
+{
+    const uint32_t length = static_cast<uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<uint8_t>(length >> shift));
+    const size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    const uint32_t crc = crc32(0, png.data() + start, length + 4);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<uint8_t>(crc >> shift));
+}
+
+// A PNG whose header asks for a huge RGBA picture, followed by a few compressed bytes only.
+std::vector<uint8_t> HugePngHeader(uint32_t width, uint32_t height, bool interlaced)
+{
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    for (uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<uint8_t>(value >> shift));
+    header.insert(header.end(), {8, 6, 0, 0, static_cast<uint8_t>(interlaced ? 1 : 0)});
+    AppendChunk(png, "IHDR", header);
+    const std::vector<uint8_t> row(64, 0);
+    std::vector<uint8_t> packed(128);
+    uLongf packedSize = packed.size();
+    compress(packed.data(), &packedSize, row.data(), row.size());
+    packed.resize(packedSize);
+    AppendChunk(png, "IDAT", packed);
+    AppendChunk(png, "IEND", {});
+    return png;
+}
+
+// A JPEG of 32 x 32 pixels whose frame header is changed to claim the given size.
+std::vector<uint8_t> JpegClaiming(int width, int height, bool progressive)
+{
+    std::vector<uint8_t> jpeg = ImageFiles::Jpeg(32, 32, std::vector<uint8_t>(32 * 32 * 3, 90), 90, progressive);
+    const uint8_t frame = progressive ? 0xC2 : 0xC0;
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == frame) // length, precision, height, width
+        {
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(height);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(width);
+            break;
+        }
+    return jpeg;
+}
+
+// The most memory the process has held so far, in bytes.
+long long PeakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
 struct PngCase
@@ -150,6 +210,56 @@ TEST(PngDecoding, DamagedFilesFailWithTheMessage)
         EXPECT_EQ(Decode(bytes), nullptr);
         EXPECT_TRUE(console.Contains("Failed to load texture from memory!"));
     }
+}
+
+// Found by fuzzing: a header alone made the decoders fill a buffer of the whole picture (up to
+// 1 GiB for 16384 x 16384) before a single row was read.
+TEST(ImageDecoding, AHugeHeaderWithoutItsRowsCostsNoMoreThanItsRows)
+{
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
+        {"png 16384 x 16384", HugePngHeader(16384, 16384, false)},
+        {"interlaced png 16384 x 16384", HugePngHeader(16384, 16384, true)},
+        {"png 16384 x 4096", HugePngHeader(16384, 4096, false)},
+        {"jpeg 16384 x 16384", JpegClaiming(16384, 16384, false)},
+        {"progressive jpeg 16384 x 16384", JpegClaiming(16384, 16384, true)},
+    };
+    ASSERT_LT(cases[0].second.size(), 100u);
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE(name);
+        const long long before = PeakMemory();
+        ConsoleCapture console;
+        EXPECT_EQ(Decode(bytes, name.find("jpeg") != std::string::npos ? "photo.jpg" : "picture.png"), nullptr);
+        EXPECT_TRUE(console.Contains("Failed to load texture from memory!"));
+        EXPECT_LT(PeakMemory() - before, 128LL << 20) << "the picture's buffer was filled before its rows arrived";
+    }
+}
+
+TEST(ImageDecoding, PicturesLargerThanTheLargestTextureAreRefused)
+{
+    SetLargestImageSide(64);
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool decoded;
+    } cases[] = {
+        {"png 64 x 64", ImageFiles::Png(64, 64, 6, 8, std::vector<uint16_t>(64 * 64 * 4, 7)), true},
+        {"png 65 x 1", ImageFiles::Png(65, 1, 6, 8, std::vector<uint16_t>(65 * 4, 7)), false},
+        {"png 1 x 65", ImageFiles::Png(1, 65, 2, 8, std::vector<uint16_t>(65 * 3, 7)), false},
+        {"jpeg 64 x 8", ImageFiles::Jpeg(64, 8, std::vector<uint8_t>(64 * 8 * 3, 7)), true},
+        {"jpeg 8 x 65", ImageFiles::Jpeg(8, 65, std::vector<uint8_t>(8 * 65 * 3, 7)), false},
+        {"bmp 64 x 2", ImageFiles::Bmp(64, 2, 24, std::vector<uint8_t>(64 * 2 * 3, 7)), true},
+        {"bmp 65 x 2", ImageFiles::Bmp(65, 2, 24, std::vector<uint8_t>(65 * 2 * 3, 7)), false},
+    };
+    for (const auto& c : cases)
+    {
+        ConsoleCapture console;
+        EXPECT_EQ(Decode(c.bytes) != nullptr, c.decoded) << c.name;
+    }
+    SetLargestImageSide(1u << 20); // a renderer cannot raise it past what is read at all
+    EXPECT_EQ(GetLargestImageSide(), MAX_IMAGE_SIDE);
+    SetLargestImageSide(MAX_IMAGE_SIDE);
 }
 
 TEST(JpegDecoding, ColoursAndSize)
@@ -314,6 +424,20 @@ TEST(TextureManager, HitMask)
     EXPECT_TRUE(inner[1][0]);  // pixel (2, 1)
     EXPECT_FALSE(inner[1][1]); // pixel (2, 2)
     EXPECT_FALSE(inner[0][4]); // row 5 lies outside the texture
+
+    // The last column and row stay false also where the texture goes on and is opaque.
+    STextureInfo opaque;
+    opaque.width = opaque.height = 6;
+    opaque.size = Vector(6, 6);
+    opaque.pixels.assign(6 * 6 * 4, 255);
+    const THitMask middle = CreateTextureHitMask(&opaque, 1, 1, 4, 4);
+    ASSERT_EQ(middle.size(), 4u);
+    for (int x = 0; x < 4; ++x)
+    {
+        ASSERT_EQ(middle[x].size(), 4u);
+        for (int y = 0; y < 4; ++y)
+            EXPECT_EQ(middle[x][y], x < 3 && y < 3) << x << ", " << y;
+    }
 
     ConsoleCapture console;
     EXPECT_TRUE(CreateTextureHitMask(&texture, 4, 0, 0, 4).empty());

@@ -273,6 +273,9 @@ TEST(RenderLetterbox, StencilKeepsTheViewOnly)
     render.ApplyClipMask();
     DrawQuad(render, nullptr, -2000, -2000, 4000, 4000, 0xFFFFFFFF);
     DrawQuad(render, nullptr, -512, -384, 16, 16, 0xFF00FF00); // top-left corner of the design
+    // A textured sprite ends the batch; the next one, reaching over the top bar, is clipped too.
+    DrawQuad(render, manager.GetDefaultTexture(), -100, 100, 8, 8, 0xFFFFFFFF);
+    DrawQuad(render, nullptr, 200, -480, 100, 120, 0xFFFF0000);
     render.EndClipMask();
     const PixelImage image = ReadBack(render, 640, 600);
     const RGB black{0, 0, 0}, white{255, 255, 255}, green{0, 255, 0};
@@ -284,6 +287,7 @@ TEST(RenderLetterbox, StencilKeepsTheViewOnly)
         {320, 0, black},   {320, 59, black}, {320, 60, white}, {320, 300, white},
         {0, 300, white},   {639, 300, white}, {320, 539, white}, {320, 540, black}, {320, 599, black},
         {5, 65, green},    {0, 60, white},   {639, 59, black},
+        {470, 30, black},  {470, 59, black}, {470, 65, RGB{255, 0, 0}}, // the later sprite over the bar
     };
     for (const auto& c : cases)
         EXPECT_TRUE(Near(image.At(c.x, c.y), c.expected)) << "at " << c.x << ", " << c.y;

@@ -225,6 +225,63 @@ TEST_F(ScriptApiTest, EveryActionClassRunsFromAScript)
     EXPECT_TRUE(Errors().empty()) << Errors()[0];
 }
 
+// Each action from a script on a widget of its own, so that no later action covers its effect.
+TEST_F(ScriptApiTest, EachActionFromAScriptHasItsOwnEffect)
+{
+    const struct
+    {
+        const char* action; // on the widget w, placed at (5, 5), opaque and of scale 1
+        TVZ::Vector position, scale;
+        unsigned alpha;
+    } cases[] = {
+        {"CMoveByAction(w, 0.5, Vector(10, 20), 0)", {15, 25, 0}, {1, 1, 1}, 255},
+        {"CMoveByAction(w, 0.5, Vector(-5, 0), -1)", {0, 5, 0}, {1, 1, 1}, 255},
+        {"CMoveToAction(w, 0.5, Vector(30, 40))", {30, 40, 0}, {1, 1, 1}, 255},
+        {"CMoveToBezierAction(w, 0.5, Vector(50, 0), Vector(25, 100))", {50, 0, 0}, {1, 1, 1}, 255},
+        {"CScaleToAction(w, 0.5, Vector(2, 3))", {5, 5, 0}, {2, 3, 0}, 255},
+        {"CScaleByAction(w, 0.5, Vector(1, 2))", {5, 5, 0}, {2, 3, 0}, 255}, // each step sets z to 0
+        {"CAlphaToAction(w, 0.5, 100)", {5, 5, 0}, {1, 1, 1}, 100},
+        {"CHideAction(w, 0.5, -1)", {5, 5, 0}, {1, 1, 1}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        Run(std::string("w = CBaseWidget() root:AddChild(w) w:SetPosition(Vector(5, 5))\n"
+                        "q = CActionQueue() root:AddChild(q) q:AddAction(") +
+            c.action + ")");
+        ASSERT_TRUE(Errors().empty()) << c.action << ": " << Errors()[0];
+        CBaseWidget* w = Global("w");
+        Frame(0.25f);
+        // Half way the effect is under way, not jumped to its end.
+        if (c.position != TVZ::Vector(5, 5, 0))
+        {
+            EXPECT_NE(w->GetPosition(), c.position) << c.action;
+        }
+        if (c.alpha != 255)
+        {
+            EXPECT_GT(w->GetColor().GetA(), c.alpha) << c.action;
+        }
+        for (int i = 0; i < 4; ++i)
+            Frame(0.25f);
+        EXPECT_EQ(w->GetPosition(), c.position) << c.action;
+        EXPECT_EQ(w->GetScale(), c.scale) << c.action;
+        EXPECT_EQ(w->GetColor().GetA(), c.alpha) << c.action;
+        Run("w:Destroy() q:Destroy()");
+        Frame(0.0f);
+    }
+    // Showing fades a transparent widget in; the Bezier path leaves the straight line.
+    Run("w = CBaseWidget() root:AddChild(w) w:SetOpacity(0)\n"
+        "q = CActionQueue() root:AddChild(q) q:AddAction(CShowAction(w, 0.5, -1))\n"
+        "b = CBaseWidget() root:AddChild(b)\n"
+        "r = CActionQueue() root:AddChild(r) r:AddAction(CMoveToBezierAction(b, 0.5, Vector(50, 0), Vector(25, 100)))");
+    ASSERT_TRUE(Errors().empty()) << Errors()[0];
+    Frame(0.25f);
+    EXPECT_GT(Global("b")->GetPosition().y, 10.0f);
+    for (int i = 0; i < 4; ++i)
+        Frame(0.25f);
+    EXPECT_EQ(Global("w")->GetColor().GetA(), 255u);
+    EXPECT_EQ(Global("b")->GetPosition(), TVZ::Vector(50, 0, 0));
+}
+
 TEST_F(ScriptApiTest, QueueStopSkipAndPause)
 {
     Run("w = CBaseWidget() root:AddChild(w) n = 0\n"
@@ -532,6 +589,41 @@ TEST_F(ScriptApiTest, HandlesSurviveScriptsThatTamperWithThem)
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("the Vector was deleted"), std::string::npos) << Errors()[0];
     Run("v = nil collectgarbage()"); // the collector finds the box finalised already
+}
+
+// Found by fuzzing: a box given another class's metatable through the debug library made the
+// field access read through a null object.
+TEST_F(ScriptApiTest, FieldsOfABoxUnderAnotherClasssMetatableAreScriptErrors)
+{
+    Run("v = Vector(3, 4) c = FloatColor('200 16 32 48')\n"
+        "debug.setmetatable(c, debug.getmetatable(v))\n"
+        "read, readError = pcall(function() return c.x end)\n"
+        "wrote, writeError = pcall(function() c.y = 5 end)\n"
+        "called, callError = pcall(function() return c:GetLength() end)\n"
+        "debug.setmetatable(v, debug.getmetatable(FloatColor('0 0 0 0')))\n"
+        "back, backError = pcall(function() return v.r end)");
+    ASSERT_TRUE(Errors().empty()) << Errors()[0];
+    const struct
+    {
+        const char* ok;
+        const char* error;
+        const char* message;
+    } cases[] = {
+        {"read", "readError", "'x' of a Vector used on a FloatColor"},
+        {"wrote", "writeError", "'y' of a Vector used on a FloatColor"},
+        {"called", "callError", "called on a FloatColor (a Vector expected)"},
+        {"back", "backError", "'r' of a FloatColor used on a Vector"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(Boolean(c.ok)) << c.ok;
+        EXPECT_NE(Text(c.error).find(c.message), std::string::npos) << Text(c.error);
+    }
+    // The boxes themselves are untouched: the colour still reads as one through its own class.
+    Run("debug.setmetatable(c, debug.getmetatable(FloatColor('0 0 0 0'))) alpha = c.a red = c.r");
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Number("alpha"), 200.0);
+    EXPECT_EQ(Number("red"), 16.0);
 }
 
 // An object given to the engine by a call that then fails on a later argument stays the script's.

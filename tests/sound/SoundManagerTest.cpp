@@ -1,3 +1,4 @@
+#include "Concat.h"
 #include "ConsoleCapture.h"
 #include "SoundTestKit.h"
 
@@ -144,15 +145,15 @@ TEST_F(SoundManagerTest, SeventeenthSoundWaitsForAFreeSource)
     {
         std::string path = "sounds/s" + std::to_string(i) + ".ogg";
         files.data[path] = i == 0 ? ShorterTone() : ShortTone();
-        sounds.push_back(SoundXml("s" + std::to_string(i), path));
+        sounds.push_back(SoundXml(Concat("s", std::to_string(i)), path));
     }
     List("list.xml", sounds);
     manager->Init();
     manager->LoadSounds("list.xml");
     for (int i = 0; i < 17; ++i)
-        manager->Play("s" + std::to_string(i));
+        manager->Play(Concat("s", std::to_string(i)));
     for (int i = 0; i < 16; ++i)
-        EXPECT_TRUE(manager->IsPlaying("s" + std::to_string(i))) << i;
+        EXPECT_TRUE(manager->IsPlaying(Concat("s", std::to_string(i)))) << i;
     EXPECT_FALSE(manager->IsPlaying("s16"));
     EXPECT_EQ(manager->GetFreeSourceCount(), 0);
 
@@ -473,7 +474,7 @@ TEST_F(SoundManagerTest, ThreadsShareTheTablesSafely)
         std::vector<std::string> sounds;
         for (int i = 0; i < 5; ++i)
         {
-            std::string name = "n" + std::to_string(l) + "_" + std::to_string(i);
+            std::string name = Concat("n", std::to_string(l), "_", std::to_string(i));
             const char* path = i == 0 ? "music/m.ogg" : (i % 2 ? "sounds/a.ogg" : "sounds/b.ogg");
             std::string extra = i == 0 ? "streamed=\"1\" looped=\"1\" group=\"music\"" : "group=\"sounds\"";
             sounds.push_back(SoundXml(name, path, extra));
@@ -503,7 +504,7 @@ TEST_F(SoundManagerTest, ThreadsShareTheTablesSafely)
     std::mt19937 random(7);
     for (int step = 0; step < 1500; ++step)
     {
-        std::string name = "n" + std::to_string(random() % lists) + "_" + std::to_string(random() % 5);
+        std::string name = Concat("n", std::to_string(random() % lists), "_", std::to_string(random() % 5));
         switch (random() % 6)
         {
         case 0: manager->Play(name); break;

@@ -1,6 +1,10 @@
 #include "ChildProcess.h"
 
 #include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -34,6 +38,12 @@ ChildProcess::~ChildProcess()
 
 bool ChildProcess::Start(const std::string& program, const std::string& folder, const std::map<std::string, std::string>& env)
 {
+    return Start(program, {}, folder, env);
+}
+
+bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder, const std::map<std::string, std::string>& env)
+{
     std::map<std::string, std::string> all;
     for (char** e = environ; *e; ++e)
     {
@@ -65,9 +75,13 @@ bool ChildProcess::Start(const std::string& program, const std::string& folder, 
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    std::string path = program;
-    char* argv[] = {path.data(), nullptr};
-    const int result = posix_spawn(&m_Pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int result = posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     m_ErrFd = pipeFds[0];
@@ -141,4 +155,51 @@ std::string ChildProcess::Errors()
 {
     Drain(0);
     return m_Errors;
+}
+
+int RunTestInChild(const std::string& test, const std::map<std::string, std::string>& env, const std::string& output)
+{
+    char self[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (n <= 0)
+        return -1;
+    std::vector<std::string> args = {self, "--gtest_filter=" + test, "--gtest_also_run_disabled_tests"};
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e)
+    {
+        std::string entry = *e;
+        std::string key = entry.substr(0, entry.find('='));
+        if (!env.count(key))
+            vars.push_back(entry);
+    }
+    for (const auto& [key, value] : env)
+        vars.push_back(key + "=" + value);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& v : vars)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, self, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

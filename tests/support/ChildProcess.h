@@ -17,6 +17,9 @@ public:
     // Starts the program in a folder, with these variables added to (or, when empty,
     // removed from) the test's environment.
     bool Start(const std::string& program, const std::string& folder, const std::map<std::string, std::string>& env);
+    // The same with arguments after the program's name.
+    bool Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+               const std::map<std::string, std::string>& env);
 
     // Waits, at most the given seconds, until standard error holds the text.
     bool WaitForText(const std::string& text, double seconds);
@@ -35,3 +38,11 @@ private:
     std::string m_Errors;
     int m_ExitCode = -1;
 };
+
+// Runs one disabled test of this program in a child process with its own environment (for
+// state that a process sets up once: OpenAL's driver, the scenes manager's overlay). Returns
+// the exit code; the child's output goes to the given file.
+int RunTestInChild(const std::string& test, const std::map<std::string, std::string>& env, const std::string& output);
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadText(const std::string& path);

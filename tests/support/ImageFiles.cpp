@@ -118,7 +118,7 @@ std::vector<uint8_t> Png(int width, int height, int colorType, int bitDepth, con
     return out;
 }
 
-std::vector<uint8_t> Jpeg(int width, int height, const std::vector<uint8_t>& rgb, int quality)
+std::vector<uint8_t> Jpeg(int width, int height, const std::vector<uint8_t>& rgb, int quality, bool progressive)
 {
     jpeg_compress_struct jpeg;
     jpeg_error_mgr error;
@@ -133,6 +133,8 @@ std::vector<uint8_t> Jpeg(int width, int height, const std::vector<uint8_t>& rgb
     jpeg.in_color_space = JCS_RGB;
     jpeg_set_defaults(&jpeg);
     jpeg_set_quality(&jpeg, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&jpeg);
     jpeg_start_compress(&jpeg, TRUE);
     while (jpeg.next_scanline < jpeg.image_height)
     {

@@ -13,8 +13,9 @@ std::vector<uint8_t> Png(int width, int height, int colorType, int bitDepth, con
                          const std::vector<uint8_t>& palette = {}, const std::vector<uint16_t>& transparency = {},
                          bool interlaced = false);
 
-// A baseline JPEG of RGB pixels (three bytes each) at the given quality.
-std::vector<uint8_t> Jpeg(int width, int height, const std::vector<uint8_t>& rgb, int quality = 95);
+// A baseline (or progressive) JPEG of RGB pixels (three bytes each) at the given quality.
+std::vector<uint8_t> Jpeg(int width, int height, const std::vector<uint8_t>& rgb, int quality = 95,
+                          bool progressive = false);
 
 // An uncompressed BMP: 24 or 32 bits (pixels as RGB or RGBA bytes), bottom-up unless topDown.
 std::vector<uint8_t> Bmp(int width, int height, int bitCount, const std::vector<uint8_t>& pixels, bool topDown = false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Concat.h"
 #include "Synth.h"
 #include "TheoraWriter.h"
 #include "video/TheoraMemoryDataSource.h"
@@ -84,7 +85,7 @@ inline bool Near(const Rgb& a, const Rgb& b, int tolerance)
 
 inline std::string Describe(const Rgb& c)
 {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+    return Concat("(", std::to_string(c.r), ",", std::to_string(c.g), ",", std::to_string(c.b), ")");
 }
 
 // Sample points five pixels inside each quadrant from the centre.

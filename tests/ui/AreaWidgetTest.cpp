@@ -51,6 +51,34 @@ TEST_F(AreaWidgetTest, HitTestByShape)
     }
 }
 
+// A type other than the three (set from code or a script) is never hit, not even where every
+// shape it might stand for would be.
+TEST_F(AreaWidgetTest, AnAreaOfAnotherTypeIsNeverHit)
+{
+    CBaseWidget* parent = Make<CBaseWidget>();
+    parent->SetPosition(Vector(60, 80));
+    auto* area = TVZ::tarvel::Create<CAreaWidget>();
+    Apply(*area, R"(<object type="area" width="20" height="10" x="40" y="20"/>)");
+    area->SetRadius(10.0f);
+    area->SetPolygon({Vector(-5, -5), Vector(5, -5), Vector(0, 5)});
+    parent->AddChild(area);
+    const Vector centre(100, 100);
+    for (int type : {0, 1, 2}) // rectangle, circle, polygon
+    {
+        area->SetAreaType(type);
+        EXPECT_TRUE(area->HitTest(centre)) << type; // each of the three takes the centre
+    }
+    for (int type : {3, 4, -1, 100})
+    {
+        area->SetAreaType(type);
+        EXPECT_EQ(area->GetAreaType(), type);
+        EXPECT_FALSE(area->HitTest(centre)) << type;
+        EXPECT_FALSE(area->HitTest(Vector(101, 101))) << type;
+    }
+    parent->RemoveChild(area);
+    area->Destroy();
+}
+
 TEST_F(AreaWidgetTest, MalformedPolygonEntriesAreSkipped)
 {
     ConsoleCapture console;

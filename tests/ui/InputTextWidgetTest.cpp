@@ -1,3 +1,4 @@
+#include "FixedFont.h"
 #include "LayoutFiles.h"
 #include "TestApplication.h"
 #include "WidgetProbe.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <string>
 
 using namespace TVZ::tarvel;
@@ -22,6 +24,8 @@ using TVZ::Vector;
 namespace
 {
 constexpr int kKeyShift = 0x10;
+// The caret's blink: it toggles every 0.7 s.
+constexpr float kBlink = 0.7f;
 constexpr int kKeyF1 = 0x70;
 
 // An entry in the baked font "sans_20", 200 x 40 at the origin of a root that takes input.
@@ -183,15 +187,52 @@ TEST_F(InputTextTest, CaretStandsBehindTheCharactersBeforeIt)
     EXPECT_EQ(m_Input->GetCaretWidget()->GetParent(), m_Input->GetTextWidget());
 }
 
+// In a font of fixed advances (letters 10 units, "|" 4): the caret stands at the width of the
+// characters before it plus half its own, on the text's line.
+TEST_F(InputTextTest, CaretStandsAtTheWidthOfTheTextBeforeIt)
+{
+    TVZ::SFontInfo font = MakeFixedFont();
+    TVZ::SGlyphInfo bar = font.glyphs.front();
+    bar.code = '|';
+    bar.xOffset = 0;
+    bar.xAdvance = 4;
+    font.glyphs.push_back(bar);
+    std::sort(font.glyphs.begin(), font.glyphs.end(),
+              [](const TVZ::SGlyphInfo& a, const TVZ::SGlyphInfo& b) { return a.code < b.code; });
+    for (size_t i = 0; i < font.glyphs.size(); ++i)
+        font.glyphs[i].index = static_cast<int>(i);
+    font.glyphCount = font.charsCount = static_cast<int>(font.glyphs.size());
+    m_App.App().m_FontManager.m_Fonts["fixed_caret"] = font;
+    CInputTextWidget* input = LoadInput(R"(<object type="input_text" width="200" height="40" font="fixed_caret"/>)");
+    m_Input->SetCatchTouch(false); // the click goes to the new entry
+    Click();
+    const struct
+    {
+        const wchar_t* typed;
+        int lefts;
+        float x;
+    } cases[] = {{L"", 0, 2}, {L"a", 0, 12}, {L"b", 0, 22}, {L"", 1, 12}, {L"", 5, 2}, {L"c", 0, 12}};
+    for (const auto& c : cases)
+    {
+        Type(c.typed);
+        for (int i = 0; i < c.lefts; ++i)
+            Press(CInputTextWidget::kKeyLeft);
+        input->UpdateCaret();
+        EXPECT_FLOAT_EQ(input->GetCaretWidget()->GetPosition().x, c.x) << TVZ::WideToUtf8(input->GetText());
+        EXPECT_FLOAT_EQ(input->GetCaretWidget()->GetPosition().y, input->GetTextWidget()->GetPosition().y);
+    }
+    EXPECT_EQ(input->GetText(), L"cab");
+}
+
 TEST_F(InputTextTest, CaretBlinksWhileFocused)
 {
-    const float quarter = CInputTextWidget::kBlinkTime / 4; // four updates per toggle
+    const float quarter = kBlink / 4; // four updates per toggle
     m_Input->Update(quarter);
     EXPECT_FALSE(m_Input->IsCaretShown()) << "no caret without the focus";
     Click();
     Type(L"a"); // an edit shows the caret for a full 0.7 s
     EXPECT_TRUE(m_Input->IsCaretShown());
-    EXPECT_EQ(m_Input->GetBlinkTimer(), CInputTextWidget::kBlinkTime);
+    EXPECT_EQ(m_Input->GetBlinkTimer(), kBlink);
     std::string seen;
     for (int i = 0; i < 12; ++i)
     {
@@ -202,7 +243,7 @@ TEST_F(InputTextTest, CaretBlinksWhileFocused)
     EXPECT_EQ(m_Input->GetCaretWidget()->IsVisible(), m_Input->IsCaretShown());
     Press(CInputTextWidget::kKeyLeft);
     EXPECT_TRUE(m_Input->IsCaretShown());
-    EXPECT_EQ(m_Input->GetBlinkTimer(), CInputTextWidget::kBlinkTime);
+    EXPECT_EQ(m_Input->GetBlinkTimer(), kBlink);
 }
 
 // A character typed while the entry had no focus is not inserted by a later key that types

@@ -121,6 +121,33 @@ TEST(Layout, CommonAttributes)
     }
 }
 
+// On a widget that is not white already: a colour that does not parse makes it white, a missing
+// one leaves it.
+TEST(Layout, AColourThatDoesNotParseIsWhiteAndAMissingOneKeepsTheColour)
+{
+    const struct
+    {
+        const char* xml;
+        uint32_t own;
+    } cases[] = {
+        {R"(<w color="1 2 3"/>)", 0xFFFFFFFFu},
+        {R"(<w color="red"/>)", 0xFFFFFFFFu},
+        {R"(<w color=""/>)", 0xFFFFFFFFu},
+        {R"(<w/>)", 0x80102030u},
+        {R"(<w color="#40A0B0C0"/>)", 0x40A0B0C0u},
+    };
+    for (const auto& c : cases)
+    {
+        CWidgetScope scope;
+        CProbeWidget* w = scope.Root(scope.Probe(""));
+        w->SetColor(TVZ::Color(0x80, 0x10, 0x20, 0x30), true);
+        ASSERT_EQ(w->GetOwnColor().GetPackedColor(), 0x80102030u);
+        ApplyText(w, c.xml);
+        EXPECT_EQ(w->GetOwnColor().GetPackedColor(), c.own) << c.xml;
+        EXPECT_EQ(w->GetColor().GetPackedColor(), c.own) << c.xml;
+    }
+}
+
 TEST(Layout, DefaultedAttributesAreWrittenOnEveryApplication)
 {
     CWidgetScope scope;

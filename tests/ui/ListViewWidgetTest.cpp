@@ -113,6 +113,63 @@ TEST_F(ListTest, ScrollToKeepsTheContentInView)
     }
 }
 
+TEST_F(ListTest, ScrollByMovesFromWhereTheContentIsAndStaysInView)
+{
+    auto* bar = Create<CSliderWidget>();
+    m_Root->AddChild(bar);
+    bar->SetTextures("images/slider/base.png", "images/slider/fill.png", "images/slider/knob");
+    m_List->SetSlider(bar);
+    AddRows(10); // content 400: from 0 down to -300
+    struct Case
+    {
+        float by;
+        float at;
+        float percent;
+    } cases[] = {{-120, -120, 0.4f}, {-30, -150, 0.5f}, {-1000, -300, 1.0f}, {NAN, -300, 1.0f},
+                 {90, -210, 0.7f},   {500, 0, 0.0f},    {-0.0f, 0, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.by);
+        m_List->ScrollBy(c.by);
+        EXPECT_EQ(m_List->GetScrollPosition(), c.at);
+        EXPECT_FLOAT_EQ(bar->GetPercent(), c.percent);
+    }
+    // A list whose content is shorter than itself stays put.
+    m_List->RemoveAllItems();
+    AddRows(2);
+    m_List->ScrollBy(-40);
+    EXPECT_EQ(m_List->GetScrollPosition(), 0.0f);
+}
+
+TEST_F(ListTest, ScrollToStartEmptiesTheListAndStopsAGlide)
+{
+    auto* bar = Create<CSliderWidget>();
+    m_Root->AddChild(bar);
+    bar->SetTextures("images/slider/base.png", "images/slider/fill.png", "images/slider/knob");
+    bar->SetPosition(Vector(0, 300)); // away from the list, which the drag starts on
+    m_List->SetSlider(bar);
+    AddRows(10);
+    m_List->ScrollTo(-100);
+    Drag(Vector(0, 20), Vector(0, -20), 100); // thrown upward: it would glide on
+    ASSERT_NE(m_List->GetInertiaSpeed(), 0.0f);
+    std::vector<CBaseWidget*> rows = m_List->GetContent()->GetChildren();
+
+    m_List->ScrollToStart();
+    EXPECT_TRUE(m_List->GetContent()->GetChildren().empty());
+    for (CBaseWidget* row : rows)
+        EXPECT_TRUE(row->IsDestroyed());
+    EXPECT_EQ(m_List->GetContent()->GetPosition(), Vector(0, 0));
+    EXPECT_EQ(m_List->GetContent()->GetSize(), Vector(0, 0));
+    EXPECT_EQ(m_List->GetInertiaSpeed(), 0.0f);
+    EXPECT_EQ(bar->GetPercent(), 0.0f);
+
+    // Filled again, the list starts at its first item and no glide carries it away.
+    AddRows(10);
+    Glide(1.0f);
+    EXPECT_EQ(m_List->GetScrollPosition(), 0.0f);
+    EXPECT_EQ(m_List->GetContent()->GetChildren()[0]->GetPosition().y, 0.0f);
+}
+
 TEST_F(ListTest, ShortContentNeverScrolls)
 {
     AddRows(2); // 80 < 100
@@ -234,11 +291,22 @@ TEST_F(ListTest, TheBarOutlivingTheListIsHarmless)
 {
     auto* bar = m_Scope.Root(Create<CSliderWidget>());
     bar->SetTextures("images/slider/base.png", "images/slider/fill.png", "images/slider/knob");
+    AddRows(10);
     m_List->SetSlider(bar);
+    ASSERT_TRUE(bar->GetChangeHandler());
+    // While the list lives, the bar's handler scrolls it.
+    bar->GetChangeHandler()(bar, SLIDER_VALUE_CHANGED, 0.5f);
+    EXPECT_NE(m_List->GetScrollPosition(), 0.0f);
+    CListViewWidget* gone = m_List;
     m_List->Destroy();
     m_Root->UpdateChildList();
     CWidgetRegistry::GetInstance().DeleteMarked();
-    bar->GetChangeHandler()(bar, SLIDER_VALUE_CHANGED, 0.5f); // the list is gone: nothing happens
+    ASSERT_FALSE(CWidgetRegistry::GetInstance().IsLive(gone));
+    // The list is gone: the handler reaches nothing (the sanitizer build sees any read of it).
+    const float value = bar->GetPercent();
+    bar->GetChangeHandler()(bar, SLIDER_VALUE_CHANGED, 0.25f);
+    EXPECT_EQ(bar->GetPercent(), value);
+    EXPECT_EQ(bar->GetParent(), nullptr);
 }
 
 TEST_F(ListTest, LayoutAttributes)

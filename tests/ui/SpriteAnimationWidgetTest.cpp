@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -315,6 +316,48 @@ TEST(SpriteAnimation, BadDataNeitherHangsNorLeavesTheList)
     EXPECT_EQ(counted->GetIndex(), 1);
     counted->SetFramesCount(-4);
     EXPECT_EQ(counted->GetIndex(), 0);
+}
+
+// Counts and start frames from a layout or a script are bounded: a count near 2^31 would push
+// two billion frames, a start near the largest int would overflow the frame numbers.
+TEST(SpriteAnimation, HugeCountsAndStartsAreBoundedWithAnError)
+{
+    const struct
+    {
+        const char* counts; // frames_count and start_frame attributes
+        size_t frames;
+        int first, last;
+        bool error;
+    } cases[] = {
+        {R"(frames_count="2147483647")", 10000, 0, 9999, true},
+        {R"(frames_count="2147483000" start_frame="-5")", 10000, -5, 9994, true},
+        {R"(frames_count="10000" start_frame="7")", 10000, 7, 10006, false},
+        {R"(frames_count="3" start_frame="2147483647")", 1, 2147483647, 2147483647, true},
+        {R"(frames_count="3" start_frame="2147483645")", 3, 2147483645, 2147483647, false},
+        {R"(frames_count="1" start_frame="2147483647")", 1, 2147483647, 2147483647, false},
+    };
+    LayoutFiles files;
+    for (const auto& c : cases)
+    {
+        CWidgetScope scope;
+        ConsoleCapture console;
+        auto* animation = LoadAnimation(scope, std::string(R"(<object type="sprite_animation" texture="fx/fire.png" )") +
+                                                   c.counts + R"( interval="0.1" animation_type="forward_loop"/>)");
+        const std::vector<int>& frames = animation->GetFrames();
+        ASSERT_EQ(frames.size(), c.frames) << c.counts;
+        EXPECT_EQ(frames.front(), c.first) << c.counts;
+        EXPECT_EQ(frames.back(), c.last) << c.counts;
+        EXPECT_LE(animation->GetFramesCount(), static_cast<int>(c.frames)) << c.counts;
+        const std::vector<std::string> lines = console.Lines();
+        const bool error = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("ERROR: Sprite animation fx/fire.png: ", 0) == 0;
+        });
+        EXPECT_EQ(error, c.error) << c.counts;
+        // Stepping past the end wraps to the first frame, with no number past the largest int.
+        animation->ShowLastFrame();
+        animation->Step();
+        EXPECT_EQ(animation->GetFrameNumber(), c.first) << c.counts;
+    }
 }
 
 // "repeated" keeps every frame loaded while the widget lives, and no longer.

@@ -17,12 +17,10 @@ protected:
         VisualTest::SetUp();
         fonts.m_Fonts["test"] = MakeFixedFont();
         WriteFilledPng("fonts/test.png", 64, 64);
-        pugi::xml_document document;
-        ASSERT_TRUE(document.load_string(R"(<strings version="TVQ">
+        LoadTexts(R"(<strings version="TVQ">
   <languages><language name="en"/></languages>
   <strings><s key="menu_play" en="Play"/></strings>
-</strings>)"));
-        strings.LoadStringsXml(document);
+</strings>)");
 
         // A parent at (100, 50) scaled by 2; the button spans 120 x 60 about that point.
         root = Make<CBaseWidget>();

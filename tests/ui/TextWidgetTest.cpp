@@ -1,3 +1,4 @@
+#include "Concat.h"
 #include "ConsoleCapture.h"
 #include "FixedFont.h"
 #include "VisualFixture.h"
@@ -23,7 +24,7 @@ std::string Narrow(const std::vector<std::wstring>& lines)
 {
     std::string out;
     for (const std::wstring& line : lines)
-        out += "[" + WideToUtf8(line) + "]";
+        out += Concat("[", WideToUtf8(line), "]");
     return out;
 }
 } // namespace
@@ -274,12 +275,10 @@ TEST_F(TextWidgetTest, FontWithoutGlyphsShowsNothing)
 
 TEST_F(TextWidgetTest, LayoutAttributesAndTextKeys)
 {
-    pugi::xml_document document;
-    ASSERT_TRUE(document.load_string(R"(<strings version="TVQ">
+    LoadTexts(R"(<strings version="TVQ">
   <languages><language name="en"/><language name="de"/></languages>
   <strings><s key="hello" en="Hello there" de="Hallo du"/></strings>
-</strings>)"));
-    strings.LoadStringsXml(document);
+</strings>)");
     struct Case
     {
         const char* language;
@@ -316,6 +315,30 @@ TEST_F(TextWidgetTest, LayoutAttributesAndTextKeys)
     CTextWidget* tall = Make<CTextWidget>();
     Apply(*tall, R"(<object type="text" font="test" text="aaa bbb" max_width="60" line_height="30"/>)");
     EXPECT_EQ(tall->GetSize().y, 10.0f + 10.0f + 30.0f);
+}
+
+// The layout's text stays readable with its placeholders after the shown text was filled in.
+TEST_F(TextWidgetTest, SourceTextIsTheTextGivenWithTheFont)
+{
+    LoadTexts(R"(<strings version="TVQ">
+  <languages><language name="en"/></languages>
+  <strings><s key="found" en="Found %s of %v"/></strings>
+</strings>)");
+    strings.SetLanguage("en");
+    CTextWidget* counter = Make<CTextWidget>();
+    Apply(*counter, R"(<object type="text" font="test" text="#found" hot_spot="HS_UL" max_width="500"/>)");
+    EXPECT_EQ(counter->GetSourceText(), L"Found %s of %v");
+    std::wstring shown = ReplaceInWString(counter->GetSourceText(), L"%s", L"3", false);
+    shown = ReplaceInWString(shown, L"%v", UIntToWString(12u), false);
+    counter->SetText(shown);
+    EXPECT_EQ(counter->GetText(), L"Found 3 of 12");
+    EXPECT_EQ(counter->GetSourceText(), L"Found %s of %v");
+
+    // A new text given with a font replaces the source, markup included; a new widget has none.
+    counter->SetFontAndText("test", L"<color:FFFF0000>%s</color> left");
+    counter->SetText(L"gone");
+    EXPECT_EQ(counter->GetSourceText(), L"<color:FFFF0000>%s</color> left");
+    EXPECT_EQ(Make<CTextWidget>()->GetSourceText(), L"");
 }
 
 TEST_F(TextWidgetTest, CreateTextWidgetSetsFontAndText)

@@ -7,6 +7,8 @@
 #include "core/StringUtils.h"
 #include "helpers/CallbackAction.h"
 #include "render/Render.h"
+#include "render/Render.h"
+#include "render/SpriteMesh.h"
 #include "ui/VideoWidget.h"
 #include "ui/WidgetFactory.h"
 #include "ui/WidgetRegistry.h"
@@ -140,6 +142,34 @@ TEST_F(VideoWidgetTest, VideoNotPlayedFromTheStartShowsItsFirstFrameAndWaits)
     EXPECT_TRUE(ShowsFrame(*video, 0));
     EXPECT_EQ(video->GetClip()->getTimePosition(), 0.0f);
     EXPECT_TRUE(DrewTheVideo(*video));
+    video->Destroy();
+}
+
+// The video is drawn in normal alpha blending whatever mode the renderer was left in, and
+// whatever mode the widget itself has.
+TEST_F(VideoWidgetTest, VideoIsDrawnInNormalBlendingAfterAnotherMode)
+{
+    CVideoWidget* video = Open(false, false, false);
+    ASSERT_NE(video->GetClip(), nullptr);
+    video->SetBlendMode(2);
+    for (int before : {0, 1, 2})
+    {
+        SCOPED_TRACE(before);
+        record->Reset();
+        TVZ::CRender& render = app.App().m_Render;
+        render.BeginFrame();
+        render.SetBlendMode(before);
+        TVZ::CSpriteMesh other;
+        other.Allocate(4, 6);
+        other.BuildSprite(0, 0, 1, 1, TVZ::STransform(), TVZ::Vector(8, 8), 0xFFFFFFFF, nullptr, false, TVZ::Vector(0, 0));
+        render.AddMesh(nullptr, other);
+        video->DrawChildren();
+        render.Flush(true);
+        ASSERT_GE(record->draws.size(), 2u);
+        EXPECT_EQ(record->draws.front().blendMode, before);
+        EXPECT_TRUE(DrewTheVideo(*video));
+        render.SetBlendMode(3);
+    }
     video->Destroy();
 }
 

@@ -122,6 +122,14 @@ protected:
         widget.ApplyXml(document.document_element());
     }
 
+    // Gives the texts a strings file's content.
+    void LoadTexts(const std::string& stringsXml)
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(stringsXml.c_str())) << stringsXml;
+        strings.LoadStringsXml(document);
+    }
+
     // Draws a widget tree and hands back the draw calls it made.
     const std::vector<RecordedDraw>& DrawTree(TVZ::tarvel::ui::CBaseWidget& root)
     {

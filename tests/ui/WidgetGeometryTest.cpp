@@ -264,3 +264,84 @@ TEST(WidgetGeometry, RenderChangeReanchorsAgainstTheNewSize)
     root->OnRenderChange(1);
     EXPECT_FLOAT_EQ(corner->GetResolvedPosition().x, -683.0f);
 }
+
+namespace
+{
+// The angle in [0, 2 pi).
+float WrapRadians(float radians)
+{
+    const float turn = 2.0f * 3.1415927f;
+    float wrapped = std::fmod(radians, turn);
+    return wrapped < 0.0f ? wrapped + turn : wrapped;
+}
+
+// Whether two angles are the same up to whole turns.
+void ExpectSameAngle(float a, float b, const std::string& where)
+{
+    const float d = std::fabs(WrapRadians(a) - WrapRadians(b));
+    EXPECT_LT(std::min(d, 2.0f * 3.1415927f - d), 1e-3f) << where;
+}
+} // namespace
+
+TEST(WidgetGeometry, MoveToParentKeepsRotationAndScaleOnScreen)
+{
+    const struct
+    {
+        float fromRotation, fromScale; // the old parent
+        float toRotation, toScale;     // the new parent
+        float ownRotation, ownScale;   // the widget's own
+    } cases[] = {
+        {0, 1, 0, 1, 30, 1},
+        {0, 1, 90, 1, 0, 1},    // the widget turns back by the new parent's angle: 270 degrees
+        {45, 2, 0, 1, 10, 1},   // the old parent's angle and scale come into the widget's own
+        {300, 1, 20, 0.5f, 50, 3},
+        {10, 1, 350, 1, 0, 1},  // a small negative difference wraps to just under 360
+        {180, 0.25f, 180, 4, 90, 2},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string where = std::to_string(c.fromRotation) + " -> " + std::to_string(c.toRotation);
+        CWidgetScope scope;
+        CProbeWidget* root = scope.Root(scope.Probe("root"));
+        root->SetSize(Vector(400, 400));
+        CProbeWidget* from = scope.Probe("from");
+        CProbeWidget* to = scope.Probe("to");
+        for (CProbeWidget* w : {from, to})
+        {
+            w->SetSize(Vector(100, 100));
+            root->AddChild(w);
+        }
+        from->SetPositionF(-100, 20, 0);
+        from->SetRotation(c.fromRotation);
+        from->SetScaleOne(c.fromScale);
+        to->SetPositionF(120, -40, 0);
+        to->SetRotation(c.toRotation);
+        to->SetScaleOne(c.toScale);
+        CProbeWidget* item = scope.Probe("item");
+        item->SetSize(Vector(10, 10));
+        from->AddChild(item);
+        item->SetPositionF(15, -5, 0);
+        item->SetRotation(c.ownRotation);
+        item->SetScaleOne(c.ownScale);
+        const TVZ::STransform before = item->GetWorldTransform();
+
+        item->MoveToParent(to, true);
+        ASSERT_EQ(item->GetParent(), to) << where;
+        const TVZ::STransform after = item->GetWorldTransform();
+        EXPECT_NEAR(after.position.x, before.position.x, 1e-2f) << where;
+        EXPECT_NEAR(after.position.y, before.position.y, 1e-2f) << where;
+        EXPECT_NEAR(after.scale.x, before.scale.x, 1e-4f) << where;
+        EXPECT_NEAR(after.scale.y, before.scale.y, 1e-4f) << where;
+        ExpectSameAngle(after.rotation, before.rotation, where);
+        EXPECT_NEAR(item->GetScale().x * c.toScale, c.fromScale * c.ownScale, 1e-4f) << where;
+
+        // The degrees a script reads are the ones drawn, in [0, 360): the angle the widget has
+        // under its new parent, and setting them again turns nothing.
+        const float degrees = item->GetRotation();
+        EXPECT_GE(degrees, 0.0f) << where;
+        EXPECT_LT(degrees, 360.0f) << where;
+        ExpectSameAngle(degrees * 3.1415927f / 180.0f, (c.fromRotation + c.ownRotation - c.toRotation) * 3.1415927f / 180.0f, where);
+        item->SetRotation(degrees);
+        ExpectSameAngle(item->GetWorldTransform().rotation, before.rotation, where);
+    }
+}

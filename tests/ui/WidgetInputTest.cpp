@@ -1,7 +1,7 @@
 #include "WidgetProbe.h"
 
+#include "core/EventDispatcher.h"
 #include "ui/BaseWidget.h"
-#include "ui/EventDispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -188,6 +188,29 @@ TEST(WidgetRegistry, SecondDestroyQueuesNothing)
     EXPECT_EQ(Registry().GetQueuedCount(), 0u);
 }
 
+// A widget deleted outside the purge leaves both lists at once; the queue keeps the order of the rest.
+TEST(WidgetRegistry, WidgetDeletedOutsideThePurgeLeavesBothLists)
+{
+    std::vector<std::string> log;
+    std::vector<CProbeWidget*> widgets;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        widgets.push_back(TVZ::tarvel::Create<CProbeWidget>(&log, name));
+    const size_t live = Registry().GetLiveCount();
+    for (int i : {3, 0, 2, 1})
+        widgets[i]->Destroy();
+    EXPECT_EQ(Registry().GetLiveCount(), live - 4);
+    EXPECT_TRUE(Registry().IsLive(widgets[4]));
+    EXPECT_TRUE(Registry().IsQueued(widgets[2]));
+
+    delete widgets[2]; // queued: it must not be deleted a second time
+    delete widgets[4]; // live
+    EXPECT_EQ(Registry().GetLiveCount(), live - 5);
+    EXPECT_EQ(Registry().GetQueuedCount(), 3u);
+    Registry().DeleteMarked();
+    EXPECT_EQ(log, (std::vector<std::string>{"delete c", "delete e", "delete d", "delete a", "delete b"}));
+    EXPECT_EQ(Registry().GetQueuedCount(), 0u);
+}
+
 TEST(WidgetRegistry, DestroyedChildOfAFrozenParentLeavesNoDanglingEntry)
 {
     std::vector<std::string> log;

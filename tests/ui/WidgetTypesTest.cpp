@@ -2,6 +2,7 @@
 
 #include "helpers/ActionQueue.h"
 #include "particles/EmmiterWidget.h"
+#include "particles/WidgetTypes.h"
 #include "ui/AreaWidget.h"
 #include "ui/ButtonWidget.h"
 #include "ui/CheckboxWidget.h"
@@ -27,6 +28,7 @@ using namespace TVZ::tarvel;
 TEST(WidgetTypes, EveryEngineTypeIsRegistered)
 {
     TestApplication app;
+    particles::RegisterWidgetTypes(); // as the program's start does
     const struct
     {
         const char* name;

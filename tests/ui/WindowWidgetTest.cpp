@@ -103,6 +103,77 @@ TEST_F(WindowWidgetTest, ShowFadesAndGrowsInAFifthOfASecond)
     EXPECT_EQ(sounds.size(), 1u);
 }
 
+TEST_F(WindowWidgetTest, AShowStartsFromTransparentAndSmallAlsoWhenTheWindowWasShown)
+{
+    CBaseWidget* part = TVZ::tarvel::Create<CBaseWidget>();
+    window->AddChild(part);
+    window->Show();
+    Run(0.5f);
+    ASSERT_EQ(window->GetColor().GetA(), 255u);
+    ASSERT_EQ(part->GetColor().GetA(), 255u);
+    window->Show();
+    EXPECT_EQ(window->GetColor().GetA(), 0u);
+    EXPECT_EQ(window->GetOwnColor().GetA(), 0u);
+    EXPECT_EQ(part->GetColor().GetA(), 0u); // pushed down to the window's children
+    EXPECT_FLOAT_EQ(window->GetScale().x, 0.4f);
+    Run(0.5f);
+    EXPECT_EQ(window->GetColor().GetA(), 255u);
+    EXPECT_EQ(window->showFinished, 2);
+}
+
+TEST_F(WindowWidgetTest, ShowBringsTheWindowToTheFrontOfItsParent)
+{
+    for (int sortMode : {0, 1})
+    {
+        SCOPED_TRACE(sortMode);
+        CBaseWidget* parent = Make<CBaseWidget>();
+        parent->SetSortMode(sortMode);
+        parent->SetCatchTouch(true);
+        root->AddChild(parent);
+        auto* kept = TVZ::tarvel::Create<CountingWindow>();
+        kept->SetSize(Vector(200, 100));
+        kept->SetModal(true);
+        parent->AddChild(kept);
+        kept->Show();
+        Run(0.5f);
+        kept->Hide();
+        Run(0.5f);
+        // Widgets added while the window was hidden lie above it.
+        std::vector<CBaseWidget*> newer;
+        std::vector<int> seen;
+        for (int layer : {3, 5})
+        {
+            CBaseWidget* sibling = TVZ::tarvel::Create<CBaseWidget>();
+            sibling->SetSize(Vector(2000, 2000));
+            sibling->SetCatchTouch(true);
+            sibling->SetLayer(layer);
+            sibling->SetListener([&seen](CBaseWidget*, CBaseWidget_EventType type, CBaseWidget_EventData) {
+                seen.push_back(type);
+                return RC_CONTINUE;
+            });
+            parent->AddChild(sibling);
+            newer.push_back(sibling);
+        }
+        ASSERT_NE(parent->GetChildren().back(), kept);
+
+        kept->Show();
+        EXPECT_EQ(parent->GetChildren().back(), kept);
+        if (sortMode == 1)
+        {
+            EXPECT_EQ(kept->GetLayer(), 6);
+        }
+        // The shown window is the first to take input, and as it is modal nothing below sees it.
+        seen.clear();
+        EXPECT_EQ(parent->OnMouseDown(Vector(0, 0), 0), RC_CONSUMED);
+        EXPECT_TRUE(seen.empty());
+        // Shown again while on top, it keeps its place and its layer.
+        const int layer = kept->GetLayer();
+        kept->Show();
+        EXPECT_EQ(parent->GetChildren().back(), kept);
+        EXPECT_EQ(kept->GetLayer(), layer);
+    }
+}
+
 TEST_F(WindowWidgetTest, HideFadesOutGrowsAndIsDisabledAtOnce)
 {
     window->Show();

@@ -2,6 +2,11 @@
 
 #include <string>
 
+namespace pugi
+{
+class xml_node;
+}
+
 namespace TVZ
 {
 // The engine's part of a player profile: name and the settings that follow the player.
@@ -13,6 +18,10 @@ public:
 
     // Created, windowed, both volumes 50, system cursor; name, index and corrupted flag stay.
     virtual void Reset();
+    // Appends the element "system" (name and settings) to the profile document.
+    virtual void Save(pugi::xml_node document);
+    // Reads the first "system" element of the document; what is missing gives "", false or 0.
+    virtual void Load(pugi::xml_node document);
     // A hook for the game's profile; does nothing here.
     virtual void Refresh();
     // The kind of profile, a constant.

@@ -14,15 +14,6 @@ namespace TVZ
 {
 namespace
 {
-// The one-byte key that scrambles the save-folder configuration files.
-constexpr unsigned char kScrambleKey = 0xA7;
-
-void Scramble(std::string& bytes)
-{
-    for (char& c : bytes)
-        c = static_cast<char>(static_cast<unsigned char>(c) ^ kScrambleKey);
-}
-
 void AppendElement(pugi::xml_node root, const std::string& id, const char* type, const std::string& value)
 {
     pugi::xml_node element = root.append_child("element");
@@ -31,6 +22,12 @@ void AppendElement(pugi::xml_node root, const std::string& id, const char* type,
     element.append_attribute("value").set_value(value.c_str());
 }
 } // namespace
+
+void ScrambleSaveBytes(std::string& bytes)
+{
+    for (char& c : bytes)
+        c = static_cast<char>(static_cast<unsigned char>(c) ^ kSaveFolderKey);
+}
 
 bool CConfig::LoadFromResource(const std::string& path)
 {
@@ -127,7 +124,7 @@ std::string ScrambleConfig(const CConfig& store)
     std::ostringstream out;
     document.save(out);
     std::string bytes = out.str();
-    Scramble(bytes);
+    ScrambleSaveBytes(bytes);
     return bytes;
 }
 
@@ -135,7 +132,7 @@ CConfig UnscrambleConfig(const std::string& bytes)
 {
     CConfig store;
     std::string text = bytes;
-    Scramble(text);
+    ScrambleSaveBytes(text);
     pugi::xml_document document;
     document.load_buffer(text.data(), text.size());
     for (pugi::xml_node element : document.document_element().children("element"))

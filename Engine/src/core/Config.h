@@ -66,6 +66,11 @@ private:
 };
 
 // Save-folder configuration files: the configuration XML scrambled byte by byte with a fixed key.
+
+// The one-byte key of every scrambled file of the save folder (obfuscation, not a secret).
+constexpr unsigned char kSaveFolderKey = 0xA7;
+// Exclusive-or of every byte with the key: the same call scrambles and unscrambles.
+void ScrambleSaveBytes(std::string& bytes);
 // The players manager calls these with its save folder (a wide path ending with "/").
 
 // Writes the store as save folder + file name (ints "%d", then bools, floats "%.9g", strings),

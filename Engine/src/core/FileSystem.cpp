@@ -6,12 +6,15 @@
 #include "platform/PosixSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,27 +80,62 @@ SFileData ReadWholeFile(const std::string& path)
     return result;
 }
 
-// Writes through a temporary file beside the target and renames it into place.
+// Creates a new file of a name nobody else has, beside the target: the name is made here and
+// opened only if it does not exist yet, so a file or link placed in the folder is never written.
+int CreateTemporaryBeside(const std::string& path, std::string& temporary)
+{
+    static std::atomic<unsigned> s_Counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        const unsigned long long noise =
+            static_cast<unsigned long long>(now) * 0x9E3779B97F4A7C15ull + s_Counter.fetch_add(1);
+        char suffix[64];
+        std::snprintf(suffix, sizeof(suffix), ".%d.%llx.tmp", static_cast<int>(::getpid()), noise >> 16);
+        temporary = path + suffix;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const void* bytes, size_t count)
+{
+    const char* next = static_cast<const char*>(bytes);
+    while (count > 0)
+    {
+        const ssize_t written = ::write(fd, next, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Writes through a new temporary file beside the target and renames it into place.
 bool WriteAtomically(const std::string& path, const void* bytes, size_t count)
 {
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool ok = file != nullptr;
-    if (ok && count > 0)
-        ok = std::fwrite(bytes, 1, count, file) == count;
-    if (file)
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(path, temporary);
+    bool ok = fd >= 0;
+    if (ok)
     {
-        ok = std::fflush(file) == 0 && ok;
-        ok = ::fsync(fileno(file)) == 0 && ok;
-        ok = std::fclose(file) == 0 && ok;
+        ok = WriteAll(fd, bytes, count);
+        ok = ::fsync(fd) == 0 && ok;
+        ok = ::close(fd) == 0 && ok;
     }
     if (ok)
         ok = std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok)
     {
-        PrintError("Cannot write file - %s (%s)", path.c_str(), std::strerror(errno));
-        if (file)
-            std::remove(temporary.c_str());
+        const int error = errno;
+        if (fd >= 0)
+            ::unlink(temporary.c_str());
+        PrintError("Cannot write file - %s (%s)", path.c_str(), std::strerror(error));
     }
     return ok;
 }
@@ -309,6 +347,11 @@ bool CFileSystem::CopyFile(const std::string& source, const std::string& destina
     if (data.failed)
         return false;
     return WriteAtomically(destination, data.data.get(), static_cast<size_t>(data.size));
+}
+
+bool IFileSystem::CopyFile(const std::string& source, const std::wstring& destination)
+{
+    return CopyFile(source, Narrow(destination));
 }
 
 std::wstring GetSaveDirectory(const std::string& company, const std::string& product, const std::string& publisher)

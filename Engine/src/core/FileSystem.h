@@ -54,6 +54,8 @@ public:
     virtual bool FileExists(const std::string& path) = 0;
     // Copies data folder + mapped source (never from the pack) to the destination.
     virtual bool CopyFile(const std::string& source, const std::string& destination) = 0;
+    // The same to a wide destination path (a folder of the user's, such as the documents).
+    bool CopyFile(const std::string& source, const std::wstring& destination);
 };
 
 class CFileSystem : public IFileSystem
@@ -92,6 +94,7 @@ public:
     bool DeleteFile(const std::string& path) override;
     bool FileExists(const std::string& path) override;
     bool CopyFile(const std::string& source, const std::string& destination) override;
+    using IFileSystem::CopyFile;
 
     // The edition map's target of a logical path (the path itself without a map).
     std::string MapPath(const std::string& path) const;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/EventDispatcher.h"
 #include "core/Vector.h"
-#include "ui/EventDispatcher.h"
 
 #include <string>
 

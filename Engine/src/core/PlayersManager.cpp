@@ -6,6 +6,9 @@
 #include "core/StringUtils.h"
 #include "platform/OperatingSystem.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <pugixml.hpp>
 #include <sstream>
@@ -16,6 +19,56 @@ namespace
 {
 // More slots than any players window shows; a larger count from the configuration is a typo.
 constexpr int MAX_PLAYERS = 1000;
+// Far beyond any profile: a larger file is not read into memory.
+constexpr size_t MAX_PROFILE_BYTES = 16u * 1024u * 1024u;
+
+const wchar_t* const SIZE_SUFFIX = L".size";
+const wchar_t* const PENDING_SUFFIX = L".new";
+// What a length file of another size reads as: no profile has this length.
+constexpr int64_t NOT_A_LENGTH = INT64_MIN;
+
+IFileSystem* Files()
+{
+    return g_Application ? g_Application->m_FileSystem : nullptr;
+}
+
+// The whole file; false when it does not open. A file beyond the limit reads as far as it.
+bool ReadWholeFile(const std::wstring& path, std::string& bytes)
+{
+    IFileSystem* files = Files();
+    std::FILE* file = files ? files->OpenFileWide(path, L"rb") : nullptr;
+    if (!file)
+        return false;
+    bytes.clear();
+    char buffer[4096];
+    size_t got = 0;
+    while (bytes.size() < MAX_PROFILE_BYTES && (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.append(buffer, got);
+    std::fclose(file);
+    return true;
+}
+
+std::string LengthBytes(int32_t length)
+{
+    const uint32_t value = static_cast<uint32_t>(length);
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+wchar_t LowerLetter(wchar_t c)
+{
+    if (c >= L'A' && c <= L'Z')
+        return static_cast<wchar_t>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) // Latin-1 capitals, the multiplication sign aside
+        return static_cast<wchar_t>(c + 32);
+    if (c >= 0x0400 && c <= 0x040F) // Cyrillic capitals with marks (Ё, Ї, ...)
+        return static_cast<wchar_t>(c + 80);
+    if (c >= 0x0410 && c <= 0x042F)
+        return static_cast<wchar_t>(c + 32);
+    return c;
+}
 } // namespace
 
 CPlayersManager::CPlayersManager()
@@ -57,13 +110,27 @@ void CPlayersManager::SetSavePath(const std::string& company, const std::string&
         PrintError("Cannot create the save folder %s; progress will not be kept", WideToUtf8(m_SaveFolder).c_str());
 }
 
+std::wstring CPlayersManager::GetProfilePath(int slot) const
+{
+    return m_SaveFolder + L"player_" + std::to_wstring(slot) + L".dat";
+}
+
 void CPlayersManager::LoadAll()
 {
     if (!g_Application)
         return;
-    const std::wstring firstProfile = m_SaveFolder + L"player_0.dat";
-    FILE* file = g_Application->m_FileSystem->OpenFileWide(firstProfile, L"rb");
-    if (!file)
+    // A first run has no profile file at all. (A missing first file alone is a gap that the
+    // players behind it close.)
+    bool any = false;
+    for (int i = 0; i < m_PlayersCount && !any; ++i)
+    {
+        if (std::FILE* file = g_Application->m_FileSystem->OpenFileWide(GetProfilePath(i), L"rb"))
+        {
+            std::fclose(file);
+            any = true;
+        }
+    }
+    if (!any)
     {
         g_Application->m_Config.GetBool("use_default_player", m_UseDefaultPlayer);
         m_Current = -1;
@@ -75,10 +142,100 @@ void CPlayersManager::LoadAll()
     }
     else
     {
-        std::fclose(file);
-        // the players list and each player_<N>.dat are read here by the profile files' code
+        LoadList();
+        for (int i = 0; i < m_PlayersCount; ++i)
+            LoadProfile(i);
+        const bool moved = CloseGaps();
+        if (m_Current >= 0 && !m_Profiles[m_Current]->m_Created)
+        {
+            PrintError("players.dat names slot %d, which holds no player; nobody is current", m_Current);
+            m_Current = -1;
+        }
+        if (moved)
+            SaveAll();
     }
     ApplyCurrentSettings();
+}
+
+std::optional<int64_t> CPlayersManager::ReadStoredLength(const std::wstring& path) const
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+        return std::nullopt;
+    if (bytes.size() != 4)
+        return NOT_A_LENGTH;
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return static_cast<int32_t>(value);
+}
+
+bool CPlayersManager::LoadProfile(int slot)
+{
+    const std::wstring path = GetProfilePath(slot);
+    const std::wstring sizePath = path + SIZE_SUFFIX;
+    const std::wstring pendingPath = sizePath + PENDING_SUFFIX;
+    const std::string utf8Path = WideToUtf8(path);
+    std::string stored;
+    if (!ReadWholeFile(path, stored))
+    {
+        g_Application->m_FileSystem->DeleteFileWide(pendingPath);
+        return false;
+    }
+    const int64_t length = static_cast<int64_t>(stored.size());
+    int64_t recorded = ReadStoredLength(sizePath).value_or(0); // no length file: 0
+    if (recorded != length && ReadStoredLength(pendingPath) == length)
+    {
+        // A save stopped between the document and its length: the pair is completed.
+        g_Application->m_FileSystem->WriteFileWide(sizePath, LengthBytes(static_cast<int32_t>(length)).data(), 4);
+        recorded = length;
+    }
+    g_Application->m_FileSystem->DeleteFileWide(pendingPath);
+
+    const std::string text = DecodeProfile(stored);
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    CBasePlayer& profile = *m_Profiles[slot];
+    if (recorded != length)
+    {
+        PrintNote("File is corrupted! %s", utf8Path.c_str());
+        profile.Reset();
+        profile.m_Corrupted = true;
+        if (pugi::xml_attribute name = document.child("system").child("name").attribute("value"))
+            profile.SetName(Utf8ToWide(name.value()));
+        return true;
+    }
+    if (!parsed)
+        PrintError("Profile %s is damaged at byte %d (%s); what was read before is kept", utf8Path.c_str(),
+                   static_cast<int>(parsed.offset), parsed.description());
+    profile.Load(document);
+    return true;
+}
+
+bool CPlayersManager::CloseGaps()
+{
+    int created = 0;
+    bool gap = false;
+    for (int i = 0; i < m_PlayersCount; ++i)
+    {
+        if (m_Profiles[i]->m_Created)
+            gap = gap || created++ != i;
+    }
+    if (!gap)
+        return false;
+    PrintError("Player files are missing between others; the players behind them move up");
+    CBasePlayer* current = m_Current >= 0 ? m_Profiles[m_Current].get() : nullptr;
+    std::stable_partition(m_Profiles.begin(), m_Profiles.end(), [](const auto& p) { return p->m_Created; });
+    Renumber();
+    if (current)
+        m_Current = current->m_Index;
+    return true;
+}
+
+void CPlayersManager::Renumber()
+{
+    for (int i = 0; i < m_PlayersCount; ++i)
+        m_Profiles[i]->m_Index = i;
 }
 
 void CPlayersManager::ApplyCurrentSettings()
@@ -97,10 +254,22 @@ void CPlayersManager::ApplyCurrentSettings()
     sounds.SetGroupVolume(profile->m_MusicVolume / 100.0f, "music");
 }
 
-void CPlayersManager::SaveAll()
+void CPlayersManager::LoadList()
 {
-    SaveList();
-    // each created profile's player_<N>.dat (and each free slot's files removed) is written here by the profile files' code
+    std::string bytes;
+    if (m_ListFilePath.empty() || !ReadWholeFile(m_ListFilePath, bytes))
+        return;
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes.data(), bytes.size()))
+        PrintError("players.dat is damaged; what was read of it is used");
+    const int current = document.document_element().attribute("current_player").as_int(0);
+    if (current < -1 || current >= m_PlayersCount)
+    {
+        PrintError("players.dat names slot %d, outside -1 to %d; nobody is current", current, m_PlayersCount - 1);
+        m_Current = -1;
+        return;
+    }
+    m_Current = current;
 }
 
 void CPlayersManager::SaveList()
@@ -113,6 +282,197 @@ void CPlayersManager::SaveList()
     document.save(text);
     const std::string bytes = text.str();
     g_Application->m_FileSystem->WriteFileWide(m_ListFilePath, bytes.data(), bytes.size());
+}
+
+void CPlayersManager::SaveAll()
+{
+    SaveList();
+    for (int i = 0; i < m_PlayersCount; ++i)
+    {
+        if (m_Profiles[i]->m_Created)
+            WriteProfile(i);
+        else
+            DeleteProfileFiles(i);
+    }
+}
+
+void CPlayersManager::WriteProfile(int slot)
+{
+    IFileSystem* files = Files();
+    if (!files || m_SaveFolder.empty())
+        return;
+    pugi::xml_document document;
+    m_Profiles[slot]->Save(document);
+    std::ostringstream text;
+    document.save(text);
+    const std::string stored = EncodeProfile(text.str());
+    const std::string length = LengthBytes(static_cast<int32_t>(stored.size()));
+    const std::wstring path = GetProfilePath(slot);
+    const std::wstring sizePath = path + SIZE_SUFFIX;
+    const std::wstring pendingPath = sizePath + PENDING_SUFFIX;
+    // The length waits beside the pair until both files hold the new profile.
+    if (!files->WriteFileWide(pendingPath, length.data(), length.size()))
+        return;
+    if (!files->WriteFileWide(path, stored.data(), stored.size()))
+    {
+        files->DeleteFileWide(pendingPath);
+        return;
+    }
+    if (files->WriteFileWide(sizePath, length.data(), length.size()))
+        files->DeleteFileWide(pendingPath);
+}
+
+void CPlayersManager::DeleteProfileFiles(int slot)
+{
+    IFileSystem* files = Files();
+    if (!files || m_SaveFolder.empty())
+        return;
+    // The profile first: without it the slot is free whatever else is left.
+    const std::wstring path = GetProfilePath(slot);
+    files->DeleteFileWide(path);
+    files->DeleteFileWide(path + SIZE_SUFFIX);
+    files->DeleteFileWide(path + SIZE_SUFFIX + PENDING_SUFFIX);
+}
+
+void CPlayersManager::SaveCurrent()
+{
+    if (m_Current < 0 && !AdoptSpare())
+    {
+        SaveList();
+        return;
+    }
+    SaveList();
+    if (m_Current >= m_PlayersCount)
+        return;
+    if (!m_Profiles[m_Current]->m_Created)
+        DeleteProfileFiles(m_Current);
+    else
+        WriteProfile(m_Current);
+}
+
+bool CPlayersManager::AdoptSpare()
+{
+    const int slot = GetCreatedCount();
+    if (slot >= m_PlayersCount)
+    {
+        if (m_PlayersCount > 0 && !m_SpareUnsavedTold)
+            PrintError("Every player slot is taken: the progress made without a player is not saved");
+        m_SpareUnsavedTold = true;
+        return false;
+    }
+    // A fresh spare; its reset gives the default name to a player that had none.
+    std::unique_ptr<CBasePlayer> spare = m_Factory();
+    spare->Reset();
+    const std::wstring defaultName = spare->GetName();
+    spare->m_Index = -1;
+    spare->m_Created = true;
+    spare->SetName(L"");
+
+    m_Profiles[slot] = std::move(m_Spare);
+    m_Spare = std::move(spare);
+    CBasePlayer& player = *m_Profiles[slot];
+    player.m_Index = slot;
+    player.m_Created = true;
+    if (player.GetName().empty())
+        player.SetName(defaultName);
+    m_Current = slot;
+    return true;
+}
+
+void CPlayersManager::AddPlayer(const std::wstring& name)
+{
+    const int slot = GetCreatedCount();
+    if (slot >= m_PlayersCount)
+        return;
+    // A new player starts from the constructed profile, not from what a deleted one left.
+    std::unique_ptr<CBasePlayer> fresh = m_Factory();
+    fresh->m_Index = slot;
+    m_Profiles[slot] = std::move(fresh);
+    CBasePlayer& player = *m_Profiles[slot];
+    player.Reset();
+    player.SetName(name);
+    if (m_Current != -1)
+    {
+        const CBasePlayer& current = *GetCurrentPlayer();
+        player.m_MusicVolume = current.m_MusicVolume;
+        player.m_SoundVolume = current.m_SoundVolume;
+        player.m_Fullscreen = current.m_Fullscreen;
+        player.m_CustomCursor = current.m_CustomCursor;
+    }
+    m_Current = slot;
+    SaveAll();
+}
+
+void CPlayersManager::DeletePlayer(int index)
+{
+    if (index < 0 || index >= m_PlayersCount)
+        return;
+    // Its files go with the SaveAll below, which writes the players behind it over them first:
+    // a stop halfway never leaves a gap between the players' files.
+    m_Profiles[index]->m_Created = false;
+    for (int i = index; i + 1 < m_PlayersCount; ++i)
+        std::swap(m_Profiles[i], m_Profiles[i + 1]);
+    Renumber();
+    if (m_Current > index)
+        --m_Current;
+    if (m_Current >= GetCreatedCount())
+        --m_Current;
+    if (m_Current < 0)
+        m_Current = 0;
+    SaveAll();
+}
+
+bool CPlayersManager::IsNameTaken(bool skipCurrent, const std::wstring& name)
+{
+    const std::wstring lowered = ToLowerCyrillic(name);
+    const int currentIndex = GetCurrentPlayer() ? GetCurrentPlayer()->m_Index : -1;
+    for (int i = 0; i < m_PlayersCount; ++i)
+    {
+        if (skipCurrent && i == currentIndex)
+            continue;
+        if (!m_Profiles[i]->m_Created)
+            continue;
+        if (ToLowerCyrillic(m_Profiles[i]->GetName()) == lowered)
+            return true;
+    }
+    return false;
+}
+
+std::wstring CPlayersManager::ToLowerCyrillic(const std::wstring& name)
+{
+    std::wstring lowered = name;
+    for (wchar_t& c : lowered)
+        c = LowerLetter(c);
+    return lowered;
+}
+
+std::string CPlayersManager::EncodeProfile(const std::string& document)
+{
+    std::string scrambled = document;
+    ScrambleSaveBytes(scrambled);
+    std::string stored;
+    stored.reserve(scrambled.size() + scrambled.size() / 16);
+    for (char c : scrambled)
+    {
+        if (c == '\n')
+            stored += '\r';
+        stored += c;
+    }
+    return stored;
+}
+
+std::string CPlayersManager::DecodeProfile(const std::string& stored)
+{
+    std::string scrambled;
+    scrambled.reserve(stored.size());
+    for (size_t i = 0; i < stored.size(); ++i)
+    {
+        if (stored[i] == '\r' && i + 1 < stored.size() && stored[i + 1] == '\n')
+            continue;
+        scrambled += stored[i];
+    }
+    ScrambleSaveBytes(scrambled);
+    return scrambled;
 }
 
 bool CPlayersManager::SaveConfigFile(const CConfig& store, const std::string& fileName)
@@ -137,5 +497,13 @@ CBasePlayer* CPlayersManager::GetProfile(int index)
     if (index < 0 || index >= static_cast<int>(m_Profiles.size()))
         return nullptr;
     return m_Profiles[index].get();
+}
+
+int CPlayersManager::GetCreatedCount() const
+{
+    int count = 0;
+    for (const auto& profile : m_Profiles)
+        count += profile->m_Created ? 1 : 0;
+    return count;
 }
 } // namespace TVZ

@@ -177,3 +177,8 @@ std::wstring IntToWString(int value)
 {
     return std::to_wstring(value);
 }
+
+std::wstring UIntToWString(unsigned value)
+{
+    return std::to_wstring(value);
+}

@@ -46,3 +46,5 @@ std::string WideToUtf8(const std::wstring& text);
 std::wstring ReplaceInWString(std::wstring source, const std::wstring& search, const std::wstring& replacement, bool all);
 std::string IntToString(int value);
 std::wstring IntToWString(int value);
+// Decimal digits of an unsigned number (a count never shows as negative).
+std::wstring UIntToWString(unsigned value);

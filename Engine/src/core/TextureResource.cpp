@@ -45,9 +45,9 @@ CTextureResource* CTextureResource::GetDefault()
     std::lock_guard<std::mutex> lock(mutex);
     if (!placeholder)
         placeholder = new CTextureResource();
-    // The loader may arrive after the first call; the record is taken once it has one.
-    if (!placeholder->m_Texture)
-        placeholder->TakePlaceholder();
+    // The record belongs to the loader installed now: loaders come and go (tests), and a record
+    // kept from an earlier one would outlive it.
+    placeholder->TakePlaceholder();
     return placeholder;
 }
 

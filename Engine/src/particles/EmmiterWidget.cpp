@@ -163,35 +163,45 @@ void CEmmiterWidget::ReadParticleFile(const pugi::xml_node& root)
     if (pugi::xml_node node = root.child("zone"))
     {
         const std::string type = node.attribute("type").as_string();
-        const float p1 = ReadFloat(node, "p1");
-        const float p2 = ReadFloat(node, "p2");
-        const float p3 = ReadFloat(node, "p3");
-        const float p4 = ReadFloat(node, "p4");
-        if (type == "circle")
-        {
-            m_ZoneType = ZoneType_Circle;
-            m_RingMin = p1;
-            m_RingMax = p2;
-        }
-        else if (type == "oval")
-        {
-            m_ZoneType = ZoneType_Oval;
-            m_OvalYMin = p1;
-            m_OvalYMax = p2;
-            m_OvalXMin = p3;
-            m_OvalXMax = p4;
-        }
-        else if (type == "rectangle" || type == "rectangle_border")
-        {
-            m_ZoneType = type == "rectangle" ? ZoneType_Rectangle : ZoneType_RectangleBorder;
-            m_InnerHalfX = p1 * 0.5f;
-            m_InnerHalfY = p2 * 0.5f;
-            m_OuterHalfX = p3 * 0.5f;
-            m_OuterHalfY = p4 * 0.5f;
-        }
+        const int kind = type == "circle"             ? ZoneType_Circle
+                         : type == "oval"             ? ZoneType_Oval
+                         : type == "rectangle"        ? ZoneType_Rectangle
+                         : type == "rectangle_border" ? ZoneType_RectangleBorder
+                                                      : ZoneType_None;
+        SetZone(kind, ReadFloat(node, "p1"), ReadFloat(node, "p2"), ReadFloat(node, "p3"), ReadFloat(node, "p4"));
     }
 
     AllocatePool(count, texture);
+}
+
+void CEmmiterWidget::SetZone(int type, float p1, float p2, float p3, float p4)
+{
+    switch (type)
+    {
+    case ZoneType_None:
+        break;
+    case ZoneType_Circle:
+        m_RingMin = p1;
+        m_RingMax = p2;
+        break;
+    case ZoneType_Oval:
+        m_OvalYMin = p1;
+        m_OvalYMax = p2;
+        m_OvalXMin = p3;
+        m_OvalXMax = p4;
+        break;
+    case ZoneType_Rectangle:
+    case ZoneType_RectangleBorder:
+        m_InnerHalfX = p1 * 0.5f;
+        m_InnerHalfY = p2 * 0.5f;
+        m_OuterHalfX = p3 * 0.5f;
+        m_OuterHalfY = p4 * 0.5f;
+        break;
+    default:
+        PrintError("Emitter zone type %d cannot be set this way - %s", type, GetName().c_str());
+        return;
+    }
+    m_ZoneType = type;
 }
 
 void CEmmiterWidget::AllocatePool(int count, const std::string& texturePath)

@@ -73,6 +73,10 @@ public:
     // out), or a random cell of a width x height grid (row by row) that holds 1.
     void SetPointsZone(const std::vector<TVZ::Vector>& points);
     void SetMaskZone(const std::vector<unsigned char>& cells, int width, int height);
+    // A zone of a particle file set by code: 0 none, 1 circle (radii p1 to p2), 2 oval (y radii p1 to
+    // p2, x radii p3 to p4), 3 rectangle p1 x p2, 4 the band between p1 x p2 and p3 x p4. Any other
+    // kind prints an error line and keeps the zone.
+    void SetZone(int type, float p1, float p2, float p3 = 0.0f, float p4 = 0.0f);
 
     const TVZ::Vector& GetOrigin() const { return m_Origin; }
     void SetOrigin(const TVZ::Vector& origin) { m_Origin = origin; }

@@ -5,6 +5,7 @@
 #include "core/StringUtils.h"
 #include "platform/KeyMap.h"
 #include "platform/SingleInstance.h"
+#include "platform/WindowManager.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -18,6 +19,9 @@ namespace
 const float CANDIDATE_SIZES[][2] = {{1067, 600}, {854, 480}, {800, 600}, {640, 480}};
 constexpr float SCREEN_MARGIN = 50.0f;
 constexpr int WHEEL_DELTA = 120;
+// Events an inactive window takes in one turn before it sleeps; bounded so that a flood cannot
+// hold the loop.
+constexpr int MAX_EVENTS_WHILE_INACTIVE = 256;
 
 bool EnsureVideo()
 {
@@ -124,7 +128,9 @@ bool COperatingSystem::CreateGameWindow()
     const Vector& output = g_Application->m_SystemInfo.m_OutputSize;
     const int width = static_cast<int>(output.x);
     const int height = static_cast<int>(output.y);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    // Resizable, so that the window manager offers to maximise it (which switches to full screen);
+    // any other size it imposes refits the view.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (g_Application->m_Fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
@@ -183,17 +189,15 @@ void COperatingSystem::RunTurn()
     if (CSingleInstance* instance = CSingleInstance::GetCurrent(); instance && instance->TakeRaiseRequest())
         RaiseWindow();
 
-    SDL_Event event;
-    const bool taken = SDL_WasInit(SDL_INIT_EVENTS) && SDL_PollEvent(&event) == 1;
-    if (taken)
-    {
-        if (event.type == SDL_QUIT)
-            PrintNote("WM_Quit");
-        HandleEvent(event);
-    }
-    else
-    {
+    const bool taken = HandleNextEvent();
+    if (!taken)
         SDL_Delay(1);
+    // An inactive window takes what is waiting before it sleeps, so that the events queued
+    // while it was away (the activation among them) are not served one per sleep.
+    for (int drained = 0; taken && g_Application->m_Inactive && drained < MAX_EVENTS_WHILE_INACTIVE; ++drained)
+    {
+        if (!HandleNextEvent())
+            break;
     }
 
     if (g_Application->m_Inactive)
@@ -208,6 +212,25 @@ void COperatingSystem::RunTurn()
         if (!taken)
             m_IgnoreMouseButtons = false;
     }
+}
+
+bool COperatingSystem::HandleNextEvent()
+{
+    SDL_Event event;
+    if (!SDL_WasInit(SDL_INIT_EVENTS) || SDL_PollEvent(&event) != 1)
+        return false;
+    if (event.type == SDL_MOUSEMOTION)
+    {
+        // Pointer moves merge, as the window system merges them: the moves waiting right behind
+        // this one leave only the last position.
+        SDL_Event next;
+        while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_MOUSEMOTION)
+            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+    }
+    if (event.type == SDL_QUIT)
+        PrintNote("WM_Quit");
+    HandleEvent(event);
+    return true;
 }
 
 void COperatingSystem::SetWindowTitle(const std::wstring& title)
@@ -239,7 +262,7 @@ void COperatingSystem::SetFullscreen(bool on)
     {
         app.m_Render.CreateDevice();
         if (m_Window)
-            SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            EnterFullScreen(output);
     }
     else
     {
@@ -260,6 +283,9 @@ void COperatingSystem::SetFullscreen(bool on)
         if (m_Window)
         {
             SDL_SetWindowFullscreen(m_Window, 0);
+            if (m_CoveringScreen)
+                SDL_SetWindowBordered(m_Window, SDL_TRUE);
+            m_CoveringScreen = false;
             SDL_RestoreWindow(m_Window);
             SDL_SetWindowSize(m_Window, static_cast<int>(size.x), static_cast<int>(size.y));
             SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -270,6 +296,30 @@ void COperatingSystem::SetFullscreen(bool on)
         SetWindowIcon(m_Window);
         SDL_RaiseWindow(m_Window);
     }
+}
+
+void COperatingSystem::EnterFullScreen(const Vector& size)
+{
+    if (WindowManagerOffersFullScreen(m_Window))
+    {
+        m_CoveringScreen = false;
+        SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // Nobody would give the window the full-screen state (no window manager): it covers the
+    // screen itself, as a borderless window at the screen's origin, so that the size it really
+    // has is the size the picture is drawn for.
+    m_CoveringScreen = true;
+    SDL_Rect screen{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_Window), &bounds) == 0)
+    {
+        screen.x = bounds.x;
+        screen.y = bounds.y;
+    }
+    SDL_SetWindowBordered(m_Window, SDL_FALSE);
+    SDL_SetWindowPosition(m_Window, screen.x, screen.y);
+    SDL_SetWindowSize(m_Window, screen.w, screen.h);
 }
 
 bool COperatingSystem::IsModeSupported(int, int, bool)
@@ -356,6 +406,7 @@ void COperatingSystem::HandleEvent(const SDL_Event& event)
         OnKeyUp(event);
         break;
     case SDL_MOUSEMOTION:
+        ApplyCursor(); // a change of the profile's cursor setting shows at the next move
         g_Application->m_InputState.SetMousePosition(event.motion.x, event.motion.y, true);
         if (g_Application->m_MouseMoveHandler)
             g_Application->m_MouseMoveHandler();
@@ -422,8 +473,10 @@ void COperatingSystem::OnSizeChanged(int width, int height)
     CSystemInfo& info = g_Application->m_SystemInfo;
     if (width <= 0 || height <= 0 || (info.m_OutputSize.x == width && info.m_OutputSize.y == height))
         return;
+    // The whole render change of a switch: view fit, then the device reset with its
+    // notifications (the root takes the new view size) and the new projection.
     info.FitViewport(Vector(static_cast<float>(width), static_cast<float>(height)), g_Application->m_CurrentSize);
-    // renderer CreateDevice (device reset for the new output) goes here
+    g_Application->m_Render.CreateDevice();
 }
 
 void COperatingSystem::OnDisplayChange()
@@ -445,10 +498,10 @@ void COperatingSystem::OnKeyDown(const SDL_Event& event)
         TakeFollowingText();
         if (key == VK_RETURN && !event.key.repeat)
         {
-            const bool on = !app.m_Fullscreen;
-            app.SetFullscreen(on);
+            app.SetFullscreen(!app.m_Fullscreen);
+            // The state reached: asked for a window where none fits, the game stays full screen.
             if (CBasePlayer* profile = CurrentProfile())
-                profile->m_Fullscreen = on;
+                profile->m_Fullscreen = app.m_Fullscreen;
         }
         return;
     }
@@ -533,7 +586,10 @@ void COperatingSystem::OnMouseWheel(const SDL_Event& event)
 void COperatingSystem::ApplyCursor()
 {
     CBasePlayer* profile = CurrentProfile();
-    if (profile && profile->m_CustomCursor)
+    const bool own = profile && profile->m_CustomCursor;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_ShowCursor(SDL_QUERY) == (own ? SDL_DISABLE : SDL_ENABLE))
+        return; // already so: a move costs no call to the window system
+    if (own)
         HideSystemCursor();
     else
         SetArrowCursor();

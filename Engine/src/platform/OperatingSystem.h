@@ -64,8 +64,9 @@ public:
     void OnFocusLost();
     void OnFocusGained();
 
-    // One turn of the loop: at most one event (else a 1 ms sleep), then update and draw, or a
-    // 100 ms sleep while the application is inactive.
+    // One turn of the loop: one event (else a 1 ms sleep), then update and draw, or a 100 ms
+    // sleep while the application is inactive. Pointer moves waiting behind each other count as
+    // one event, and an inactive window takes every waiting event before it sleeps.
     void RunTurn();
     // One event through the window's handling (what the loop does with each event).
     void HandleEvent(const SDL_Event& event);
@@ -84,6 +85,8 @@ public:
     std::function<SScreenInfo()> m_ScreenQuery;
 
 private:
+    // Takes and handles the next event; false when none was waiting.
+    bool HandleNextEvent();
     void OnKeyDown(const SDL_Event& event);
     void OnKeyUp(const SDL_Event& event);
     void OnMouseButton(const SDL_Event& event, bool down);
@@ -92,11 +95,14 @@ private:
     void OnSizeChanged(int width, int height);
     void OnDisplayChange();
     void ApplyCursor();
-    void PlaceWindow(int width, int height, bool fullscreen);
+    // Makes the window cover the screen (size in pixels).
+    void EnterFullScreen(const Vector& size);
 
     SDL_Window* m_Window = nullptr;
     void* m_GLContext = nullptr;
     bool m_CoreProfile = false;
+    // Full screen made by the window itself (borderless, screen-sized), not by the desktop.
+    bool m_CoveringScreen = false;
     std::atomic<bool> m_HasFocus{true};
     // Set when the window is activated: mouse buttons are dropped until a frame after the
     // events that came with the activation, so the activating click does not reach the game.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,4 +17,18 @@ struct SDecodedImage
 
     bool IsEmpty() const { return width <= 0 || height <= 0; }
 };
+
+// Makes room for one more row of a picture of `total` bytes: the buffer grows in steps as the
+// rows arrive, never beyond the picture, so that a file that ends early costs what it held.
+// Throws std::bad_alloc when the memory cannot be had.
+inline void AppendRow(std::vector<uint8_t>& pixels, size_t rowBytes, size_t total)
+{
+    const size_t needed = pixels.size() + rowBytes;
+    if (needed > pixels.capacity())
+    {
+        const size_t step = std::max<size_t>(pixels.capacity() * 2, size_t(4) << 20);
+        pixels.reserve(std::max(needed, std::min(total, step)));
+    }
+    pixels.resize(needed);
+}
 } // namespace TVZ

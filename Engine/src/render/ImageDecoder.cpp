@@ -8,14 +8,20 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace TVZ
 {
 namespace
 {
+// The JPEG library's own work memory (the coefficients a progressive image keeps whole).
+constexpr long MAX_JPEG_WORK_MEMORY = 256L << 20;
+
 bool SizeAccepted(long long width, long long height)
 {
-    return width > 0 && height > 0 && width <= MAX_IMAGE_SIDE && height <= MAX_IMAGE_SIDE;
+    const long long largest = GetLargestImageSide();
+    return width > 0 && height > 0 && width <= largest && height <= largest;
 }
 
 // ---- JPEG ----
@@ -32,11 +38,38 @@ void JpegErrorExit(j_common_ptr info)
     longjmp(error->jump, 1);
 }
 
-// A cut-off stream is reported as a warning and padded with grey; it counts as damaged here.
+// A cut-off or corrupt stream is reported as a warning and the rest of the picture padded; it
+// counts as damaged here (else a header alone would make the whole picture, however large).
 void JpegMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level >= 0)
+        return;
+    switch (info->err->msg_code)
+    {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_BOGUS_PROGRESSION:
         JpegErrorExit(info);
+        break;
+    default:
+        break; // harmless notes (unknown revisions, stray bytes between markers)
+    }
+}
+
+bool AppendRowOrFail(std::vector<uint8_t>& pixels, size_t rowBytes, size_t total)
+{
+    try
+    {
+        AppendRow(pixels, rowBytes, total);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }
 
 // The caller owns every C++ object touched after setjmp, so the error exit skips no destructor.
@@ -45,6 +78,7 @@ bool ReadJpeg(jpeg_decompress_struct* jpeg, SJpegError* error, const uint8_t* da
     if (setjmp(error->jump))
         return false;
     jpeg_create_decompress(jpeg);
+    jpeg->mem->max_memory_to_use = MAX_JPEG_WORK_MEMORY;
     jpeg_mem_src(jpeg, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(jpeg, TRUE) != JPEG_HEADER_OK)
         return false;
@@ -56,10 +90,14 @@ bool ReadJpeg(jpeg_decompress_struct* jpeg, SJpegError* error, const uint8_t* da
         return false;
     out->width = static_cast<int>(jpeg->output_width);
     out->height = static_cast<int>(jpeg->output_height);
-    out->pixels.resize(static_cast<size_t>(out->width) * out->height * 4);
+    const size_t rowBytes = static_cast<size_t>(out->width) * 4;
+    const size_t total = rowBytes * static_cast<size_t>(out->height);
+    // The memory is taken as the rows arrive.
     while (jpeg->output_scanline < jpeg->output_height)
     {
-        JSAMPROW row = out->pixels.data() + static_cast<size_t>(jpeg->output_scanline) * out->width * 4;
+        if (!AppendRowOrFail(out->pixels, rowBytes, total))
+            return false;
+        JSAMPROW row = out->pixels.data() + static_cast<size_t>(jpeg->output_scanline) * rowBytes;
         if (jpeg_read_scanlines(jpeg, &row, 1) != 1)
             return false;
     }

@@ -1,14 +1,25 @@
 #include "render/PngImage.h"
 
+#include "render/DecodedImage.h"
+
 #include <png.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstring>
+#include <new>
 
 namespace TVZ
 {
 namespace
 {
+std::atomic<uint32_t> g_LargestSide{MAX_IMAGE_SIDE};
+
+// Deflate gives at most 1032 bytes for each byte read (258-byte copies in 2 bits); more than that
+// from a file of this size cannot be real image data.
+constexpr unsigned long long MAX_INFLATE_RATIO = 1032;
+
 struct SPngSource
 {
     const uint8_t* data;
@@ -45,11 +56,18 @@ bool ReadPng(png_structp png, png_infop info, SPngSource* source, SPngImage* ima
     if (setjmp(png_jmpbuf(png)))
         return false;
 
-    png_set_user_limits(png, MAX_IMAGE_SIDE, MAX_IMAGE_SIDE);
+    const uint32_t largest = GetLargestImageSide();
+    png_set_user_limits(png, largest, largest);
     png_set_chunk_malloc_max(png, 64u << 20);
     png_set_read_fn(png, source, PngReadCallback);
     png_set_sig_bytes(png, 8);
     png_read_info(png, info);
+    // The rows of the file, filter bytes included, must fit what its bytes can inflate to.
+    const unsigned long long fileRows = (static_cast<unsigned long long>(png_get_rowbytes(png, info)) + 1) *
+                                        png_get_image_height(png, info);
+    if (fileRows > MAX_INFLATE_RATIO * source->size)
+        png_error(png, "more pixels than the file holds");
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
 
     const int bitDepth = png_get_bit_depth(png, info);
     const int colorType = png_get_color_type(png, info);
@@ -79,15 +97,59 @@ bool ReadPng(png_structp png, png_infop info, SPngSource* source, SPngImage* ima
         image->rowBytes != image->width * channels)
         png_error(png, "unsupported layout");
 
-    image->pixels.resize(image->rowBytes * image->height);
-    rows->resize(image->height);
-    for (uint32_t i = 0; i < image->height; ++i)
-        (*rows)[i] = image->pixels.data() + i * image->rowBytes;
-    png_read_image(png, rows->data());
+    const size_t total = image->rowBytes * image->height;
+    if (interlaced)
+    {
+        // Every pass writes into every row: the whole picture at once.
+        bool allocated = true;
+        try
+        {
+            image->pixels.resize(total);
+            rows->resize(image->height);
+        }
+        catch (const std::bad_alloc&)
+        {
+            allocated = false; // the error handler jumps: not from inside the handler
+        }
+        if (!allocated)
+            png_error(png, "out of memory");
+        for (uint32_t i = 0; i < image->height; ++i)
+            (*rows)[i] = image->pixels.data() + i * image->rowBytes;
+        png_read_image(png, rows->data());
+    }
+    else
+    {
+        // The memory is taken as the rows arrive.
+        for (uint32_t i = 0; i < image->height; ++i)
+        {
+            bool allocated = true;
+            try
+            {
+                AppendRow(image->pixels, image->rowBytes, total);
+            }
+            catch (const std::bad_alloc&)
+            {
+                allocated = false;
+            }
+            if (!allocated)
+                png_error(png, "out of memory");
+            png_read_row(png, image->pixels.data() + static_cast<size_t>(i) * image->rowBytes, nullptr);
+        }
+    }
     png_read_end(png, nullptr);
     return true;
 }
 } // namespace
+
+void SetLargestImageSide(uint32_t side)
+{
+    g_LargestSide.store(std::clamp<uint32_t>(side, 1, MAX_IMAGE_SIDE));
+}
+
+uint32_t GetLargestImageSide()
+{
+    return g_LargestSide.load();
+}
 
 SPngImage DecodePng(const uint8_t* data, size_t size)
 {

@@ -19,8 +19,13 @@ struct SPngImage
     bool failed = true;          // not a PNG, damaged, truncated or too large
 };
 
-// Largest width or height accepted from an image file.
+// Largest width or height accepted from an image file, whatever the renderer could make.
 constexpr uint32_t MAX_IMAGE_SIDE = 16384;
+
+// The largest texture side the renderer can make (MAX_IMAGE_SIDE until it says, never more):
+// larger images are refused before their pixels are read. Safe from any thread.
+void SetLargestImageSide(uint32_t side);
+uint32_t GetLargestImageSide();
 
 // Decodes PNG bytes held in memory; a bad file gives a failed image.
 SPngImage DecodePng(const uint8_t* data, size_t size);

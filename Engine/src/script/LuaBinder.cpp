@@ -15,6 +15,16 @@ const SClassInfo* ClassUpvalue(lua_State* L)
     return static_cast<const SClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
 }
 
+// The box's object as the class that holds the field; a box that a script gave another class's
+// metatable (through the debug library) is not one, and the field is an error.
+void* FieldObject(lua_State* L, const SBox& box, const SClassInfo* holder, const char* key)
+{
+    void* object = detail::Upcast(box, holder);
+    if (!object)
+        detail::Error(L, "'%s' of a %s used on a %s", key, holder->name.c_str(), box.cls->name.c_str());
+    return object;
+}
+
 // A box used through a field: a deleted object (or one given away without a life token) is an error.
 void CheckAlive(lua_State* L, const SBox& box)
 {
@@ -36,8 +46,9 @@ int BoxIndex(lua_State* L)
             auto it = c->properties.find(key);
             if (it == c->properties.end())
                 continue;
+            void* object = FieldObject(L, *box, c, key.c_str());
             CheckAlive(L, *box);
-            return it->second->Get(L, detail::Upcast(*box, c));
+            return it->second->Get(L, object);
         }
     }
     // Methods: the class table, which looks further in its base classes.
@@ -59,8 +70,9 @@ int BoxNewIndex(lua_State* L)
             auto it = c->properties.find(key);
             if (it == c->properties.end())
                 continue;
+            void* object = FieldObject(L, *box, c, key);
             CheckAlive(L, *box);
-            it->second->Set(L, detail::Upcast(*box, c), 3);
+            it->second->Set(L, object, 3);
             return 0;
         }
     }

@@ -123,8 +123,29 @@ CBaseWidget::~CBaseWidget()
 
 bool CBaseWidget::Contains(const CBaseWidget* child) const
 {
-    return std::find(m_Children.begin(), m_Children.end(), child) != m_Children.end() ||
+    return FindChild(child) < m_Children.size() ||
            std::find(m_PendingAdds.begin(), m_PendingAdds.end(), child) != m_PendingAdds.end();
+}
+
+size_t CBaseWidget::FindChild(const CBaseWidget* child) const
+{
+    // Compares pointers only (a queued pointer may name a widget that is gone), from both ends:
+    // the newest and the oldest children are found at once.
+    const size_t count = m_Children.size();
+    for (size_t front = 0, back = count; front < back; ++front)
+    {
+        if (m_Children[front] == child)
+            return front;
+        if (m_Children[--back] == child)
+            return back;
+    }
+    return count;
+}
+
+void CBaseWidget::EraseChildAt(size_t index)
+{
+    m_Children.erase(m_Children.begin() + static_cast<std::ptrdiff_t>(index));
+    m_NumberedCount = std::min(m_NumberedCount, index);
 }
 
 bool CBaseWidget::IsAncestorOf(const CBaseWidget* widget) const
@@ -171,12 +192,25 @@ void CBaseWidget::AddChild(CBaseWidget* child)
 
 void CBaseWidget::AttachChild(CBaseWidget* child)
 {
+    // Appended, then moved to where a stable sort of the whole list would put it: after every
+    // child of an equal or lower layer. Only the children whose position changed are renumbered.
+    const bool wasOrdered = m_LayerOrdered;
+    const unsigned breaks = m_OrderBreaks;
+    if (!m_Children.empty() && m_Children.back()->GetLayer() > child->GetLayer())
+        m_LayerOrdered = false;
+    m_NumberedCount = std::min(m_NumberedCount, m_Children.size());
     m_Children.push_back(child);
     OnChildAdded(child);
     if (m_SortMode == 1)
     {
         m_HighestChildLayer = std::max(m_HighestChildLayer, child->GetLayer());
-        SortAndRenumber();
+        const size_t count = m_Children.size();
+        if (m_LayerOrdered)
+            RenumberChanged(count, count);
+        else if (wasOrdered && breaks == m_OrderBreaks && m_Children.back() == child)
+            MoveToLayerPlace(count - 1);
+        else
+            SortAndRenumber();
     }
     child->OnAddedToParent();
     child->UpdatePlacement();
@@ -188,11 +222,66 @@ void CBaseWidget::SortAndRenumber()
                      [](const CBaseWidget* a, const CBaseWidget* b) { return a->GetLayer() < b->GetLayer(); });
     for (size_t i = 0; i < m_Children.size(); ++i)
         m_Children[i]->SetChildIndex(static_cast<int>(i));
+    m_LayerOrdered = true;
+    m_NumberedCount = m_Children.size();
+}
+
+void CBaseWidget::MoveToLayerPlace(size_t index)
+{
+    // The others are in layer order; among those of the child's own layer it keeps its place.
+    const int layer = m_Children[index]->GetLayer();
+    const size_t others = m_Children.size() - 1;
+    auto layerOfOther = [&](size_t j) { return m_Children[j < index ? j : j + 1]->GetLayer(); };
+    auto countOthers = [&](auto before) {
+        size_t low = 0;
+        size_t high = others;
+        while (low < high)
+        {
+            const size_t middle = low + (high - low) / 2;
+            if (before(layerOfOther(middle)))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    const size_t lower = countOthers([layer](int l) { return l < layer; });
+    const size_t notHigher = countOthers([layer](int l) { return l <= layer; });
+    const size_t target = std::clamp(index, lower, notHigher);
+    const auto at = [this](size_t i) { return m_Children.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (target < index)
+        std::rotate(at(target), at(index), at(index + 1));
+    else if (target > index)
+        std::rotate(at(index), at(index + 1), at(target + 1));
+    m_LayerOrdered = true;
+    RenumberChanged(std::min(index, target), std::max(index, target) + 1);
+}
+
+void CBaseWidget::RenumberChanged(size_t from, size_t to)
+{
+    const size_t count = m_Children.size();
+    if (m_NumberedCount < count)
+    {
+        from = std::min(from, m_NumberedCount);
+        to = count;
+    }
+    for (size_t i = from; i < to; ++i)
+        m_Children[i]->SetChildIndex(static_cast<int>(i));
+    m_NumberedCount = count;
+}
+
+void CBaseWidget::MarkLayerOrderBroken()
+{
+    m_LayerOrdered = false;
+    ++m_OrderBreaks;
 }
 
 void CBaseWidget::SortChildren()
 {
-    SortAndRenumber();
+    if (m_LayerOrdered)
+        RenumberChanged(m_Children.size(), m_Children.size());
+    else
+        SortAndRenumber();
 }
 
 void CBaseWidget::RecomputeColorForParent()
@@ -209,7 +298,9 @@ void CBaseWidget::SetParent(CBaseWidget* parent)
 
 void CBaseWidget::EraseFromLists(CBaseWidget* child)
 {
-    m_Children.erase(std::remove(m_Children.begin(), m_Children.end(), child), m_Children.end());
+    const size_t index = FindChild(child);
+    if (index < m_Children.size())
+        EraseChildAt(index);
     m_PendingAdds.erase(std::remove(m_PendingAdds.begin(), m_PendingAdds.end(), child), m_PendingAdds.end());
     ForgetQueuedOps(child);
 }
@@ -223,9 +314,21 @@ void CBaseWidget::ForgetQueuedOps(const CBaseWidget* widget)
 
 void CBaseWidget::RemoveChild(CBaseWidget* child)
 {
-    if (!child || !Contains(child))
+    if (!child)
         return;
-    EraseFromLists(child);
+    const size_t index = FindChild(child);
+    if (index < m_Children.size())
+    {
+        EraseChildAt(index);
+    }
+    else
+    {
+        auto pending = std::find(m_PendingAdds.begin(), m_PendingAdds.end(), child);
+        if (pending == m_PendingAdds.end())
+            return;
+        m_PendingAdds.erase(pending);
+    }
+    ForgetQueuedOps(child);
     child->m_Parent = nullptr;
     child->m_Transform.parent = nullptr;
     child->RecomputeColorForParent();
@@ -235,6 +338,8 @@ void CBaseWidget::RemoveAllChildren()
 {
     std::vector<CBaseWidget*> kids = m_Children;
     m_Children.clear();
+    m_LayerOrdered = true;
+    m_NumberedCount = 0;
     for (CBaseWidget* child : kids)
     {
         ForgetQueuedOps(child);
@@ -293,6 +398,11 @@ void CBaseWidget::KeepWorldTransform(const TVZ::STransform& world)
     if (parent.scale.y != 0.0f)
         m_Transform.scale.y = world.scale.y / parent.scale.y;
     m_Transform.rotation = world.rotation - parent.rotation;
+    // The stored degrees follow the drawn angle, wrapped into [0, 360) as SetRotation keeps them.
+    float degrees = std::fmod(m_Transform.rotation * 180.0f / 3.1415927f, 360.0f);
+    if (degrees < 0.0f)
+        degrees += 360.0f;
+    m_Rotation = std::isfinite(degrees) && degrees < 360.0f ? degrees : 0.0f;
     // The placement adds the anchor's offset to the position as set; keep that offset out of it.
     const TVZ::Vector offset = m_Transform.position - m_LocalTransform.position;
     m_Transform.position.x = resolved.x;
@@ -351,15 +461,34 @@ CBaseWidget* CBaseWidget::GetChildByName(const std::string& name, bool recursive
 void CBaseWidget::SetLayer(int layer)
 {
     m_Layer = layer;
-    if (m_Parent && m_Parent->GetSortMode() == 1)
+    if (!m_Parent)
+        return;
+    if (m_Parent->GetSortMode() == 1)
         m_Parent->SortChildrenByLayer(this);
+    else
+        m_Parent->MarkLayerOrderBroken();
 }
 
 void CBaseWidget::SortChildrenByLayer(CBaseWidget* child)
 {
     if (child)
         m_HighestChildLayer = std::max(m_HighestChildLayer, child->GetLayer());
-    SortAndRenumber();
+    if (!m_LayerOrdered)
+        return SortAndRenumber();
+    // Only the child can be out of place: the list was in layer order before its layer changed.
+    size_t index = m_Children.size();
+    if (child)
+    {
+        const int hint = child->GetChildIndex();
+        if (hint >= 0 && static_cast<size_t>(hint) < m_Children.size() && m_Children[hint] == child)
+            index = static_cast<size_t>(hint);
+        else
+            index = FindChild(child);
+    }
+    if (index < m_Children.size())
+        MoveToLayerPlace(index);
+    else
+        RenumberChanged(m_Children.size(), m_Children.size());
 }
 
 void CBaseWidget::QueueOp(int op, CBaseWidget* widget, CBaseWidget* other)
@@ -380,6 +509,7 @@ void CBaseWidget::BringChildToFront(CBaseWidget* child)
             return;
         m_Children.erase(it);
         m_Children.push_back(child);
+        MarkLayerOrderBroken();
     }
     else if (m_SortMode == 1)
     {
@@ -400,6 +530,7 @@ void CBaseWidget::SendChildToBack(CBaseWidget* child)
             return;
         m_Children.erase(it);
         m_Children.insert(m_Children.begin(), child);
+        MarkLayerOrderBroken();
     }
     else if (m_SortMode == 1)
     {
@@ -420,6 +551,7 @@ void CBaseWidget::PlaceChildBelow(CBaseWidget* child, CBaseWidget* other)
             return;
         m_Children.erase(it);
         m_Children.insert(std::find(m_Children.begin(), m_Children.end(), other), child);
+        MarkLayerOrderBroken();
     }
     else if (m_SortMode == 1)
     {
@@ -440,6 +572,7 @@ void CBaseWidget::PlaceChildAbove(CBaseWidget* child, CBaseWidget* other)
             return;
         m_Children.erase(it);
         m_Children.insert(std::find(m_Children.begin(), m_Children.end(), other) + 1, child);
+        MarkLayerOrderBroken();
     }
     else if (m_SortMode == 1)
     {
@@ -570,6 +703,8 @@ void CBaseWidget::UpdateChildList()
         kept.reserve(m_Children.size());
         for (CBaseWidget* child : m_Children)
         {
+            if (kept.size() < m_NumberedCount && child->IsDestroyed())
+                m_NumberedCount = kept.size(); // the indices after the first dropped child are stale
             if (!child->IsDestroyed())
             {
                 kept.push_back(child);

@@ -7,7 +7,7 @@
 #include "core/Transform.h"
 #include "core/Vector.h"
 #include "ui/BaseWidgetEvent.h"
-#include "ui/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 
 #include <array>
 #include <deque>
@@ -312,6 +312,16 @@ private:
     ReturnCodes WalkInput(bool keys, bool& stopped, Call call);
     void AttachChild(CBaseWidget* child);
     void SortAndRenumber();
+    // Moves the child at position index to where a stable sort by layer puts it.
+    void MoveToLayerPlace(size_t index);
+    // Child indices after positions [from, to) changed, and after any erase since the last renumbering.
+    void RenumberChanged(size_t from, size_t to);
+    // The list may have left layer order (sort mode 0, or a layer changed without a re-sort).
+    void MarkLayerOrderBroken();
+    // The position of a child in the list, or the list's size when it is not there.
+    size_t FindChild(const CBaseWidget* child) const;
+    // Notes the erase of the child at a position (the indices after it are stale).
+    void EraseChildAt(size_t index);
     void RecomputeColorForParent();
     void Detach();
     void EraseFromLists(CBaseWidget* child);
@@ -362,6 +372,10 @@ private:
     TVZ::SMatrix3 m_InverseWorld;  // rebuilt by each WorldToLocal
     int m_Walking = 0; // nesting depth of walks over the children
     std::vector<CBaseWidget*> m_Children;
+    // The children are in ascending layer order; the first m_NumberedCount have index = position.
+    bool m_LayerOrdered = true;
+    size_t m_NumberedCount = 0;
+    unsigned m_OrderBreaks = 0; // counts MarkLayerOrderBroken calls
     std::deque<CBaseWidget*> m_PendingAdds;
     CBaseWidget* m_Parent = nullptr;
     std::shared_ptr<const Listener> m_Listener;

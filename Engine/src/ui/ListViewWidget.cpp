@@ -218,6 +218,19 @@ void CListViewWidget::RemoveAllItems()
     m_Content->SetPosition(TVZ::Vector(0.0f, 0.0f, 0.0f));
 }
 
+void CListViewWidget::ScrollBy(float delta)
+{
+    ScrollTo(GetScrollPosition() + delta);
+}
+
+void CListViewWidget::ScrollToStart()
+{
+    m_InertiaSpeed = 0.0f;
+    RemoveAllItems();
+    if (CSliderWidget* slider = GetSlider())
+        slider->SetPercent(0.0f, false);
+}
+
 ReturnCodes CListViewWidget::OnMouseWheel(int wheel)
 {
     const ReturnCodes walk = CBaseWidget::OnMouseWheel(wheel);

@@ -47,6 +47,10 @@ public:
     void ScrollTo(float position);
     // Destroys every item and scrolls back to the start.
     void RemoveAllItems();
+    // Moves the content by delta along the direction, kept within the first and last item.
+    void ScrollBy(float delta);
+    // Destroys every item, stops a glide and puts the content and the slider back at the start.
+    void ScrollToStart();
 
     CBaseWidget* GetContent() const { return m_Content.Get(); }
     CSliderWidget* GetSlider() const;

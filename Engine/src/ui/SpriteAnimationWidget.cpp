@@ -1,5 +1,6 @@
 #include "ui/SpriteAnimationWidget.h"
 
+#include "core/Console.h"
 #include "core/Random.h"
 #include "core/ResourceManager.h"
 #include "core/StringUtils.h"
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace TVZ::tarvel::ui
 {
@@ -22,6 +24,8 @@ namespace
 {
 // Steps one update may catch up at most; the rest of a huge time is dropped.
 constexpr int kMaxStepsPerUpdate = 1024;
+// Frames one numbered run may have; each is a file of its own, so more come from broken data.
+constexpr int kMaxFrames = 10000;
 
 bool ReadFloat(const std::string& text, float& value)
 {
@@ -33,6 +37,14 @@ bool ReadFloat(const std::string& text, float& value)
         ++begin;
     const auto result = std::from_chars(begin, end, value);
     return result.ec == std::errc() && std::isfinite(value);
+}
+
+// "." and the texture path's extension.
+std::string FrameExtension(const std::string& texturePath)
+{
+    std::string extension(1, '.');
+    extension += TVZ::GetExtension(texturePath);
+    return extension;
 }
 
 bool IsTrue(const pugi::xml_attribute& attribute)
@@ -86,7 +98,11 @@ int CSpriteAnimationWidget::GetFrameNumber() const
 
 std::string CSpriteAnimationWidget::GetFramePath(int frame) const
 {
-    return m_Folder + "/" + std::to_string(frame) + m_Extension;
+    const std::string number = std::to_string(frame);
+    std::string path;
+    path.reserve(m_Folder.size() + 1 + number.size() + m_Extension.size());
+    path.append(m_Folder).append(1, '/').append(number).append(m_Extension);
+    return path;
 }
 
 int CSpriteAnimationWidget::FirstIndex() const
@@ -111,13 +127,28 @@ void CSpriteAnimationWidget::InitAnimation(const std::string& texturePath, int c
 {
     m_Frames.clear();
     count = std::max(count, 0);
+    if (count > kMaxFrames)
+    {
+        PrintError("Sprite animation %s: %d frames asked for, the first %d are played", texturePath.c_str(), count,
+                   kMaxFrames);
+        count = kMaxFrames;
+    }
+    if (count > 0 && start > std::numeric_limits<int>::max() - (count - 1))
+    {
+        // Frame numbers past the largest int do not exist.
+        const int kept = std::numeric_limits<int>::max() - start + 1;
+        PrintError("Sprite animation %s: %d frames from %d run past the last frame number, %d are played",
+                   texturePath.c_str(), count, start, kept);
+        count = kept;
+    }
+    m_Frames.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         m_Frames.push_back(start + i);
     m_StartFrame = start;
     m_FramesCount = count;
     m_Interval = interval;
     m_PlayMode = mode;
-    m_Extension = "." + TVZ::GetExtension(texturePath);
+    m_Extension = FrameExtension(texturePath);
     m_Folder = TVZ::RemoveExtension(texturePath);
     m_Time = 0.0f;
     m_Index = FirstIndex();
@@ -133,7 +164,7 @@ void CSpriteAnimationWidget::InitAnimationFromMap(const std::string& texturePath
     m_FramesCount = static_cast<int>(frames.size());
     m_Interval = interval;
     m_PlayMode = mode;
-    m_Extension = "." + TVZ::GetExtension(texturePath);
+    m_Extension = FrameExtension(texturePath);
     m_Folder = TVZ::RemoveExtension(texturePath);
     m_Time = 0.0f;
     m_Index = FirstIndex();

@@ -110,6 +110,7 @@ void CTextWidget::SetFontAndText(const TVZ::SFontInfo* font, const std::wstring&
     // Sprites of the last font show its pictures: set each up again.
     for (CGlyphSprite* sprite : CollectPool())
         sprite->SetGlyphCode(CGlyphSprite::kNoGlyph);
+    m_SourceText = text;
     SetText(text);
 }
 

@@ -70,6 +70,9 @@ public:
     const std::wstring& GetText() const { return m_Text; }
     // The text as last given, markup included.
     const std::wstring& GetMarkupText() const { return m_MarkupText; }
+    // The text last given with a font (a layout's text, placeholders and markup included);
+    // SetText leaves it as it is.
+    const std::wstring& GetSourceText() const { return m_SourceText; }
     const std::map<size_t, TVZ::Color>& GetColorRuns() const { return m_ColorRuns; }
     const std::vector<int>& GetGlyphOfCharacter() const { return m_GlyphOfChar; }
     const std::vector<SLine>& GetLines() const { return m_Lines; }
@@ -111,6 +114,7 @@ private:
     std::vector<CGlyphSprite*> m_Pool; // this layout's sprites, valid during SetText
     std::wstring m_Text;
     std::wstring m_MarkupText;
+    std::wstring m_SourceText;
     bool m_HasFont = false;
     std::string m_FontName;
     COwnedChild<CBaseWidget> m_Container;

@@ -1,7 +1,6 @@
 #include "ui/WidgetFactory.h"
 
 #include "core/Console.h"
-#include "particles/EmmiterWidget.h"
 #include "ui/AreaWidget.h"
 #include "ui/BaseWidget.h"
 #include "ui/ButtonWidget.h"
@@ -27,7 +26,7 @@ CWidgetFactory& CWidgetFactory::GetInstance()
 
 CWidgetFactory::CWidgetFactory()
 {
-    // The built-in types; each widget type adds its line here.
+    // The widget framework's own types; the areas above it register theirs (RegisterType).
     m_Creators["container"] = [] { return Create<CBaseWidget>(); };
     m_Creators["image"] = [] { return Create<CImageWidget>(); };
     m_Creators["text"] = [] { return Create<CTextWidget>(); };
@@ -41,7 +40,6 @@ CWidgetFactory::CWidgetFactory()
     m_Creators["input_text"] = [] { return Create<CInputTextWidget>(); };
     m_Creators["list"] = [] { return Create<CListViewWidget>(); };
     m_Creators["sprite_animation"] = [] { return Create<CSpriteAnimationWidget>(); };
-    m_Creators["particle"] = [] { return Create<particles::CEmmiterWidget>(); };
 }
 
 void CWidgetFactory::RegisterType(const std::string& name, Creator creator)

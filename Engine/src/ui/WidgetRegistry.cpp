@@ -2,7 +2,6 @@
 
 #include "core/ResourceManager.h"
 
-#include <algorithm>
 
 namespace TVZ::tarvel::ui
 {
@@ -27,7 +26,7 @@ void CWidgetRegistry::Register(CBaseWidget* widget)
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (widget->IsRegistered())
         return;
-    m_Live.push_back(widget);
+    m_Live.PushBack(widget);
     widget->m_Registered = true;
 }
 
@@ -38,18 +37,16 @@ void CWidgetRegistry::MarkForDeletion(CBaseWidget* widget)
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (!widget->IsRegistered())
         return;
-    auto it = std::find(m_Live.begin(), m_Live.end(), widget);
-    if (it != m_Live.end())
-        m_Live.erase(it);
+    m_Live.Erase(widget);
     widget->m_Registered = false;
-    m_Queue.push_back(widget);
+    m_Queue.PushBack(widget);
 }
 
 void CWidgetRegistry::DeleteMarked()
 {
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        if (m_Queue.empty())
+        if (m_Queue.Empty())
             return;
     }
     // Nothing is freed while a walk over some child list is still running on this thread.
@@ -60,10 +57,9 @@ void CWidgetRegistry::DeleteMarked()
         CBaseWidget* widget = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
-            if (m_Queue.empty())
+            widget = m_Queue.PopFront();
+            if (!widget)
                 break;
-            widget = m_Queue.front();
-            m_Queue.pop_front();
         }
         // The lock is not held here: a destructor queues the widget's children.
         if (!widget->IsPersistent())
@@ -75,34 +71,61 @@ void CWidgetRegistry::DeleteMarked()
 void CWidgetRegistry::Forget(CBaseWidget* widget)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    if (widget->IsRegistered())
-        m_Live.erase(std::remove(m_Live.begin(), m_Live.end(), widget), m_Live.end());
-    m_Queue.erase(std::remove(m_Queue.begin(), m_Queue.end(), widget), m_Queue.end());
+    m_Live.Erase(widget);
+    m_Queue.Erase(widget);
     widget->m_Registered = false;
 }
 
 bool CWidgetRegistry::IsLive(const CBaseWidget* widget) const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return std::find(m_Live.begin(), m_Live.end(), widget) != m_Live.end();
+    return m_Live.Contains(widget);
 }
 
 bool CWidgetRegistry::IsQueued(const CBaseWidget* widget) const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return std::find(m_Queue.begin(), m_Queue.end(), widget) != m_Queue.end();
+    return m_Queue.Contains(widget);
 }
 
 size_t CWidgetRegistry::GetLiveCount() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Live.size();
+    return m_Live.Size();
 }
 
 size_t CWidgetRegistry::GetQueuedCount() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Queue.size();
+    return m_Queue.Size();
+}
+
+void CWidgetRegistry::COrderedWidgets::PushBack(CBaseWidget* widget)
+{
+    if (Contains(widget))
+        return;
+    m_Order.push_back(widget);
+    m_Where[widget] = std::prev(m_Order.end());
+}
+
+bool CWidgetRegistry::COrderedWidgets::Erase(const CBaseWidget* widget)
+{
+    auto it = m_Where.find(widget);
+    if (it == m_Where.end())
+        return false;
+    m_Order.erase(it->second);
+    m_Where.erase(it);
+    return true;
+}
+
+CBaseWidget* CWidgetRegistry::COrderedWidgets::PopFront()
+{
+    if (m_Order.empty())
+        return nullptr;
+    CBaseWidget* widget = m_Order.front();
+    m_Where.erase(widget);
+    m_Order.pop_front();
+    return widget;
 }
 
 void CWidgetRegistry::EnterWalk()

@@ -2,11 +2,11 @@
 
 #include "ui/BaseWidget.h"
 
-#include <deque>
+#include <list>
 #include <mutex>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace TVZ::tarvel::ui
 {
@@ -35,11 +35,29 @@ public:
     static void LeaveWalk();
 
 private:
+    // Widgets in the order they were entered; lookup, removal and taking the first are constant time.
+    class COrderedWidgets
+    {
+    public:
+        void PushBack(CBaseWidget* widget);
+        // False when the widget was not there.
+        bool Erase(const CBaseWidget* widget);
+        bool Contains(const CBaseWidget* widget) const { return m_Where.count(widget) != 0; }
+        // Takes the first widget out (null when empty).
+        CBaseWidget* PopFront();
+        size_t Size() const { return m_Order.size(); }
+        bool Empty() const { return m_Order.empty(); }
+
+    private:
+        std::list<CBaseWidget*> m_Order;
+        std::unordered_map<const CBaseWidget*, std::list<CBaseWidget*>::iterator> m_Where;
+    };
+
     CWidgetRegistry() = default;
 
     mutable std::mutex m_Mutex;
-    std::vector<CBaseWidget*> m_Live;
-    std::deque<CBaseWidget*> m_Queue;
+    COrderedWidgets m_Live;
+    COrderedWidgets m_Queue;
 };
 } // namespace TVZ::tarvel::ui
 

@@ -53,6 +53,10 @@ void CWindowWidget::LoadFromXml(const pugi::xml_node& element)
 void CWindowWidget::Show()
 {
     m_Shown = true;
+    // A kept window shown again must not stay under siblings added since: they would cover it
+    // and take its input. One on top already keeps its place (and its layer).
+    if (CBaseWidget* parent = GetParent(); parent && (parent->GetChildren().empty() || parent->GetChildren().back() != this))
+        BringToFront();
     SetDisabled(false);
     OnShow();
     PlayShowAnimation();

@@ -1,6 +1,7 @@
 #include "platform/gl/GLRenderDevice.h"
 
 #include "core/Console.h"
+#include "render/PngImage.h"
 #include "render/TextureInfo.h"
 #include "render/Vertex.h"
 
@@ -210,6 +211,10 @@ bool CGLRenderDevice::Create()
         program.maskCount = glGetUniformLocation(program.name, "u_MaskCount");
         glUniform1i(glGetUniformLocation(program.name, "u_Texture"), 0);
     }
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (largest > 0)
+        SetLargestImageSide(static_cast<uint32_t>(largest)); // larger images are refused when read
     m_Generation = ++g_DeviceGeneration;
     m_CurrentProgram = -1;
     UseProgram(PROGRAM_TINTED);

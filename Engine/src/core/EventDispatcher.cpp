@@ -1,4 +1,4 @@
-#include "ui/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 
 void CEventDispatcher::AddEventListener(int id, Listener listener, int key)
 {

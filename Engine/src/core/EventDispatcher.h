@@ -24,7 +24,7 @@ struct SDispatcherEvent
     int param = 0;
 };
 
-// Keyed listener lists by event id; every widget carries one.
+// Keyed listener lists by event id; every widget carries one, and so does the input state.
 class CEventDispatcher
 {
 public:

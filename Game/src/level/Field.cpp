@@ -1,0 +1,304 @@
+#include "level/Field.h"
+
+#include "core/Console.h"
+#include "level/GamePoint.h"
+#include "level/GameServices.h"
+#include "level/LevelLoader.h"
+#include "objects/BasePathObject.h"
+#include "persons/Companion.h"
+#include "persons/Master.h"
+#include "persons/Worker.h"
+#include "persons/Zarvokh.h"
+#include "play/QuestMark.h"
+
+#include <algorithm>
+
+namespace
+{
+// The virtual-key number of S, which holds the blockers off while "cheats" is on.
+constexpr int KEY_S = 0x53;
+constexpr size_t QUEST_MARKED_ROOM = 64;
+
+template <class T>
+std::vector<T*> LiveWidgets(const std::vector<CWidgetRef<T>>& refs)
+{
+    std::vector<T*> widgets;
+    widgets.reserve(refs.size());
+    for (const CWidgetRef<T>& ref : refs)
+    {
+        if (T* widget = ref.Get())
+            widgets.push_back(widget);
+    }
+    return widgets;
+}
+} // namespace
+
+CField::CField() = default;
+
+CField::~CField()
+{
+    DeletePoints();
+}
+
+void CField::SetSelectedObject(CBasePathObject* object)
+{
+    m_SelectedObject.Reset(object);
+}
+
+void CField::SetWarriorBuilding(CBasePathObject* building)
+{
+    m_WarriorBuilding.Reset(building);
+}
+
+void CField::SetZarvokh(CZarvokh* hero)
+{
+    m_Zarvokh.Reset(hero);
+}
+
+void CField::SetCompanion(CCompanion* companion)
+{
+    m_Companion.Reset(companion);
+}
+
+void CField::SetMaster(CMaster* master)
+{
+    m_Master.Reset(master);
+}
+
+void CField::DeletePoints()
+{
+    for (SGamePoint* point : m_Points)
+        delete point;
+    m_Points.clear();
+}
+
+void CField::Clear()
+{
+    DeletePoints();
+    m_HousePoint = m_ZarvokhPoint = m_WarriorPoint = m_MasterPoint = m_FinishPoint = nullptr;
+    m_Objects.clear();
+    m_Workers.clear();
+    m_SelectedObject.Reset(nullptr);
+    m_QuestMarked.clear();
+    m_QuestMarked.reserve(QUEST_MARKED_ROOM);
+}
+
+void CField::LoadLevel(int level, bool gv)
+{
+    CLevelLoader(*this).Load(level, gv);
+}
+
+void CField::SetWorkersSkin(const std::string& path)
+{
+    for (CWorker* worker : GetWorkers())
+        worker->SetSkin(path);
+}
+
+void CField::RefreshReadyMarks(bool withEffects)
+{
+    (void)withEffects; // the buildings' ready marks use it
+    for (CBasePathObject* object : GetQuestMarkedObjects())
+    {
+        CBasePathObject::Items scratch;
+        CQuestMark* mark = object->GetQuestMark();
+        if (!mark)
+            continue;
+        if (object->CheckNeeds(scratch, true))
+            mark->SetReady();
+        else
+            mark->SetUnready();
+    }
+}
+
+SGamePoint* CField::FindPoint(int id) const
+{
+    if (id < 0 || static_cast<size_t>(id) >= m_Points.size())
+        return nullptr;
+    return m_Points[static_cast<size_t>(id)];
+}
+
+SGamePoint* CField::GetPoint(int id) const
+{
+    SGamePoint* point = FindPoint(id);
+    if (point == nullptr)
+        TVZ::PrintError("Waypoint %d does not exist (the level has %zu)", id, m_Points.size());
+    return point;
+}
+
+SGamePoint* CField::AddPoint(const TVZ::Vector& position)
+{
+    auto* point = new SGamePoint();
+    point->id = static_cast<int>(m_Points.size());
+    point->position = TVZ::Vector(position.x, position.y, 0.0f);
+    m_Points.push_back(point);
+    return point;
+}
+
+std::vector<CBasePathObject*> CField::GetObjects() const
+{
+    return LiveWidgets(m_Objects);
+}
+
+void CField::AddObject(CBasePathObject* object)
+{
+    if (object)
+        m_Objects.emplace_back(object);
+}
+
+bool CField::RemoveObject(CBasePathObject* object)
+{
+    const auto found = std::find_if(m_Objects.begin(), m_Objects.end(),
+                                    [object](const CWidgetRef<CBasePathObject>& ref) { return ref == object; });
+    if (object == nullptr || found == m_Objects.end())
+        return false;
+    m_Objects.erase(found);
+    return true;
+}
+
+std::vector<CBasePathObject*> CField::GetBuildings() const
+{
+    return LiveWidgets(m_Buildings);
+}
+
+void CField::AddBuilding(CBasePathObject* building)
+{
+    if (building)
+        m_Buildings.emplace_back(building);
+}
+
+std::vector<CBasePathObject*> CField::GetQuestMarkedObjects() const
+{
+    return LiveWidgets(m_QuestMarked);
+}
+
+void CField::AddQuestMarkedObject(CBasePathObject* object)
+{
+    if (object)
+        m_QuestMarked.emplace_back(object);
+}
+
+std::vector<CWorker*> CField::GetWorkers() const
+{
+    return LiveWidgets(m_Workers);
+}
+
+void CField::SetWorkers(const std::vector<CWorker*>& workers)
+{
+    m_Workers.clear();
+    for (CWorker* worker : workers)
+    {
+        if (worker)
+            m_Workers.emplace_back(worker);
+    }
+}
+
+std::vector<CPerson*> CField::GetGuards() const
+{
+    return LiveWidgets(m_Guards);
+}
+
+void CField::AddGuard(CPerson* guard)
+{
+    if (guard)
+        m_Guards.emplace_back(guard);
+}
+
+bool CField::IsGuardOnRoad() const
+{
+    for (const CPerson* guard : GetGuards())
+    {
+        if (guard->IsVisible() && guard->GetColor().GetA() > 50)
+            return true;
+    }
+    return false;
+}
+
+bool CField::IsBypassOn()
+{
+    return CGameServices::GetConfigBool("cheats", false) && CGameServices::IsKeyDown(KEY_S);
+}
+
+std::vector<CBasePathObject*> CField::CollectBlockers() const
+{
+    std::vector<CBasePathObject*> blockers;
+    for (const CWidgetRef<CBasePathObject>& ref : m_Objects)
+    {
+        CBasePathObject* object = ref.Get();
+        const SGamePoint* point = object ? object->GetPoint() : nullptr;
+        if (point == nullptr || FindPoint(point->id) != point || !object->IsBlocking())
+            continue;
+        if (blockers.empty())
+            blockers.assign(m_Points.size(), nullptr);
+        CBasePathObject*& slot = blockers[static_cast<size_t>(point->id)];
+        if (slot == nullptr)
+            slot = object;
+    }
+    return blockers;
+}
+
+std::vector<int> CField::FindRoute(int start, int target)
+{
+    if (FindPoint(start) == nullptr || FindPoint(target) == nullptr)
+    {
+        TVZ::PrintError("A route was asked between points that do not exist: %d -> %d (the level has %zu)",
+                        start, target, m_Points.size());
+        ApplyRoute(SRouteResult());
+        return {};
+    }
+    const std::vector<CBasePathObject*> blockers = IsBypassOn() ? std::vector<CBasePathObject*>() : CollectBlockers();
+    const SRouteResult result = m_Search.Find(m_Points, start, target, blockers);
+    ApplyRoute(result);
+    return result.route;
+}
+
+void CField::ApplyRoute(const SRouteResult& result)
+{
+    m_FoundRoutes.clear();
+    m_FirstBlocker.Reset(result.firstBlocker);
+    m_BlockedRoute = result.blockedRoute;
+    m_BlockedRoutePointCount = result.blockedCount;
+    if (result.route.empty())
+        return;
+    m_FoundRoutes.emplace_back(result.route.begin(), result.route.end() - 1);
+    m_RouteLength = result.length;
+}
+
+CWorker* CField::GetFreeWorker() const
+{
+    for (CWorker* worker : GetWorkers())
+    {
+        if (worker->IsActive() && worker->IsFree())
+            return worker;
+    }
+    return nullptr;
+}
+
+CWorker* CField::FindNearestFreeWorker(CBasePathObject* object)
+{
+    if (object == nullptr)
+        return GetFreeWorker();
+    const SGamePoint* point = object->GetPoint();
+    if (point == nullptr || FindPoint(point->id) != point)
+    {
+        TVZ::PrintError("No worker can be sent to \"%s\": it stands on no waypoint", object->GetResourceId().c_str());
+        return nullptr;
+    }
+    float bound = 99999.0f;
+    CWorker* choice = nullptr;
+    for (CWorker* worker : GetWorkers())
+    {
+        if (!worker->IsActive() || !worker->IsFree())
+            continue;
+        const bool there = worker->GetCurrentPoint() == point->id;
+        const std::vector<int> route = FindRoute(worker->GetCurrentPoint(), point->id);
+        if (!there && route.empty())
+            continue; // cut off from the object
+        const float length = there ? 0.0f : m_RouteLength;
+        if (length < bound)
+        {
+            bound = length;
+            choice = worker;
+        }
+    }
+    return choice;
+}

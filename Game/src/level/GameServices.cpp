@@ -1,0 +1,137 @@
+#include "level/GameServices.h"
+
+#include "core/GameApplication.h"
+#include "ui/WidgetServices.h"
+
+#include <atomic>
+
+namespace
+{
+struct SReplacements
+{
+    std::atomic<TVZ::CConfig*> config{nullptr};
+    std::atomic<TVZ::CInputState*> input{nullptr};
+    std::atomic<TVZ::ITimeManager*> clock{nullptr};
+    std::atomic<TVZ::CPlayersManager*> players{nullptr};
+};
+
+SReplacements& Replacements()
+{
+    static SReplacements replacements;
+    return replacements;
+}
+} // namespace
+
+TVZ::CConfig* CGameServices::GetConfig()
+{
+    if (TVZ::CConfig* config = Replacements().config.load())
+        return config;
+    return g_Application ? &g_Application->GetConfig() : nullptr;
+}
+
+TVZ::CInputState* CGameServices::GetInput()
+{
+    if (TVZ::CInputState* input = Replacements().input.load())
+        return input;
+    return g_Application ? &g_Application->m_InputState : nullptr;
+}
+
+TVZ::CResourceManager* CGameServices::GetResources()
+{
+    return TVZ::tarvel::ui::CWidgetServices::GetResources();
+}
+
+TVZ::ITimeManager* CGameServices::GetClock()
+{
+    if (TVZ::ITimeManager* clock = Replacements().clock.load())
+        return clock;
+    return g_Application ? g_Application->GetTimeManager() : nullptr;
+}
+
+TVZ::CPlayersManager* CGameServices::GetPlayers()
+{
+    if (TVZ::CPlayersManager* players = Replacements().players.load())
+        return players;
+    return g_Application ? &g_Application->GetPlayersManager() : nullptr;
+}
+
+int CGameServices::GetConfigInt(const char* key, int fallback)
+{
+    if (const TVZ::CConfig* config = GetConfig())
+        config->GetInt(key, fallback);
+    return fallback;
+}
+
+bool CGameServices::GetConfigBool(const char* key, bool fallback)
+{
+    if (const TVZ::CConfig* config = GetConfig())
+        config->GetBool(key, fallback);
+    return fallback;
+}
+
+float CGameServices::GetConfigFloat(const char* key, float fallback)
+{
+    if (const TVZ::CConfig* config = GetConfig())
+        config->GetFloat(key, fallback);
+    return fallback;
+}
+
+std::string CGameServices::GetConfigString(const char* key, const std::string& fallback)
+{
+    std::string value = fallback;
+    if (const TVZ::CConfig* config = GetConfig())
+        config->GetString(key, value);
+    return value;
+}
+
+bool CGameServices::HasConfigBool(const std::string& key)
+{
+    const TVZ::CConfig* config = GetConfig();
+    return config && config->GetBools().count(key) != 0;
+}
+
+bool CGameServices::IsKeyDown(int key)
+{
+    const TVZ::CInputState* input = GetInput();
+    return input && input->IsKeyDown(key);
+}
+
+double CGameServices::GetMilliseconds()
+{
+    TVZ::ITimeManager* clock = GetClock();
+    return clock ? clock->GetCurrentTime() : 0.0;
+}
+
+void CGameServices::SetConfig(TVZ::CConfig* config)
+{
+    Replacements().config.store(config);
+}
+
+void CGameServices::SetInput(TVZ::CInputState* input)
+{
+    Replacements().input.store(input);
+}
+
+void CGameServices::SetResources(TVZ::CResourceManager* cache)
+{
+    TVZ::tarvel::ui::CWidgetServices::SetResources(cache);
+}
+
+void CGameServices::SetClock(TVZ::ITimeManager* clock)
+{
+    Replacements().clock.store(clock);
+}
+
+void CGameServices::SetPlayers(TVZ::CPlayersManager* players)
+{
+    Replacements().players.store(players);
+}
+
+void CGameServices::Reset()
+{
+    SetConfig(nullptr);
+    SetInput(nullptr);
+    SetResources(nullptr);
+    SetClock(nullptr);
+    SetPlayers(nullptr);
+}

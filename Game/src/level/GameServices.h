@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+namespace TVZ
+{
+class CConfig;
+class CInputState;
+class CPlayersManager;
+class CResourceManager;
+class ITimeManager;
+} // namespace TVZ
+
+// The engine services that game code reads: the application's own, unless a test (or a tool)
+// put others in their place. Each may be absent (null) when there is no application. Texts,
+// sounds, pictures and the path map are reached through TVZ::tarvel::ui::CWidgetServices.
+class CGameServices
+{
+public:
+    // The configuration store ("cheats", "max_workers", "zarvokh_version", ...).
+    static TVZ::CConfig* GetConfig();
+    // Key flags and the pointer position.
+    static TVZ::CInputState* GetInput();
+    // The resource cache the data tables are read through (the widgets' cache).
+    static TVZ::CResourceManager* GetResources();
+    // The game clock.
+    static TVZ::ITimeManager* GetClock();
+    // The players and their profiles.
+    static TVZ::CPlayersManager* GetPlayers();
+
+    // Typed configuration reads: the default when the store or the key is absent.
+    static int GetConfigInt(const char* key, int fallback);
+    static bool GetConfigBool(const char* key, bool fallback);
+    static float GetConfigFloat(const char* key, float fallback);
+    static std::string GetConfigString(const char* key, const std::string& fallback);
+    // Whether the store holds a bool entry under the key, whatever its value.
+    static bool HasConfigBool(const std::string& key);
+    // Whether the key with this virtual-key number is held.
+    static bool IsKeyDown(int key);
+    // The clock in milliseconds (0 without a clock).
+    static double GetMilliseconds();
+
+    // Replacements; null goes back to the application's service.
+    static void SetConfig(TVZ::CConfig* config);
+    static void SetInput(TVZ::CInputState* input);
+    static void SetResources(TVZ::CResourceManager* cache);
+    static void SetClock(TVZ::ITimeManager* clock);
+    static void SetPlayers(TVZ::CPlayersManager* players);
+    // Every replacement dropped.
+    static void Reset();
+};

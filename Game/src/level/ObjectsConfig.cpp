@@ -1,0 +1,127 @@
+#include "level/ObjectsConfig.h"
+
+#include "core/Console.h"
+#include "core/StringUtils.h"
+#include "level/DataDocument.h"
+#include "level/DataNumber.h"
+#include "level/GameServices.h"
+
+#include <pugixml.hpp>
+
+namespace
+{
+TVZ::Vector ReadVector(const pugi::xml_node& node)
+{
+    return TVZ::Vector(node.attribute("x").as_float(), node.attribute("y").as_float(), 0.0f);
+}
+} // namespace
+
+CObjectsConfig& CObjectsConfig::GetInstance()
+{
+    static CObjectsConfig* instance = [] {
+        auto* config = new CObjectsConfig();
+        config->Load();
+        return config;
+    }();
+    return *instance;
+}
+
+void CObjectsConfig::Load()
+{
+    const int version = CGameServices::GetConfigInt("zarvokh_version", 1);
+    CDataDocument objects("xml/config/objects.xml");
+    if (version > 2)
+    {
+        CDataDocument aliases("xml/config/aliases.xml");
+        Load(objects.Get(), aliases.Get(), version);
+    }
+    else
+    {
+        Load(objects.Get(), pugi::xml_document(), version);
+    }
+}
+
+void CObjectsConfig::Load(const pugi::xml_document& objects, const pugi::xml_document& aliases, int contentVersion)
+{
+    const bool aliased = contentVersion > 2;
+    m_Aliases.clear();
+    if (aliased)
+    {
+        for (const pugi::xml_node& element : aliases.child("aliases").children("alias"))
+            m_Aliases[element.attribute("alias").as_string()] = element.attribute("base").as_string();
+    }
+    // Records stay where they are: path objects point at them.
+    for (auto& entry : m_Records)
+        entry.second = SObjectConfig();
+    for (const pugi::xml_node& element : objects.child("objects").children("object"))
+        m_Records[element.attribute("id").as_string()] = ReadRecord(element, aliased);
+}
+
+SObjectConfig CObjectsConfig::ReadRecord(const pugi::xml_node& element, bool aliased) const
+{
+    SObjectConfig record;
+    record.take_time = element.attribute("take_time").as_float();
+    record.size = ReadVector(element.child("size"));
+    record.big_selector = element.attribute("big_selector").as_bool();
+    if (const pugi::xml_node bounds = element.child("bounds"))
+    {
+        record.left = bounds.attribute("left").as_float();
+        record.top = bounds.attribute("top").as_float();
+        record.right = bounds.attribute("right").as_float();
+        record.bottom = bounds.attribute("bottom").as_float();
+    }
+    else
+    {
+        record.left = -record.size.x / 2.0f;
+        record.top = -record.size.y / 2.0f;
+        record.right = record.size.x / 2.0f;
+        record.bottom = record.size.y / 2.0f;
+    }
+    record.polygon = ParsePolygon(element.child("polygon").attribute("data").as_string(), element.attribute("id").as_string());
+    for (const TVZ::Vector& point : record.polygon)
+        record.flippedPolygon.emplace_back(-point.x, point.y, 0.0f);
+    record.info = element.child("info").attribute("id").as_string();
+    record.selection = ReadVector(element.child("selection"));
+    record.progressBar = ReadVector(element.child("progress_bar"));
+    record.gives = ReadItems(element.child("gives"), "give", aliased);
+    record.needs = ReadItems(element.child("needs"), "need", aliased);
+    record.stock = ReadItems(element.child("stock"), "item", aliased);
+    return record;
+}
+
+SObjectConfig::Items CObjectsConfig::ReadItems(const pugi::xml_node& list, const char* name, bool aliased) const
+{
+    SObjectConfig::Items items;
+    for (const pugi::xml_node& element : list.children(name))
+    {
+        std::string id = element.attribute("id").as_string();
+        if (aliased)
+            ResolveAlias(id);
+        items.emplace_back(std::move(id), element.attribute("count").as_int());
+    }
+    return items;
+}
+
+void CObjectsConfig::ResolveAlias(std::string& id) const
+{
+    const auto found = m_Aliases.find(id);
+    if (found != m_Aliases.end())
+        id = found->second;
+}
+
+std::vector<TVZ::Vector> CObjectsConfig::ParsePolygon(const std::string& text, const std::string& key)
+{
+    std::vector<TVZ::Vector> points;
+    for (const std::string& piece : TVZ::SplitString(text, ';'))
+    {
+        const std::vector<std::string> parts = TVZ::SplitString(piece, ',');
+        TVZ::Vector point;
+        if (parts.size() < 2 || !ParseDataFloat(parts[0], point.x) || !ParseDataFloat(parts[1], point.y))
+        {
+            TVZ::PrintError("Object \"%s\": polygon point \"%s\" is not two numbers, skipped", key.c_str(), piece.c_str());
+            continue;
+        }
+        points.push_back(point);
+    }
+    return points;
+}

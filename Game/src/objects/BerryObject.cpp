@@ -1,0 +1,6 @@
+#include "objects/BerryObject.h"
+
+std::string CBerryObject::GetPicturePath() const
+{
+    return SkinPicture("berry");
+}

@@ -1,0 +1,6 @@
+#include "objects/FeatherObject.h"
+
+std::string CFeatherObject::GetPicturePath() const
+{
+    return SkinPicture("feather");
+}

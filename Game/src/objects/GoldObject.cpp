@@ -1,0 +1,6 @@
+#include "objects/GoldObject.h"
+
+std::string CGoldObject::GetPicturePath() const
+{
+    return SkinPicture("gold");
+}

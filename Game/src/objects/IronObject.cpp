@@ -1,0 +1,6 @@
+#include "objects/IronObject.h"
+
+std::string CIronObject::GetPicturePath() const
+{
+    return SkinPicture("iron");
+}

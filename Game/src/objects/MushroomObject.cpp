@@ -1,0 +1,6 @@
+#include "objects/MushroomObject.h"
+
+std::string CMushroomObject::GetPicturePath() const
+{
+    return SkinPicture("mushroom");
+}

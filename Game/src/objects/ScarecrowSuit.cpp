@@ -1,0 +1,6 @@
+#include "objects/ScarecrowSuit.h"
+
+std::string CScarecrowSuit::GetPicturePath() const
+{
+    return SkinPicture("scarecrow_suit");
+}

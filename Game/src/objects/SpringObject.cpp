@@ -1,0 +1,6 @@
+#include "objects/SpringObject.h"
+
+std::string CSpringObject::GetPicturePath() const
+{
+    return SkinPicture("spring");
+}

@@ -1,0 +1,6 @@
+#include "objects/StoneObject.h"
+
+std::string CStoneObject::GetPicturePath() const
+{
+    return SkinPicture("stone");
+}

@@ -1,0 +1,6 @@
+#include "objects/WoodObject.h"
+
+std::string CWoodObject::GetPicturePath() const
+{
+    return SkinPicture("wood");
+}

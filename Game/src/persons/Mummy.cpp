@@ -1,0 +1,16 @@
+#include "persons/Mummy.h"
+
+#include "objects/BasePathObject.h"
+
+void CMummy::Init()
+{
+    CPerson::Init();
+    SetPersonType(PERSON_WALKER);
+    m_Speed = 70.0f;
+    m_SpeedModifiers = false;
+}
+
+void CMummy::SetPathObject(CBasePathObject* spot)
+{
+    m_PathObject.Reset(spot);
+}

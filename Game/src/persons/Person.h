@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/Vector.h"
+#include "ui/BaseWidget.h"
+
+#include <string>
+#include <vector>
+
+struct SGamePoint;
+
+// A character that walks the level field: it follows a route of waypoints segment by segment at
+// its speed, runs each reached point's step script with itself as "this", and tells its
+// subclass through the hooks when it moves, turns, reaches a point, meets a point of another
+// type and changes state.
+class CPerson : public TVZ::tarvel::ui::CBaseWidget
+{
+public:
+    enum EPersonType
+    {
+        PERSON_BASE = 0,
+        PERSON_HERO = 1,
+        PERSON_COMPANION = 2,
+        PERSON_WALKER = 3, // guards, mummies and walking townsfolk
+        PERSON_WORKER = 4,
+        PERSON_MASTER = 5
+    };
+    enum EState
+    {
+        STATE_WALKING = 1,
+        STATE_STANDING = 2
+    };
+
+    CPerson() = default;
+
+    // Standing, speed 50, 8 directions, no points; updatable.
+    void Init() override;
+    // Moves along the current segment.
+    TVZ::tarvel::ui::ReturnCodes Update(float dt) override;
+
+    // Stores a new state and calls OnStateChanged; the same state does nothing.
+    virtual void SetState(int state);
+    // Back to the start state: standing, no route, not paused, no points.
+    virtual void Reset();
+    virtual void OnMove(const TVZ::Vector& position) { (void)position; }
+    virtual void OnDirectionChanged(int direction) { (void)direction; }
+    virtual void OnStateChanged() {}
+    virtual void OnPointReached() {}
+    virtual void OnPointTypeChanged(int type) { (void)type; }
+    virtual SGamePoint* GetFromPoint() const { return m_FromPoint; }
+    virtual void SetFromPoint(SGamePoint* point) { m_FromPoint = point; }
+    virtual SGamePoint* GetToPoint() const { return m_ToPoint; }
+    virtual void SetToPoint(SGamePoint* point) { m_ToPoint = point; }
+    virtual SGamePoint* GetHome() const { return m_Home; }
+    virtual void SetHome(SGamePoint* point) { m_Home = point; }
+    virtual int GetPersonType() const { return m_PersonType; }
+    virtual void SetPersonType(int type) { m_PersonType = type; }
+
+    // Stands the person on a waypoint of the current game scene's field.
+    void PlaceAtPoint(int pointId);
+    // Walks the route the field's search finds from the current point; without one, the route
+    // made of the target twice. The speed factor is kept and not read.
+    void GoTo(int pointId, float speedFactor = 0.0f);
+    // Walks a route of point ids.
+    void FollowRoute(const std::vector<int>& route);
+    // Walks in a straight line to a position, with no route and no point events.
+    void WalkStraightTo(const TVZ::Vector& position);
+    // Moves on to the next segment of the route; with skip the reached point's step script is not run.
+    void NextStep(bool skipScripts);
+    // Whether the current route holds the point.
+    bool RouteContains(int pointId) const;
+
+    // The direction sector 0-7 of a movement from a to b; 0 is along -y, then clockwise by 45 degrees.
+    static int GetDirectionIndex(const TVZ::Vector& a, const TVZ::Vector& b);
+
+    int GetState() const { return m_State; }
+    int GetCurrentPoint() const { return m_CurrentPoint; }
+    void SetCurrentPoint(int pointId) { m_CurrentPoint = pointId; }
+    int GetTargetPoint() const { return m_TargetPoint; }
+    int GetDirection() const { return m_Direction; }
+    float GetSpeed() const { return m_Speed; }
+    void SetSpeed(float speed) { m_Speed = speed; }
+    bool IsPaused() const { return m_Paused; }
+    void SetPaused(bool paused) { m_Paused = paused; }
+    bool HasSpeedModifiers() const { return m_SpeedModifiers; }
+    void SetSpeedModifiers(bool on) { m_SpeedModifiers = on; }
+    float GetSpeedFactor() const { return m_SpeedFactor; }
+    const std::vector<int>& GetRoute() const { return m_Route; }
+    int GetRouteIndex() const { return m_RouteIndex; }
+    float GetProgress() const { return m_Progress; }
+
+protected:
+    // The waypoint of an id in the current game scene's field, or null.
+    static SGamePoint* FindScenePoint(int pointId);
+    // Runs a script with this person as "this".
+    void RunScript(const std::string& text);
+
+    int m_TargetPoint = 0;
+    int m_Direction = 0;
+    int m_State = STATE_STANDING;
+    float m_Speed = 50.0f;
+    float m_Progress = 0.0f;
+    bool m_Paused = false;
+    SGamePoint* m_FromPoint = nullptr;
+    SGamePoint* m_ToPoint = nullptr;
+    SGamePoint* m_Home = nullptr;
+    int m_PersonType = PERSON_BASE;
+    int m_LastPointType = 0;
+    int m_CurrentPoint = -1;
+    int m_Directions = 8;
+    std::vector<int> m_Route;
+    int m_RouteIndex = -1;
+    TVZ::Vector m_SegmentVector;
+    TVZ::Vector m_SegmentStart;
+    double m_SegmentDuration = 0.0;
+    double m_SegmentTime = 0.0;
+    float m_CarriedTime = 0.0f;
+    int m_StraightWalk = 0;
+    bool m_SpeedModifiers = true;
+    float m_SpeedFactor = 0.0f;
+};

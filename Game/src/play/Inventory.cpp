@@ -1,0 +1,52 @@
+#include "play/Inventory.h"
+
+#include "play/SceneDuskhollow.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr const char* PREFIX = "inventory:";
+constexpr size_t PREFIX_LENGTH = 10;
+
+void RefreshReadyMarks()
+{
+    if (g_GameScene)
+        g_GameScene->GetField().RefreshReadyMarks(true);
+}
+} // namespace
+
+std::string ParseInventoryItemId(const std::string& id)
+{
+    if (id.compare(0, PREFIX_LENGTH, PREFIX) != 0)
+        return std::string();
+    return id.substr(PREFIX_LENGTH);
+}
+
+void CInventory::AddItem(const std::string& name, int count)
+{
+    const auto found = std::find_if(m_Items.begin(), m_Items.end(), [&name](const SItem& item) { return item.name == name; });
+    if (found != m_Items.end())
+        found->count += count;
+    else
+        m_Items.push_back(SItem{name, count});
+    RefreshReadyMarks();
+}
+
+void CInventory::GetItem(const std::string& name, int count)
+{
+    const auto found = std::find_if(m_Items.begin(), m_Items.end(), [&name](const SItem& item) { return item.name == name; });
+    if (found != m_Items.end())
+    {
+        found->count -= count;
+        if (found->count <= 0)
+            m_Items.erase(found);
+    }
+    RefreshReadyMarks();
+}
+
+int CInventory::GetItemCount(const std::string& name) const
+{
+    const auto found = std::find_if(m_Items.begin(), m_Items.end(), [&name](const SItem& item) { return item.name == name; });
+    return found == m_Items.end() ? 0 : found->count;
+}

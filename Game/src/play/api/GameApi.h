@@ -1,0 +1,20 @@
+#pragma once
+
+namespace TVZ::script
+{
+class CLuaBinder;
+}
+class CGameLuaHelper;
+
+// The game's script classes, one registration per class family (after the engine's).
+namespace game_api
+{
+// SGamePoint and the persons.
+void RegisterLevelClasses(TVZ::script::CLuaBinder& binder);
+// CBasePathObject.
+void RegisterPathObjects(TVZ::script::CLuaBinder& binder);
+// CQuestMark, CInventory, CGameActionManager.
+void RegisterPlayClasses(TVZ::script::CLuaBinder& binder);
+// CGameLuaHelper, the game's numbers and "g_GameHelper".
+void RegisterHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);
+} // namespace game_api

@@ -1,0 +1,183 @@
+#include "play/api/GameLuaHelper.h"
+
+#include "core/Console.h"
+#include "level/Field.h"
+#include "level/GamePoint.h"
+#include "objects/BasePathObject.h"
+#include "persons/Zarvokh.h"
+#include "persons/orders/GameActionManager.h"
+#include "play/SceneDuskhollow.h"
+#include "play/api/GameApi.h"
+#include "profiles/RunnerPlayer.h"
+#include "script/LuaManager.h"
+
+#include <algorithm>
+
+using TVZ::tarvel::ui::CBaseWidget;
+
+namespace
+{
+// The scene's children published to the scripts.
+constexpr int TAG_UPDATE_CONTAINER = 307;
+constexpr int TAG_BLOCKED_UPDATE_CONTAINER = 309;
+} // namespace
+
+CGameLuaHelper& CGameLuaHelper::GetInstance()
+{
+    static CGameLuaHelper* helper = new CGameLuaHelper();
+    return *helper;
+}
+
+CGameLuaHelper::CGameLuaHelper()
+{
+    RegisterLuaApi();
+}
+
+void CGameLuaHelper::RegisterLuaApi()
+{
+    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    if (!lua.IsStarted())
+        return;
+    m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) {
+        game_api::RegisterLevelClasses(binder);
+        game_api::RegisterPathObjects(binder);
+        game_api::RegisterPlayClasses(binder);
+        game_api::RegisterHelper(binder, *this);
+    });
+    m_Generation = lua.GetGeneration();
+}
+
+void CGameLuaHelper::EnsureRegistered()
+{
+    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    if (lua.IsStarted() && (!m_Registered || m_Generation != lua.GetGeneration()))
+        RegisterLuaApi();
+}
+
+void CGameLuaHelper::ResetForLevel()
+{
+    m_Objects.clear();
+    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    if (!lua.IsStarted())
+        return;
+    EnsureRegistered();
+    CSceneDuskhollow* scene = g_GameScene;
+    lua.Register([scene](TVZ::script::CLuaBinder& binder) {
+        binder.SetGlobalObject("g_ActionManager", &CGameActionManager::GetInstance());
+        binder.SetGlobalObject<CBaseWidget>("g_Tasks", nullptr);
+        binder.SetGlobalObject<CBaseWidget>("g_DialogWindow", nullptr);
+        binder.SetGlobalObject("g_UpdateContainer", scene ? scene->GetChildByTag(TAG_UPDATE_CONTAINER, true) : nullptr);
+        binder.SetGlobalObject("g_BlockedUpdateContainer",
+                               scene ? scene->GetChildByTag(TAG_BLOCKED_UPDATE_CONTAINER, true) : nullptr);
+        binder.SetGlobalObject("g_Inventory", scene ? &scene->GetInventory() : nullptr);
+        binder.SetGlobalObject("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
+    });
+    lua.RunWithThis(nullptr, "g_Array = {}");
+}
+
+void CGameLuaHelper::RegisterObject(const std::string& name, CBasePathObject* object)
+{
+    m_Objects[name].Reset(object);
+}
+
+CBasePathObject* CGameLuaHelper::FindByName(const std::string& name) const
+{
+    const auto found = m_Objects.find(name);
+    return found == m_Objects.end() ? nullptr : found->second.Get();
+}
+
+SGamePoint* CGameLuaHelper::LevelPoint(SGamePoint* point, const char* call)
+{
+    if (!g_GameScene || !point)
+    {
+        TVZ::PrintError("%s: no waypoint given", call);
+        return nullptr;
+    }
+    // Compared by address only: a point kept from an earlier level is never read.
+    const std::vector<SGamePoint*>& points = g_GameScene->GetField().GetPoints();
+    if (std::find(points.begin(), points.end(), point) == points.end())
+    {
+        TVZ::PrintError("%s: the point is not a waypoint of this level", call);
+        return nullptr;
+    }
+    return point;
+}
+
+void CGameLuaHelper::SetSkin(const std::string& skin)
+{
+    if (g_GameScene)
+        g_GameScene->GetField().SetSkin(skin);
+}
+
+void CGameLuaHelper::SetHousePoint(SGamePoint* point)
+{
+    if (SGamePoint* checked = LevelPoint(point, "SetHousePoint"))
+        g_GameScene->GetField().SetHousePoint(checked);
+}
+
+void CGameLuaHelper::SetZarvokhPoint(SGamePoint* point)
+{
+    if (SGamePoint* checked = LevelPoint(point, "SetZarvokhPoint"))
+        g_GameScene->GetField().SetZarvokhPoint(checked);
+}
+
+void CGameLuaHelper::SetFinishPoint(SGamePoint* point)
+{
+    if (SGamePoint* checked = LevelPoint(point, "SetFinishPoint"))
+    {
+        g_GameScene->GetField().SetFinishPoint(checked);
+        checked->type = E_POINT_FINISH;
+    }
+}
+
+void CGameLuaHelper::SetLadderPoint(SGamePoint* point, bool other)
+{
+    if (SGamePoint* checked = LevelPoint(point, "SetLadderPoint"))
+        checked->type = other ? E_POINT_LADDER_OTHER : E_POINT_LADDER;
+}
+
+void CGameLuaHelper::SetJumpPoint(SGamePoint* point)
+{
+    if (SGamePoint* checked = LevelPoint(point, "SetJumpPoint"))
+        checked->type = E_POINT_JUMP;
+}
+
+void CGameLuaHelper::InitResources(int food, int wood, int stone, int iron, int gold)
+{
+    if (g_GameScene)
+        g_GameScene->GetResources().Init(food, wood, stone, iron, gold);
+}
+
+CZarvokh* CGameLuaHelper::GetZarvokh() const
+{
+    return g_GameScene ? g_GameScene->GetField().GetZarvokh() : nullptr;
+}
+
+void CGameLuaHelper::ChangeZarvokhSkin(const std::string& path)
+{
+    if (CZarvokh* hero = GetZarvokh())
+        hero->ChangeSkin(path);
+}
+
+void CGameLuaHelper::SetWorkersSkin(const std::string& path)
+{
+    if (g_GameScene)
+        g_GameScene->GetField().SetWorkersSkin(path);
+}
+
+void CGameLuaHelper::SetManualFinish()
+{
+    if (g_GameScene)
+        g_GameScene->SetManualFinish(true);
+}
+
+CBaseWidget* CGameLuaHelper::GetSceneContainer() const
+{
+    return g_GameScene ? g_GameScene->GetSceneContainer() : nullptr;
+}
+
+void CGameLuaHelper::ProgressTrophy(const std::string& id, int count)
+{
+    if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
+        player->ProgressTrophy(id, count);
+}

@@ -1,0 +1,104 @@
+// The program object set up as the program's main does, on the shipped data: what the player
+// chose and won is in the profile files when the program object starts again.
+#include "EntryPoint.h"
+#include "Handlers.h"
+
+#include "core/GameApplication.h"
+#include "profiles/RunnerPlayer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+constexpr int MAX_TURNS = 200000; // a bound, should the loop never end
+
+void Push(Uint32 type, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, Uint16 mod = KMOD_NONE)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// Runs the program object; the update handler's turns also call the step.
+void RunProgram(TVZ::CGameApplication& app, const std::function<void(int turn)>& step)
+{
+    int turns = 0;
+    app.SetUpdateHandler([&] {
+        HandleUpdate();
+        step(++turns);
+        if (turns > MAX_TURNS)
+            app.m_QuitRequested = true;
+    });
+    app.Run();
+    app.m_PlayersManager.SaveAll(); // as the program's main does after its loop
+}
+} // namespace
+
+TEST(ProgramRestart, TheFullScreenChoiceAndTheProgressAreThereAtTheNextStart)
+{
+    std::string home = (std::filesystem::temp_directory_path() / "tvz_restart_XXXXXX").string();
+    ASSERT_NE(mkdtemp(home.data()), nullptr);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+
+    // First run: the shipped configuration gives a first run a player, who plays in full
+    // screen; Alt+Enter through the window's event path chooses the window, a level is won,
+    // and the window is closed.
+    {
+        TVZ::CGameApplication& app = SetUpGame();
+        bool fullscreenAtStart = false;
+        RunProgram(app, [&](int turn) {
+            if (turn == 1)
+                fullscreenAtStart = app.m_Fullscreen;
+            if (turn == 3)
+            {
+                Push(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT);
+                Push(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);
+                Push(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT);
+                Push(SDL_KEYUP, SDL_SCANCODE_LALT);
+            }
+            if (turn == 20)
+            {
+                CRunnerPlayer* player = CRunnerPlayer::GetCurrent();
+                ASSERT_NE(player, nullptr);
+                player->SetLevelStars(2, 3);
+                player->SetLevelStars(1, 1);
+                Push(SDL_QUIT);
+            }
+        });
+        EXPECT_TRUE(fullscreenAtStart);
+        EXPECT_FALSE(app.m_Fullscreen);
+        EXPECT_EQ(app.m_PlayersManager.m_Current, 0);
+    }
+
+    // Second run: the same folder, read by a new program object.
+    {
+        TVZ::CGameApplication& app = SetUpGame();
+        bool fullscreenAtStart = true;
+        RunProgram(app, [&](int turn) {
+            if (turn == 1)
+                fullscreenAtStart = app.m_Fullscreen;
+            if (turn == 3)
+                Push(SDL_QUIT);
+        });
+        EXPECT_FALSE(fullscreenAtStart);
+        EXPECT_EQ(app.m_PlayersManager.m_Current, 0);
+        CRunnerPlayer* player = CRunnerPlayer::GetCurrent();
+        ASSERT_NE(player, nullptr);
+        EXPECT_FALSE(player->m_Fullscreen);
+        EXPECT_FALSE(player->m_Corrupted);
+        EXPECT_EQ(player->GetName(), L"Player");
+        EXPECT_EQ(player->GetLevelStars(2), 3);
+        EXPECT_EQ(player->GetLevelStars(1), 1);
+        EXPECT_EQ(player->GetLevelStars(3), -1);
+        EXPECT_EQ(player->GetLastOpenedLevel(), 2);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+}

@@ -1,0 +1,349 @@
+// The level-play services the path objects use: counters, inventory, pop-ups, quest marks,
+// boosters, the information panel and the game's script API.
+#include "ConsoleCapture.h"
+#include "GameWorld.h"
+
+#include "level/GamePoint.h"
+#include "objects/BasePathObject.h"
+#include "particles/EmmiterWidget.h"
+#include "play/GameBoosterManager.h"
+#include "play/InfoPanel.h"
+#include "play/Inventory.h"
+#include "play/PopUpManager.h"
+#include "play/QuestMark.h"
+#include "play/api/GameLuaHelper.h"
+#include "script/LuaManager.h"
+#include "ui/ImageWidget.h"
+#include "ui/TextWidget.h"
+#include "ui/WidgetRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using TVZ::Vector;
+using TVZ::tarvel::Create;
+using namespace TVZ::tarvel::ui;
+
+namespace
+{
+class PlayServicesTest : public ::testing::Test
+{
+protected:
+    void Run(const std::string& text) { TVZ::CLuaManager::GetInstance().RunWithThis(nullptr, text); }
+
+    GameWorld world;
+};
+} // namespace
+
+TEST_F(PlayServicesTest, CountersRunTheirHookWithTheNewTotal)
+{
+    CGameResources& resources = world.Scene().GetResources();
+    resources.Init(1, 12, 3, 4, 5);
+    EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 12);
+    Run("g_Array['wood_collected'] = function(total) g_Total = total end");
+    resources.Add(E_RESOURCE_WOOD, 5);
+    EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 17);
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Total"), "17");
+    // Spending runs no hook and may go below zero.
+    Run("g_Total = nil");
+    resources.Spend(E_RESOURCE_WOOD, 20);
+    EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), -3);
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Total"), "");
+    // A hook that fails is reported and the counter keeps its change.
+    Run("g_Array['gold_collected'] = function() error('broken hook') end");
+    ConsoleCapture console;
+    resources.Add(E_RESOURCE_GOLD, 1);
+    EXPECT_TRUE(console.HasErrors());
+    EXPECT_EQ(resources.Get(E_RESOURCE_GOLD), 6);
+    console.Clear();
+    resources.Add(7, 1);
+    EXPECT_TRUE(console.HasErrors());
+    EXPECT_EQ(resources.Get(7), 0);
+
+    const struct
+    {
+        const char* name;
+        int index;
+    } names[] = {{"food", 0}, {"wood", 1}, {"stone", 2}, {"iron", 3}, {"gold", 4}, {"Food", -1}, {"inventory:food", -1}};
+    for (const auto& n : names)
+    {
+        EXPECT_EQ(resources.FindIndex(n.name), n.index) << n.name;
+        if (n.index >= 0)
+        {
+            EXPECT_STREQ(CGameResources::GetName(n.index), n.name);
+        }
+    }
+}
+
+TEST_F(PlayServicesTest, ItemIdsAndTheInventory)
+{
+    const struct
+    {
+        const char* id;
+        const char* item;
+    } ids[] = {{"inventory:axe", "axe"}, {"inventory:", ""}, {"axe", ""}, {"Inventory:axe", ""}, {"inventory", ""},
+               {"food", ""}, {"inventory:rope coil", "rope coil"}};
+    for (const auto& c : ids)
+        EXPECT_EQ(ParseInventoryItemId(c.id), c.item) << c.id;
+
+    CInventory& inventory = world.Scene().GetInventory();
+    inventory.AddItem("axe", 2);
+    inventory.AddItem("rope", 1);
+    inventory.AddItem("axe", 1);
+    EXPECT_EQ(inventory.GetItemCount("axe"), 3);
+    ASSERT_EQ(inventory.GetItems().size(), 2u);
+    EXPECT_EQ(inventory.GetItems()[0].name, "axe");
+    inventory.GetItem("axe", 3);
+    EXPECT_EQ(inventory.GetItemCount("axe"), 0);
+    ASSERT_EQ(inventory.GetItems().size(), 1u);
+    EXPECT_EQ(inventory.GetItems()[0].name, "rope");
+    inventory.GetItem("absent", 1);
+    EXPECT_EQ(inventory.GetItems().size(), 1u);
+    EXPECT_EQ(inventory.GetItemCount("Rope"), 0);
+}
+
+TEST_F(PlayServicesTest, PopUpsOfOneSourceStartHalfASecondApart)
+{
+    CPopUpManager& popUps = *world.Scene().GetPopUpManager();
+    auto* source = Create<CBaseWidget>();
+    source->SetPosition(Vector(120, -40));
+    world.Scene().AddChild(source);
+    world.Field().SetHousePoint(world.Field().FindPoint(world.AddPoints({Vector(-200, 100)})));
+
+    popUps.ShowResourcePopUp("food", 5, CPopUpManager::AT_WIDGET, source);
+    popUps.ShowResourcePopUp("inventory:rope_coil", -2, CPopUpManager::AT_WIDGET, source);
+    popUps.ShowResourcePopUp("wood", 0, CPopUpManager::AT_HOUSE, nullptr);
+    EXPECT_FLOAT_EQ(popUps.GetDelay(source), 1.0f);
+    EXPECT_FLOAT_EQ(popUps.GetDelay(nullptr), 0.5f);
+
+    const auto icons = world.PopUpIcons();
+    const auto shown = world.PopUps();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].first, "images/hud/tools/food_big.png");
+    EXPECT_EQ(shown[0].second, "+5");
+    EXPECT_EQ(icons[0]->GetPosition(), Vector(120, -40));
+    EXPECT_EQ(shown[1].first, "images/hud/tools/rope_coil_big.png");
+    EXPECT_EQ(shown[1].second, "-2");
+    EXPECT_EQ(shown[2].second, "0");
+    EXPECT_EQ(icons[2]->GetPosition(), Vector(-200, 100));
+    // They start invisible, and the sounds follow the waits: +5 and the house's 0 at once, -2
+    // after 0.5 s.
+    EXPECT_EQ(icons[0]->GetColor().GetA(), 0u);
+    world.Play(0.1f);
+    std::vector<std::string> first = world.sounds;
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::string>{"game_resource_add", "game_resource_get"}));
+    world.Play(0.3f);
+    EXPECT_EQ(world.sounds.size(), 2u);
+    world.Play(0.2f);
+    ASSERT_EQ(world.sounds.size(), 3u);
+    EXPECT_EQ(world.sounds.back(), "game_resource_get");
+    // The icon rose and faded in.
+    EXPECT_GT(icons[0]->GetColor().GetA(), 200u);
+    EXPECT_LT(icons[0]->GetPosition().y, -40.0f);
+
+    popUps.Update(0.3f);
+    EXPECT_FLOAT_EQ(popUps.GetDelay(source), 0.7f);
+    popUps.Update(5.0f);
+    EXPECT_FLOAT_EQ(popUps.GetDelay(source), 0.0f);
+    EXPECT_EQ(CPopUpManager::GetIconPath("something"), "images/hud/tools/something_big.png");
+}
+
+TEST_F(PlayServicesTest, QuestMarkStates)
+{
+    auto* mark = Create<CQuestMark>();
+    world.Scene().AddChild(mark);
+    ASSERT_NE(mark->GetReadyPicture(), nullptr);
+    ASSERT_NE(mark->GetUnreadyPicture(), nullptr);
+    EXPECT_TRUE(mark->GetUnreadyPicture()->IsVisible());
+    EXPECT_FALSE(mark->GetReadyPicture()->IsVisible());
+    auto* burst = dynamic_cast<TVZ::tarvel::particles::CEmmiterWidget*>(mark->GetChildByTag(CQuestMark::TAG_EFFECT, false));
+    ASSERT_NE(burst, nullptr);
+
+    mark->SetReady();
+    EXPECT_TRUE(mark->GetReadyPicture()->IsVisible());
+    EXPECT_FALSE(mark->GetUnreadyPicture()->IsVisible());
+    const int burstCount = burst->GetLiveCount();
+    EXPECT_GT(burstCount, 0);
+    burst->Reset();
+    mark->SetReady(); // already ready: no second burst
+    EXPECT_EQ(burst->GetLiveCount(), 0);
+
+    mark->SetVisible(false);
+    mark->SetDisabled(true);
+    mark->SetUnready();
+    EXPECT_TRUE(mark->GetUnreadyPicture()->IsVisible());
+    EXPECT_TRUE(mark->IsVisible());
+    EXPECT_FALSE(mark->IsDisabled());
+    mark->SetInstantReady();
+    EXPECT_TRUE(mark->GetReadyPicture()->IsVisible());
+    EXPECT_EQ(burst->GetLiveCount(), 0);
+
+    mark->SetComplete();
+    EXPECT_TRUE(mark->IsComplete());
+    mark->SetUnready();
+    EXPECT_TRUE(mark->GetReadyPicture()->IsVisible());
+    world.Play(0.5f);
+    EXPECT_EQ(mark->GetReadyPicture()->GetColor().GetA(), 0u);
+}
+
+TEST_F(PlayServicesTest, BoosterActivity)
+{
+    CGameBoosterManager& boosters = world.Boosters();
+    auto add = [&boosters](const char* id, bool unlocked, bool worn, float cooldown, int state) {
+        CGameBoosterManager::SBooster booster;
+        booster.id = id;
+        booster.unlocked = unlocked;
+        booster.worn = worn;
+        booster.cooldown = cooldown;
+        booster.state = state;
+        booster.effect = 1.25f;
+        boosters.AddBooster(booster);
+    };
+    add("boots", true, true, 0.0f, E_BOOSTER_CHARGING);
+    add("coat", true, false, 0.0f, E_BOOSTER_CHARGING);
+    add("medal", false, true, 0.0f, E_BOOSTER_CHARGING);
+    add("hat", true, true, 30.0f, E_BOOSTER_READY);
+    add("hands", true, true, 30.0f, E_BOOSTER_IN_EFFECT);
+    const struct
+    {
+        const char* id;
+        bool active;
+    } cases[] = {{"boots", true}, {"coat", false}, {"medal", false}, {"hat", false}, {"hands", true}, {"crown", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(boosters.IsBoosterActive(c.id), c.active) << c.id;
+    EXPECT_FLOAT_EQ(boosters.GetBoosterEffect("boots"), 1.25f);
+    EXPECT_FLOAT_EQ(boosters.GetBoosterEffect("crown"), 0.0f);
+    EXPECT_EQ(boosters.GetBoosters().size(), 5u); // asking made no record
+}
+
+TEST_F(PlayServicesTest, InformationPanelShowsLaterOrAtOnce)
+{
+    CInfoPanel& panel = world.Panel();
+    int fills = 0;
+    panel.SetFillCallback([&fills, &panel] {
+        ++fills;
+        panel.SetCaption("filled");
+    });
+    panel.Show(Vector(10, 200), false);
+    world.Play(0.4f);
+    EXPECT_EQ(fills, 0);
+    world.Play(0.2f);
+    EXPECT_EQ(fills, 1);
+    EXPECT_FALSE(panel.HasFillCallback()); // it runs once
+    world.Play(0.3f);
+    EXPECT_GT(panel.GetColor().GetA(), 200u);
+    EXPECT_EQ(panel.GetPosition(), Vector(10, 130));
+
+    panel.Hide();
+    world.Play(0.3f);
+    EXPECT_EQ(panel.GetColor().GetA(), 0u);
+
+    panel.SetFillCallback([&fills] { ++fills; });
+    panel.Show(Vector(), false);
+    panel.Hide(); // a pending show is cancelled
+    world.Play(1.0f);
+    EXPECT_EQ(fills, 1);
+    panel.Show(Vector(), true);
+    world.Play(0.02f);
+    EXPECT_EQ(fills, 2);
+
+    panel.ClearLines();
+    panel.SetLine(0, E_INFO_LINE_NEED, "ignored");
+    panel.SetLineItems(0, "wood", 3);
+    panel.SetLine(1, E_INFO_LINE_CUSTOM, "custom_key");
+    panel.SetLine(2, E_INFO_LINE_GIVES, "");
+    panel.Relayout();
+    EXPECT_EQ(panel.GetLines()[0].key, "info_panel_need");
+    EXPECT_TRUE(panel.GetLines()[0].visible);
+    EXPECT_EQ(panel.GetLines()[1].key, "custom_key");
+    EXPECT_TRUE(panel.GetLines()[1].visible); // a text line stays without items
+    EXPECT_FALSE(panel.GetLines()[2].visible); // a gives line without items goes
+    for (int i = 0; i < 7; ++i)
+        panel.SetLineItems(3, "food", i);
+    EXPECT_EQ(panel.GetLines()[3].items.size(), static_cast<size_t>(CInfoPanel::ITEMS_PER_LINE));
+    panel.SetLine(9, E_INFO_LINE_NEED, ""); // no such line: nothing happens
+}
+
+TEST_F(PlayServicesTest, ScriptApiResetsEachLevel)
+{
+    CGameLuaHelper& helper = CGameLuaHelper::GetInstance();
+    auto* object = Create<CBasePathObject>();
+    world.Layer().AddChild(object);
+    helper.RegisterObject("gate", object);
+    EXPECT_EQ(helper.FindByName("gate"), object);
+    EXPECT_EQ(helper.FindByName("nothing"), nullptr);
+    Run("g_Array.key = 1");
+    helper.ResetForLevel();
+    EXPECT_EQ(helper.FindByName("gate"), nullptr);
+    Run("g_Empty = next(g_Array) == nil and type(g_Array) == 'table'");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Empty"), "true");
+
+    // The level's globals.
+    Run("g_Inventory:AddItem('gem', 2)");
+    EXPECT_EQ(world.Scene().GetInventory().GetItemCount("gem"), 2);
+    Run("g_HasContainer = g_SceneContainer ~= nil and g_SceneContainer:GetTag() == 300");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_HasContainer"), "true");
+    Run("g_Types = type(g_ActionManager) .. ',' .. type(g_Tasks)");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Types"), "userdata,nil");
+
+    // A deleted object is no longer found.
+    Run("g_GameHelper:RegisterObject('gate', nil)");
+    helper.RegisterObject("gate", object);
+    object->Destroy();
+    GameWorld::Purge();
+    EXPECT_EQ(helper.FindByName("gate"), nullptr);
+
+    // The constructor gives the one helper, which the collector leaves alone.
+    Run("g_Same = CGameLuaHelper() == g_GameHelper; collectgarbage()");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Same"), "true");
+    Run("g_GameHelper:SetSkin('day')");
+    EXPECT_EQ(world.Field().GetSkin(), "day");
+}
+
+TEST_F(PlayServicesTest, ScriptApiSetsPointsOfTheLevelOnly)
+{
+    CGameLuaHelper& helper = CGameLuaHelper::GetInstance();
+    world.AddPoints({Vector(0, 0), Vector(10, 0), Vector(20, 0)});
+    CField& field = world.Field();
+    helper.SetHousePoint(field.FindPoint(0));
+    helper.SetZarvokhPoint(field.FindPoint(1));
+    helper.SetFinishPoint(field.FindPoint(2));
+    EXPECT_EQ(field.GetHousePoint(), field.FindPoint(0));
+    EXPECT_EQ(field.GetZarvokhPoint(), field.FindPoint(1));
+    EXPECT_EQ(field.GetFinishPoint(), field.FindPoint(2));
+    EXPECT_EQ(field.FindPoint(2)->type, E_POINT_FINISH);
+    helper.SetLadderPoint(field.FindPoint(0), false);
+    EXPECT_EQ(field.FindPoint(0)->type, E_POINT_LADDER);
+    helper.SetLadderPoint(field.FindPoint(0), true);
+    EXPECT_EQ(field.FindPoint(0)->type, E_POINT_LADDER_OTHER);
+    helper.SetJumpPoint(field.FindPoint(1));
+    EXPECT_EQ(field.FindPoint(1)->type, E_POINT_JUMP);
+
+    // A point that is not one of the level's (kept from another level, say) is refused.
+    SGamePoint stranger;
+    ConsoleCapture console;
+    helper.SetHousePoint(&stranger);
+    helper.SetFinishPoint(nullptr);
+    EXPECT_EQ(field.GetHousePoint(), field.FindPoint(0));
+    EXPECT_EQ(field.GetFinishPoint(), field.FindPoint(2));
+    EXPECT_EQ(stranger.type, E_POINT_NORMAL);
+    EXPECT_EQ(console.Lines().size(), 2u);
+    EXPECT_TRUE(console.HasErrors());
+}
+
+TEST_F(PlayServicesTest, ScriptApiIsRegisteredAgainInANewScriptState)
+{
+    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    lua.Shutdown();
+    lua.Init();
+    CGameLuaHelper::GetInstance().ResetForLevel();
+    Run("g_Kind = type(g_GameHelper) .. ',' .. type(E_RESOURCE_GOLD) .. ',' .. tostring(E_TASK_GOLD)");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Kind"), "userdata,number,3");
+    auto* object = Create<CBasePathObject>();
+    world.Layer().AddChild(object);
+    object->SetResourceId("resource_wood");
+    object->RunScript("g_Id = this:GetResourceId()");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Id"), "resource_wood");
+}

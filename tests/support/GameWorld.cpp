@@ -1,0 +1,284 @@
+#include "GameWorld.h"
+
+#include "core/FileSystem.h"
+#include "core/StringUtils.h"
+#include "level/BalanceConfig.h"
+#include "level/GamePoint.h"
+#include "level/ObjectsConfig.h"
+#include "level/PathObjectFactory.h"
+#include "objects/BasePathObject.h"
+#include "objects/RegisterPathObjects.h"
+#include "particles/WidgetTypes.h"
+#include "play/GameBonusManager.h"
+#include "play/GameBoosterManager.h"
+#include "play/InfoPanel.h"
+#include "play/PopUpManager.h"
+#include "play/api/GameLuaHelper.h"
+#include "profiles/RegisterProfiles.h"
+#include "profiles/RunnerPlayer.h"
+#include "script/LuaManager.h"
+#include "ui/ImageWidget.h"
+#include "ui/TextWidget.h"
+#include "ui/WidgetRegistry.h"
+#include "ui/WidgetServices.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <fstream>
+
+using TVZ::tarvel::Create;
+using TVZ::tarvel::ui::CBaseWidget;
+
+namespace fs = std::filesystem;
+
+GameWorld::GameWorld(bool shippedConfig)
+{
+    auto* files = static_cast<TVZ::CFileSystem*>(App().m_FileSystem);
+    files->SetDataFolder(TVZ::Utf8ToWide(std::string(TVZ_TEST_DATA_DIR) + "/"));
+    if (shippedConfig)
+        App().m_Config.LoadFromResource(App().m_ResourceManager, "xml/config.xml");
+    TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
+
+    // A player whose saves go to a folder of the test's own.
+    std::string pattern = (fs::temp_directory_path() / "tvz_game_XXXXXX").string();
+    if (mkdtemp(pattern.data()))
+        m_Saves = pattern;
+    TVZ::CPlayersManager& players = App().m_PlayersManager;
+    RegisterProfiles(players);
+    players.Init(1);
+    players.m_SaveFolder = TVZ::Utf8ToWide(m_Saves.string() + "/");
+    players.m_ListFilePath = players.m_SaveFolder + L"players.dat";
+    players.AddPlayer(L"Tester");
+
+    // What the program's start registers.
+    TVZ::CLuaManager::GetInstance().Init();
+    CGameLuaHelper::GetInstance().EnsureRegistered();
+    TVZ::tarvel::particles::RegisterWidgetTypes();
+    if (CPathObjectFactory::GetInstance().GetTypeNames().empty())
+        RegisterPathObjects(CPathObjectFactory::GetInstance());
+    LoadObjects("<objects/>");
+    LoadBalance("");
+
+    m_Scene = Create<CSceneDuskhollow>();
+    m_Container = Create<CBaseWidget>();
+    m_Container->SetTag(CSceneDuskhollow::TAG_SCENE_CONTAINER);
+    m_Scene->AddChild(m_Container);
+    m_Layer = Create<CBaseWidget>();
+    m_Layer->SetTag(300);
+    m_Container->AddChild(m_Layer);
+    auto* arrows = Create<CBaseWidget>();
+    arrows->SetTag(CSceneDuskhollow::TAG_ARROW_CONTAINER);
+    m_Scene->AddChild(arrows);
+    m_BarLayer = Create<CBaseWidget>();
+    m_BarLayer->SetTag(CSceneDuskhollow::TAG_PROGRESS_BAR_LAYER);
+    m_Scene->AddChild(m_BarLayer);
+    m_Scene->UpdateChildList();
+    m_Container->UpdateChildList();
+
+    CGameBonusManager& bonuses = CGameBonusManager::GetInstance();
+    bonuses.Init();
+    m_Scene->SetBonusManager(&bonuses);
+    m_Boosters = Create<CGameBoosterManager>();
+    m_Scene->AddChild(m_Boosters);
+    m_Scene->SetBoosterManager(m_Boosters);
+    m_Scene->SetPopUpManager(new CPopUpManager());
+    m_Panel = Create<CInfoPanel>();
+    m_Scene->AddChild(m_Panel);
+    m_Scene->SetInfoPanel(m_Panel);
+    m_Scene->UpdateChildList();
+    m_Scene->GetField().SetSceneContainer(m_Container);
+    m_Scene->GetField().SetObjectsLayer(m_Layer);
+    // As at a level start: the scripts' globals and an empty g_Array.
+    CGameLuaHelper::GetInstance().ResetForLevel();
+}
+
+GameWorld::~GameWorld()
+{
+    m_Scene->Destroy();
+    Purge();
+    CObjectsConfig::GetInstance().Load(pugi::xml_document(), pugi::xml_document(), 1);
+    CBalanceConfig::GetInstance().Load(pugi::xml_document(), pugi::xml_document());
+    TVZ::CLuaManager::GetInstance().Shutdown();
+    TVZ::tarvel::ui::CWidgetServices::Reset();
+    std::error_code ignored;
+    if (!m_Saves.empty())
+        fs::remove_all(m_Saves, ignored);
+    if (!m_Data.empty())
+        fs::remove_all(m_Data, ignored);
+}
+
+void GameWorld::UseOwnLevels()
+{
+    std::string pattern = (fs::temp_directory_path() / "tvz_levels_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_Data = pattern;
+    // The shipped data by links, with the level folders left out.
+    const fs::path shipped = TVZ_TEST_DATA_DIR;
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
+    {
+        if (entry.path().filename() != "xml")
+            fs::create_directory_symlink(entry.path(), m_Data / entry.path().filename());
+    }
+    fs::create_directories(m_Data / "xml" / "levels");
+    fs::create_directories(m_Data / "xml" / "levels_gv");
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "xml"))
+    {
+        const fs::path name = entry.path().filename();
+        if (name == "levels" || name == "levels_gv")
+            continue;
+        if (entry.is_directory())
+            fs::create_directory_symlink(entry.path(), m_Data / "xml" / name);
+        else
+            fs::create_symlink(entry.path(), m_Data / "xml" / name);
+    }
+    auto* files = static_cast<TVZ::CFileSystem*>(App().m_FileSystem);
+    files->SetDataFolder(TVZ::Utf8ToWide(m_Data.string() + "/"));
+}
+
+void GameWorld::WriteData(const std::string& relative, const std::string& content)
+{
+    const fs::path path = m_Data / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+TVZ::CConfig& GameWorld::Config()
+{
+    return App().m_Config;
+}
+
+CRunnerPlayer& GameWorld::Player()
+{
+    return *CRunnerPlayer::GetCurrent();
+}
+
+void GameWorld::LoadObjects(const std::string& document)
+{
+    pugi::xml_document objects;
+    EXPECT_TRUE(objects.load_string(document.c_str())) << document;
+    CObjectsConfig::GetInstance().Load(objects, pugi::xml_document(), 1);
+}
+
+void GameWorld::LoadBalance(const std::string& main, const std::string& bonus)
+{
+    pugi::xml_document first;
+    pugi::xml_document second;
+    first.load_string(main.c_str());
+    second.load_string(bonus.c_str());
+    CBalanceConfig::GetInstance().Load(first, second);
+}
+
+int GameWorld::AddPoints(const std::vector<TVZ::Vector>& positions)
+{
+    const int first = static_cast<int>(Field().GetPointCount());
+    for (const TVZ::Vector& position : positions)
+        Field().AddPoint(position);
+    return first;
+}
+
+void GameWorld::Join(const std::vector<std::pair<int, int>>& pairs)
+{
+    for (const auto& [a, b] : pairs)
+    {
+        Field().FindPoint(a)->AddNeighbour(Field().FindPoint(b));
+        Field().FindPoint(b)->AddNeighbour(Field().FindPoint(a));
+    }
+}
+
+CBasePathObject* GameWorld::Place(const std::string& element)
+{
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_string(element.c_str())) << element;
+    CBasePathObject* object =
+        CPathObjectFactory::GetInstance().CreateObject(document.child("object").attribute("type").value());
+    if (object)
+        Place(object, element);
+    return object;
+}
+
+void GameWorld::Place(CBasePathObject* object, const std::string& element)
+{
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_string(element.c_str())) << element;
+    object->SetSkin(Field().GetSkin());
+    object->LoadFromNode(document.child("object"));
+    object->UpdateRequirements();
+    object->SetLayer(static_cast<int>(object->GetPosition().y));
+    Field().AddObject(object);
+    m_Layer->AddChild(object);
+    m_Layer->UpdateChildList();
+}
+
+void GameWorld::Play(float seconds, float step)
+{
+    for (float t = 0.0f; t + step * 0.5f < seconds; t += step)
+    {
+        m_Scene->Update(step);
+        m_Scene->UpdateChildList();
+    }
+}
+
+void GameWorld::Purge()
+{
+    TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
+}
+
+void GameWorld::SetLargerEdition(bool on)
+{
+    Config().SetBool("gv", on);
+}
+
+void GameWorld::SetKey(int key, bool down)
+{
+    App().m_InputState.m_Keys[key] = down;
+}
+
+std::string GameWorld::LuaGlobal(const char* name)
+{
+    lua_State* L = TVZ::CLuaManager::GetInstance().GetState();
+    lua_getglobal(L, name);
+    std::string value;
+    if (lua_isboolean(L, -1))
+        value = lua_toboolean(L, -1) ? "true" : "false";
+    else if (const char* text = lua_isnil(L, -1) ? nullptr : lua_tostring(L, -1))
+        value = text;
+    lua_pop(L, 1);
+    return value;
+}
+
+std::vector<CBaseWidget*> GameWorld::PopUpIcons()
+{
+    std::vector<CBaseWidget*> icons;
+    for (CBaseWidget* child : m_Scene->GetChildren())
+    {
+        auto* icon = dynamic_cast<TVZ::tarvel::ui::CImageWidget*>(child);
+        if (!icon)
+            continue;
+        for (CBaseWidget* part : icon->GetChildren())
+        {
+            if (dynamic_cast<TVZ::tarvel::ui::CTextWidget*>(part))
+            {
+                icons.push_back(icon);
+                break;
+            }
+        }
+    }
+    return icons;
+}
+
+std::vector<std::pair<std::string, std::string>> GameWorld::PopUps()
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    for (CBaseWidget* widget : PopUpIcons())
+    {
+        auto* icon = static_cast<TVZ::tarvel::ui::CImageWidget*>(widget);
+        for (CBaseWidget* part : icon->GetChildren())
+        {
+            if (auto* text = dynamic_cast<TVZ::tarvel::ui::CTextWidget*>(part))
+                found.emplace_back(icon->GetTextureName(), TVZ::WideToUtf8(text->GetMarkupText()));
+        }
+    }
+    return found;
+}
