@@ -108,39 +108,36 @@ int CountWhite(const PixelImage& image)
 // At scale 1 on 64 x 64 pixels, design x lands on pixel centre 32 + x: edges at whole design
 // units lie exactly on pixel centres, and a centre on the left or top edge is inside, one on
 // the right or bottom edge outside.
-TEST_F(ClipPixels, RectangleWhoseEdgesLieOnPixelCentres)
+TEST_F(ClipPixels, RectanglesShowThePixelsWhoseCentresTheyCover)
 {
-    const CSpriteMesh mask = Rectangle(-10, -4, 6, 8); // columns 22 to 37, rows 28 to 39
-    const PixelImage clipped = Clipped({&mask});
-    EXPECT_TRUE(SameWhitePixels(clipped, Drawn(mask)));
-    EXPECT_EQ(CountWhite(clipped), 16 * 12);
-    struct
+    struct Case
     {
-        int x, y;
-        RGB expected;
+        const char* name;
+        float left, top, right, bottom;
+        int firstColumn, firstRow, lastColumn, lastRow;
     } cases[] = {
-        {22, 28, kWhite}, {37, 28, kWhite}, {22, 39, kWhite}, {37, 39, kWhite}, {21, 30, kBlack},
-        {38, 30, kBlack}, {30, 27, kBlack}, {30, 40, kBlack},
+        {"edges on pixel centres", -10, -4, 6, 8, 22, 28, 37, 39},
+        {"edges between pixel centres", -10.25f, -4.75f, 6.5f, 8.25f, 22, 28, 38, 40},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(clipped.At(c.x, c.y), c.expected) << "at " << c.x << ", " << c.y;
-}
-
-TEST_F(ClipPixels, RectangleWhoseEdgesFallBetweenPixelCentres)
-{
-    const CSpriteMesh mask = Rectangle(-10.25f, -4.75f, 6.5f, 8.25f); // columns 22 to 38, rows 28 to 40
-    const PixelImage clipped = Clipped({&mask});
-    EXPECT_TRUE(SameWhitePixels(clipped, Drawn(mask)));
-    EXPECT_EQ(CountWhite(clipped), 17 * 13);
-    struct
+    for (const Case& c : cases)
     {
-        int x, y;
-        RGB expected;
-    } cases[] = {
-        {22, 28, kWhite}, {38, 40, kWhite}, {21, 34, kBlack}, {39, 34, kBlack}, {30, 27, kBlack}, {30, 41, kBlack},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(clipped.At(c.x, c.y), c.expected) << "at " << c.x << ", " << c.y;
+        SCOPED_TRACE(c.name);
+        const CSpriteMesh mask = Rectangle(c.left, c.top, c.right, c.bottom);
+        const PixelImage clipped = Clipped({&mask});
+        EXPECT_TRUE(SameWhitePixels(clipped, Drawn(mask)));
+        EXPECT_EQ(CountWhite(clipped), (c.lastColumn - c.firstColumn + 1) * (c.lastRow - c.firstRow + 1));
+        const int x0 = c.firstColumn, y0 = c.firstRow, x1 = c.lastColumn, y1 = c.lastRow;
+        struct
+        {
+            int x, y;
+            RGB expected;
+        } pixels[] = {
+            {x0, y0, kWhite},     {x1, y0, kWhite},     {x0, y1, kWhite},     {x1, y1, kWhite},
+            {x0 - 1, y0, kBlack}, {x1 + 1, y1, kBlack}, {x0, y0 - 1, kBlack}, {x1, y1 + 1, kBlack},
+        };
+        for (const auto& p : pixels)
+            EXPECT_EQ(clipped.At(p.x, p.y), p.expected) << "at " << p.x << ", " << p.y;
+    }
 }
 
 // Rotated and skewed masks, their corners on the rasteriser's 1/256 grid and no pixel centre
