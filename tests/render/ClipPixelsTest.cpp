@@ -267,18 +267,18 @@ TEST(DeviceRuns, ManyQuadsLandOnTheirPixels)
         CRender render;
         render.Init(std::move(device));
         ASSERT_NE(render.GetDevice(), nullptr);
-        // 16,384 quads a frame (two batches), five frames: the ring is reused.
+        // 16,384 quads a frame (two batches), nine frames: both rings are used and used again;
+        // every frame is read back.
         auto color = [](int x, int y, int frame) {
             return 0xFF000000u | static_cast<uint32_t>(x * 2) << 16 | static_cast<uint32_t>(y * 2) << 8 |
                    static_cast<uint32_t>(frame * 30);
         };
-        for (int frame = 0; frame < 5; ++frame)
+        for (int frame = 0; frame < 9; ++frame)
         {
             render.BeginFrame();
             for (int y = 0; y < SIDE; ++y)
                 for (int x = 0; x < SIDE; ++x)
                     DrawQuad(render, nullptr, x - SIDE / 2 - 1.0f, y - SIDE / 2 - 1.0f, 1, 1, color(x, y, frame));
-            if (frame == 4)
             {
                 const PixelImage image = ReadBack(render, SIDE, SIDE);
                 int wrong = 0;
@@ -290,7 +290,7 @@ TEST(DeviceRuns, ManyQuadsLandOnTheirPixels)
                                        static_cast<uint8_t>(expected)};
                         wrong += image.At(x, y) == want ? 0 : 1;
                     }
-                EXPECT_EQ(wrong, 0);
+                EXPECT_EQ(wrong, 0) << "frame " << frame;
                 EXPECT_EQ(render.GetDrawCalls(), 2); // 9,999 quads fill a batch
             }
             render.EndFrame();

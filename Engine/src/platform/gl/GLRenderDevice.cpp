@@ -219,23 +219,30 @@ bool CGLRenderDevice::Create()
     m_CurrentProgram = -1;
     UseProgram(PROGRAM_TINTED);
 
-    glGenVertexArrays(1, &m_VertexArray);
-    glBindVertexArray(m_VertexArray);
-    glGenBuffers(1, &m_VertexBuffer);
-    glGenBuffers(1, &m_IndexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, VERTEX_RING_BYTES, nullptr, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, INDEX_RING_BYTES, nullptr, GL_STREAM_DRAW);
+    for (SRing& ring : m_Rings)
+    {
+        ring = SRing();
+        glGenVertexArrays(1, &ring.vertexArray);
+        glBindVertexArray(ring.vertexArray);
+        glGenBuffers(1, &ring.vertices);
+        glGenBuffers(1, &ring.indices);
+        glBindBuffer(GL_ARRAY_BUFFER, ring.vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ring.indices);
+        glBufferData(GL_ARRAY_BUFFER, VERTEX_RING_BYTES, nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, INDEX_RING_BYTES, nullptr, GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(offsetof(SVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SVertex),
+                              reinterpret_cast<void*>(offsetof(SVertex, color)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(offsetof(SVertex, u)));
+    }
+    m_Ring = 0;
+    glBindVertexArray(m_Rings[0].vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_Rings[0].vertices);
     m_VertexOffset = 0;
     m_IndexOffset = 0;
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(offsetof(SVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SVertex),
-                          reinterpret_cast<void*>(offsetof(SVertex, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(offsetof(SVertex, u)));
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_WhiteTexture);
@@ -287,15 +294,21 @@ void CGLRenderDevice::Destroy()
         return; // the context and everything in it are gone already
     glDeleteSamplers(4, m_Samplers);
     glDeleteTextures(1, &m_WhiteTexture);
-    glDeleteBuffers(1, &m_VertexBuffer);
-    glDeleteBuffers(1, &m_IndexBuffer);
-    glDeleteVertexArrays(1, &m_VertexArray);
+    for (SRing& ring : m_Rings)
+    {
+        if (ring.drawn != nullptr)
+            glDeleteSync(ring.drawn);
+        glDeleteBuffers(1, &ring.vertices);
+        glDeleteBuffers(1, &ring.indices);
+        glDeleteVertexArrays(1, &ring.vertexArray);
+        ring = SRing();
+    }
     for (SProgram& program : m_Programs)
     {
         glDeleteProgram(program.name);
         program = SProgram();
     }
-    m_VertexArray = m_VertexBuffer = m_IndexBuffer = m_WhiteTexture = 0;
+    m_WhiteTexture = 0;
 }
 
 void CGLRenderDevice::GetOutputSize(int& width, int& height) const
@@ -481,9 +494,20 @@ void CGLRenderDevice::MakeRoom(GLsizeiptr vertexBytes, GLsizeiptr indexBytes)
 {
     if (m_VertexOffset + vertexBytes <= VERTEX_RING_BYTES && m_IndexOffset + indexBytes <= INDEX_RING_BYTES)
         return;
-    // New storage for both rings: draws still reading the old one keep it.
-    glBufferData(GL_ARRAY_BUFFER, VERTEX_RING_BYTES, nullptr, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, INDEX_RING_BYTES, nullptr, GL_STREAM_DRAW);
+    // The other ring, from its start, once the draws that read it last are done: its memory is
+    // used again instead of new memory being made (and faulted in) at every turn.
+    SRing& full = m_Rings[m_Ring];
+    full.drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    m_Ring = (m_Ring + 1) % RING_COUNT;
+    SRing& next = m_Rings[m_Ring];
+    if (next.drawn != nullptr)
+    {
+        glClientWaitSync(next.drawn, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        glDeleteSync(next.drawn);
+        next.drawn = nullptr;
+    }
+    glBindVertexArray(next.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, next.vertices);
     m_VertexOffset = 0;
     m_IndexOffset = 0;
 }

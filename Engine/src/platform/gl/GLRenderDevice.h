@@ -9,8 +9,8 @@ namespace TVZ
 // OpenGL 3.3 core device on a default framebuffer without depth, stencil or alpha.
 // Three programs: texture times vertex colour; the texture alone, for batches whose vertices are
 // all opaque white; and texture times colour that discards fragments outside rotated clip masks,
-// used only while such a mask is set. Axis-aligned clips are scissor rectangles. One streaming
-// vertex and index ring, into which batches are written in place through a mapping; a 1 x 1
+// used only while such a mask is set. Axis-aligned clips are scissor rectangles. Two streaming
+// vertex and index rings, into which batches are written in place through a mapping; a 1 x 1
 // white texture for untextured draws, and four samplers (clamp or wrap, linear or nearest).
 // Device textures are made from the records' pixels at first use.
 class CGLRenderDevice : public IRenderDevice
@@ -77,9 +77,17 @@ private:
     unsigned m_MaskVersion = 1;
     int m_ViewHeight = 0;
     SClipState m_Clip;
-    GLuint m_VertexArray = 0;
-    GLuint m_VertexBuffer = 0;
-    GLuint m_IndexBuffer = 0;
+    // Two streaming rings taken in turn, each with the draws' state over its buffers.
+    struct SRing
+    {
+        GLuint vertexArray = 0;
+        GLuint vertices = 0;
+        GLuint indices = 0;
+        GLsync drawn = nullptr; // set when the ring was left: its draws are done once it signals
+    };
+    static constexpr int RING_COUNT = 2;
+    SRing m_Rings[RING_COUNT];
+    int m_Ring = 0;
     GLintptr m_VertexOffset = 0; // next free byte of the rings
     GLintptr m_IndexOffset = 0;
     SVertex* m_MappedVertices = nullptr; // the acquired batch, while mapped
