@@ -141,7 +141,7 @@ public:
     CAtlasManager m_AtlasManager;
     CResourcesMap m_ResourcesMap;
     CResourceManager m_ResourceManager;
-    // The view quad, drawn into the stencil every frame as the clip mask of the view.
+    // The view quad, drawn every frame as the clip mask of the view.
     CQuadMesh m_ViewQuad;
 
     // Frame timing.
