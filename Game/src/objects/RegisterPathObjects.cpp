@@ -15,6 +15,7 @@
 #include "objects/SpringObject.h"
 #include "objects/StoneObject.h"
 #include "objects/WoodObject.h"
+#include "objects/buildings/RegisterBuildings.h"
 #include "ui/WidgetRegistry.h"
 
 namespace
@@ -43,4 +44,6 @@ void RegisterPathObjects(CPathObjectFactory& factory)
     Add<CSpringObject>(factory, "resource_spring");
     Add<CStoneObject>(factory, "resource_stone");
     Add<CWoodObject>(factory, "resource_wood");
+    // Buildings.
+    RegisterBuildings(factory);
 }

@@ -1,6 +1,10 @@
 #include "persons/Guard.h"
 
+#include "core/Random.h"
 #include "objects/BasePathObject.h"
+#include "ui/WidgetServices.h"
+
+#include <string>
 
 void CGuard::Init()
 {
@@ -25,4 +29,9 @@ void CGuard::SetTargetObject(CBasePathObject* building)
 void CGuard::SetPathObject(CBasePathObject* spot)
 {
     m_PathObject.Reset(spot);
+}
+
+void CGuard::PlayVoice()
+{
+    TVZ::tarvel::ui::CWidgetServices::PlaySound("person_guard_" + std::to_string(TVZ::Rand() % 2 + 1));
 }
