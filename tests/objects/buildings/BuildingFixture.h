@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         world.LoadObjects(RECORDS);
-        world.LoadBalance(BALANCE);
+        world.LoadBalance(BALANCE, BALANCE);
         world.Scene().SetLevel(1);
         world.Config().SetFloat("building_production_time", PRODUCTION);
         // A road east from the house: 0 - 1 - 2 - 3 - 4 - 5, 100 units a step.
