@@ -40,6 +40,8 @@ GameWorld::GameWorld(bool shippedConfig)
     if (shippedConfig)
         App().m_Config.LoadFromResource(App().m_ResourceManager, "xml/config.xml");
     TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
+    TVZ::tarvel::ui::CWidgetServices::SetSoundStopper(
+        [this](const std::string& name) { stoppedSounds.push_back(name); });
 
     // A player whose saves go to a folder of the test's own.
     std::string pattern = (fs::temp_directory_path() / "tvz_game_XXXXXX").string();

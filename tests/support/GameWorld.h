@@ -84,6 +84,8 @@ public:
 
     // Sounds played through the widgets' sound player, in order.
     std::vector<std::string> sounds;
+    // Sounds stopped by name, in order.
+    std::vector<std::string> stoppedSounds;
 
 private:
     TestApplication m_App;

@@ -63,6 +63,13 @@ std::vector<Item> Effects()
     add("game_inventory_new", Arpeggio({G4, D4 * 2.0f, G5}, 0.07f, 0.5f, RATE, 0.7f));
     add("game_inventory_increase", Blip(1000.0f, 1300.0f, 0.1f, RATE, 0.6f));
     add("game_acid", Hiss(0.6f, RATE, 0.7f, 21));
+    add("game_hit_pick_stone", Sequence({Click(RATE, 1.0f), Thud(260.0f, 0.12f, RATE, 0.7f)}));
+    add("game_tear_grass", Hiss(0.18f, RATE, 0.6f, 41));
+    add("game_hit_pit", Sequence({Hiss(0.06f, RATE, 0.6f, 43), Thud(110.0f, 0.2f, RATE, 0.8f)}));
+    add("game_hit_sand", Hiss(0.25f, RATE, 0.5f, 47));
+    add("game_hit_swamp", Sequence({Thud(90.0f, 0.1f, RATE, 0.7f), Hiss(0.2f, RATE, 0.5f, 53)}));
+    add("game_sand_finish", Arpeggio({G4, C5}, 0.08f, 0.4f, RATE, 0.6f));
+    add("game_foottrap", Sequence({Click(RATE, 1.0f), Blip(400.0f, 200.0f, 0.1f, RATE, 0.6f)}));
     add("game_mirror_close", Chime({B4 * 2.0f, F4 * 2.0f}, 0.5f, RATE, 0.6f));
     add("game_companion_guard", Thud(140.0f, 0.25f, RATE, 0.8f));
     add("game_companion_tower", Sequence({Thud(160.0f, 0.15f, RATE, 0.7f), Blip(700.0f, 900.0f, 0.1f, RATE, 0.5f)}));

@@ -32,6 +32,7 @@
 #include "ui/LayoutLoader.h"
 #include "ui/SliderWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -297,6 +298,18 @@ void CBasePathObject::UpdateRequirements()
         if (selectors[i])
             selectors[i]->SetTexture(textures[i]);
     }
+}
+
+void CBasePathObject::PlaceProgressBar()
+{
+    ui::CSliderWidget* bar = m_ProgressBar.Get();
+    if (!bar)
+        return;
+    bar->MoveToParent(this, true);
+    if (m_Config)
+        bar->SetPosition(m_Config->progressBar);
+    if (!g_SceneEditor)
+        MoveProgressBarToLayer();
 }
 
 void CBasePathObject::MoveProgressBarToLayer()
@@ -613,14 +626,18 @@ bool CBasePathObject::OnClick()
     return false;
 }
 
-bool CBasePathObject::AskForOrder(int kind, int performer)
+CGameActionManager* CBasePathObject::GetOrderQueue()
 {
     if (!g_GameScene)
-        return false;
+        return nullptr;
     CGameActionManager* queue = g_GameScene->GetActionManager();
-    if (!queue)
-        queue = &CGameActionManager::GetInstance();
-    return queue->AddAction(this, kind, performer);
+    return queue ? queue : &CGameActionManager::GetInstance();
+}
+
+bool CBasePathObject::AskForOrder(int kind, int performer)
+{
+    CGameActionManager* queue = GetOrderQueue();
+    return queue && queue->AddAction(this, kind, performer);
 }
 
 void CBasePathObject::RunScript(const std::string& text)
@@ -631,7 +648,37 @@ void CBasePathObject::RunScript(const std::string& text)
     if (!lua.IsStarted())
         return;
     CGameLuaHelper::GetInstance().EnsureRegistered();
+    RunBoundScript(lua, text);
+}
+
+void CBasePathObject::RunBoundScript(TVZ::CLuaManager& lua, const std::string& text)
+{
     lua.RunWithThisAs(this, text);
+}
+
+void CBasePathObject::PlaySound(const std::string& name)
+{
+    ui::CWidgetServices::PlaySound(name);
+}
+
+void CBasePathObject::StopSound(const std::string& name)
+{
+    ui::CWidgetServices::StopSound(name);
+}
+
+ui::CImageWidget* CBasePathObject::AddPicture(const std::string& path)
+{
+    auto* picture = Create<ui::CImageWidget>();
+    picture->SetTexture(path);
+    if (CBaseWidget* container = m_Container.Get())
+        container->AddChild(picture);
+    return picture;
+}
+
+void CBasePathObject::LowerLayer(int amount)
+{
+    // A parent that sorts by layer puts the object in its new place.
+    SetLayer(GetLayer() - amount);
 }
 
 // --- the work cycle ------------------------------------------------------------------------------

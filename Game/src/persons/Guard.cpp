@@ -2,6 +2,7 @@
 
 #include "core/Random.h"
 #include "objects/BasePathObject.h"
+#include "objects/PersonSpotObject.h"
 #include "ui/WidgetServices.h"
 
 #include <string>
@@ -34,4 +35,9 @@ void CGuard::SetPathObject(CBasePathObject* spot)
 void CGuard::PlayVoice()
 {
     TVZ::tarvel::ui::CWidgetServices::PlaySound("person_guard_" + std::to_string(TVZ::Rand() % 2 + 1));
+}
+
+void CGuard::Vanish()
+{
+    CPersonSpotObject::Vanish(*this, GetPathObject());
 }

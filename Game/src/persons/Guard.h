@@ -34,6 +34,9 @@ public:
     // 0 none, 1 sent on a raid by his tower.
     int GetTask() const { return m_Task; }
     void SetTask(int task) { m_Task = task; }
+    // Fades the guard out in 0.2 s; then the companion's order on its spot, while still queued, is
+    // cancelled and the spot takes no more clicks.
+    void Vanish();
     // The guard's road spot, which stands for him on the road.
     CBasePathObject* GetPathObject() const { return m_PathObject.Get(); }
     void SetPathObject(CBasePathObject* spot);

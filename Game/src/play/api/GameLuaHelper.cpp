@@ -42,6 +42,7 @@ void CGameLuaHelper::RegisterLuaApi()
     m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) {
         game_api::RegisterLevelClasses(binder);
         game_api::RegisterPathObjects(binder);
+        game_api::RegisterObjectClasses(binder);
         game_api::RegisterBuildings(binder);
         game_api::RegisterPlayClasses(binder);
         game_api::RegisterHelper(binder, *this);
