@@ -2,6 +2,7 @@
 // no error line, each building at its level with its scripts applied, the decor in the scene,
 // and level 3's funicular carrying a person across its gorge.
 #include "ConsoleCapture.h"
+#include "GLTestWindow.h"
 #include "GameWorld.h"
 
 #include "level/BalanceConfig.h"
@@ -24,12 +25,15 @@
 #include "persons/Guard.h"
 #include "persons/Person.h"
 #include "persons/Worker.h"
+#include "render/Render.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "ui/WidgetServices.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -216,4 +220,43 @@ TEST_F(ShippedBuildingLevelsTest, LevelThreesFunicularCarriesAPersonAcrossTheGor
     EXPECT_TRUE(rode);
     EXPECT_EQ(person->GetCurrentPoint(), 9);
     EXPECT_FALSE(console.HasErrors());
+}
+
+TEST_F(ShippedBuildingLevelsTest, LevelThreeDrawsItsBuildingsAndDecor)
+{
+    Load(3);
+    world.Play(0.1f);
+    GLTestWindow window(1024, 768);
+    ASSERT_TRUE(window.IsOpen());
+    TVZ::CRender render;
+    render.Init();
+    ASSERT_NE(render.GetDevice(), nullptr);
+    TVZ::tarvel::ui::CWidgetServices::SetRender(&render);
+    render.BeginFrame();
+    world.Scene().DrawChildren();
+    render.Flush(true);
+    PixelImage image;
+    image.width = 1024;
+    image.height = 768;
+    image.rgb.resize(1024u * 768u * 3u);
+    ASSERT_TRUE(render.ReadPixels(0, 0, 1024, 768, image.rgb.data()));
+    TVZ::tarvel::ui::CWidgetServices::SetRender(nullptr);
+    auto at = [&image](float x, float y) { return image.At(512 + static_cast<int>(x), 384 + static_cast<int>(y)); };
+    auto grey = [](const RGB& c) { return std::abs(int(c.r) - int(c.g)) < 20 && std::abs(int(c.g) - int(c.b)) < 25; };
+
+    // The guard tower's stone wall, the sawmill's brown roof, the broken funicular's posts.
+    const RGB tower = at(40, -200);
+    EXPECT_TRUE(grey(tower) && tower.r < 140) << int(tower.r) << " " << int(tower.g) << " " << int(tower.b);
+    const RGB roof = at(95, 282);
+    EXPECT_GT(roof.r, roof.b + 30) << int(roof.r) << " " << int(roof.g) << " " << int(roof.b);
+    EXPECT_LT(roof.g, 140);
+    const RGB post = at(284, 170);
+    EXPECT_GT(post.r, post.b + 30) << int(post.r) << " " << int(post.g) << " " << int(post.b);
+    // The meadow between them stays green; the trolley's grey body stands on its rails.
+    const RGB grass = at(-40, 120);
+    EXPECT_GT(grass.g, grass.r + 30) << int(grass.r) << " " << int(grass.g) << " " << int(grass.b);
+    const RGB trolley = at(-470, -326);
+    EXPECT_TRUE(grey(trolley)) << int(trolley.r) << " " << int(trolley.g) << " " << int(trolley.b);
+    if (::testing::Test::HasFailure() || std::getenv("TVZ_SAVE_SHOTS"))
+        image.SavePpm("shipped_level_3.ppm");
 }
