@@ -1,5 +1,7 @@
 #include "GameWorld.h"
 
+#include "GLTestWindow.h"
+
 #include "core/FileSystem.h"
 #include "core/StringUtils.h"
 #include "level/BalanceConfig.h"
@@ -16,6 +18,7 @@
 #include "play/api/GameLuaHelper.h"
 #include "profiles/RegisterProfiles.h"
 #include "profiles/RunnerPlayer.h"
+#include "render/Render.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
@@ -225,6 +228,27 @@ void GameWorld::Play(float seconds, float step)
 void GameWorld::Purge()
 {
     TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
+}
+
+bool GameWorld::DrawScene(PixelImage& image)
+{
+    GLTestWindow window(1024, 768);
+    if (!window.IsOpen())
+        return false;
+    TVZ::CRender render;
+    render.Init();
+    if (!render.GetDevice())
+        return false;
+    TVZ::tarvel::ui::CWidgetServices::SetRender(&render);
+    render.BeginFrame();
+    m_Scene->DrawChildren();
+    render.Flush(true);
+    image.width = 1024;
+    image.height = 768;
+    image.rgb.assign(1024u * 768u * 3u, 0);
+    const bool read = render.ReadPixels(0, 0, 1024, 768, image.rgb.data());
+    TVZ::tarvel::ui::CWidgetServices::SetRender(nullptr);
+    return read;
 }
 
 void GameWorld::SetLargerEdition(bool on)

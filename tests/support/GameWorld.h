@@ -18,6 +18,7 @@ class CBasePathObject;
 class CGameBoosterManager;
 class CInfoPanel;
 class CRunnerPlayer;
+struct PixelImage;
 
 // A level's world for the game's tests: the application object on the built data folder (the
 // shipped pictures, layouts and tables), a script state with the game's script API, a current
@@ -69,6 +70,9 @@ public:
     void Play(float seconds, float step = 0.02f);
     // Deletes what was destroyed, as the frame's purge does.
     static void Purge();
+    // Draws the scene into a hidden 1024 x 768 window and reads the picture back; false when no
+    // window or renderer could be made.
+    bool DrawScene(PixelImage& image);
 
     // A "gv" (larger edition) switch for the trophies.
     void SetLargerEdition(bool on);

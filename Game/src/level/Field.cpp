@@ -129,14 +129,20 @@ void CField::PlacePerson(CPerson* person, SGamePoint* point)
         layer->AddChild(person);
 }
 
-void CField::SpawnCompanion(CBasePathObject* building)
+SGamePoint* CField::GetBuildingPoint(const CBasePathObject* building, const char* person) const
 {
     SGamePoint* point = building ? building->GetPoint() : nullptr;
-    if (!point || FindPoint(point->id) != point)
-    {
-        TVZ::PrintError("The companion cannot come: his building stands on no waypoint of the level");
+    if (point && FindPoint(point->id) == point)
+        return point;
+    TVZ::PrintError("The %s cannot come: the building stands on no waypoint of the level", person);
+    return nullptr;
+}
+
+void CField::SpawnCompanion(CBasePathObject* building)
+{
+    SGamePoint* point = GetBuildingPoint(building, "companion");
+    if (!point)
         return;
-    }
     SetWarriorPoint(point);
     if (GetCompanion())
         return; // the level's companion stays the one
@@ -150,12 +156,9 @@ void CField::SpawnCompanion(CBasePathObject* building)
 
 void CField::SpawnMaster(CBasePathObject* building, bool shown)
 {
-    SGamePoint* point = building ? building->GetPoint() : nullptr;
-    if (!point || FindPoint(point->id) != point)
-    {
-        TVZ::PrintError("The master cannot come: his building stands on no waypoint of the level");
+    SGamePoint* point = GetBuildingPoint(building, "master");
+    if (!point)
         return;
-    }
     SetMasterPoint(point);
     if (GetMaster())
         return; // the level's master stays the one

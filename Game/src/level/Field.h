@@ -150,6 +150,8 @@ private:
     void DeletePoints();
     // Stands a person on a waypoint, at home there, drawn by its height, opaque, in the layer.
     void PlacePerson(CPerson* person, SGamePoint* point);
+    // The level's waypoint a building stands on, or null with an error line naming who cannot come.
+    SGamePoint* GetBuildingPoint(const CBasePathObject* building, const char* person) const;
     void ApplyRoute(const SRouteResult& result);
 
     std::vector<std::vector<int>> m_FoundRoutes;

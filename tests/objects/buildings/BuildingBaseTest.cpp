@@ -58,13 +58,6 @@ public:
 class BuildingBaseTest : public BuildingFixture
 {
 protected:
-    void SetUp() override
-    {
-        BuildingFixture::SetUp();
-        CGameActionManager::GetInstance().Clear();
-    }
-    void TearDown() override { CGameActionManager::GetInstance().Clear(); }
-
     CCountingBuilding* Counting(int level) { return Counting(std::to_string(level)); }
     CCountingBuilding* Counting(const std::string& level, const std::string& more = "")
     {

@@ -8,6 +8,7 @@
 #include "level/GamePoint.h"
 #include "objects/buildings/BaseBuilding.h"
 #include "persons/Worker.h"
+#include "persons/orders/GameActionManager.h"
 #include "play/GameBoosterManager.h"
 #include "play/GameResources.h"
 #include "profiles/RunnerPlayer.h"
@@ -84,7 +85,10 @@ protected:
         world.Join({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}});
         world.Field().SetHousePoint(world.Field().FindPoint(0));
         world.Player().SetMode(GAME_MODE_NORMAL);
+        // The run's order queue starts and ends each test empty.
+        CGameActionManager::GetInstance().Clear();
     }
+    void TearDown() override { CGameActionManager::GetInstance().Clear(); }
 
     // A building of a registered type on a point, as the level loader places it.
     template <class T>

@@ -23,14 +23,9 @@ namespace
 class CastBuildingsTest : public BuildingFixture
 {
 protected:
-    void SetUp() override
-    {
-        BuildingFixture::SetUp();
-        CGameActionManager::GetInstance().Clear();
-    }
     void TearDown() override
     {
-        CGameActionManager::GetInstance().Clear();
+        BuildingFixture::TearDown();
         CGuardTowerBuilding::ClearRaidTargets();
     }
 

@@ -25,13 +25,6 @@ namespace
 class FunicularTest : public BuildingFixture
 {
 protected:
-    void SetUp() override
-    {
-        BuildingFixture::SetUp();
-        CGameActionManager::GetInstance().Clear();
-    }
-    void TearDown() override { CGameActionManager::GetInstance().Clear(); }
-
     // A repaired funicular on point 2.
     CFunicularBuilding* Repaired() { return Build<CFunicularBuilding>("building_funicular", 2, 1); }
 

@@ -28,13 +28,6 @@ namespace
 class ProducingBuildingsTest : public BuildingFixture
 {
 protected:
-    void SetUp() override
-    {
-        BuildingFixture::SetUp();
-        CGameActionManager::GetInstance().Clear();
-    }
-    void TearDown() override { CGameActionManager::GetInstance().Clear(); }
-
     // Plays until the current cycle of a building has ended.
     void FinishCycle(CBaseBuilding* building)
     {

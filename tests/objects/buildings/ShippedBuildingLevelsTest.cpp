@@ -25,10 +25,8 @@
 #include "persons/Guard.h"
 #include "persons/Person.h"
 #include "persons/Worker.h"
-#include "render/Render.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <gtest/gtest.h>
 
@@ -226,21 +224,8 @@ TEST_F(ShippedBuildingLevelsTest, LevelThreeDrawsItsBuildingsAndDecor)
 {
     Load(3);
     world.Play(0.1f);
-    GLTestWindow window(1024, 768);
-    ASSERT_TRUE(window.IsOpen());
-    TVZ::CRender render;
-    render.Init();
-    ASSERT_NE(render.GetDevice(), nullptr);
-    TVZ::tarvel::ui::CWidgetServices::SetRender(&render);
-    render.BeginFrame();
-    world.Scene().DrawChildren();
-    render.Flush(true);
     PixelImage image;
-    image.width = 1024;
-    image.height = 768;
-    image.rgb.resize(1024u * 768u * 3u);
-    ASSERT_TRUE(render.ReadPixels(0, 0, 1024, 768, image.rgb.data()));
-    TVZ::tarvel::ui::CWidgetServices::SetRender(nullptr);
+    ASSERT_TRUE(world.DrawScene(image));
     auto at = [&image](float x, float y) { return image.At(512 + static_cast<int>(x), 384 + static_cast<int>(y)); };
     auto grey = [](const RGB& c) { return std::abs(int(c.r) - int(c.g)) < 20 && std::abs(int(c.g) - int(c.b)) < 25; };
 

@@ -1,6 +1,7 @@
 #include "objects/buildings/BaseBuilding.h"
 
 #include "core/Console.h"
+#include "core/Random.h"
 #include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
@@ -16,6 +17,7 @@
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
 #include "play/GameBoosterManager.h"
+#include "play/GameResources.h"
 #include "play/InfoPanel.h"
 #include "play/SceneDuskhollow.h"
 #include "profiles/RunnerPlayer.h"
@@ -120,7 +122,34 @@ int CBaseBuilding::CheckLevel(int level, const char* what) const
     return kept;
 }
 
+int CBaseBuilding::TakeQueuedResource(std::deque<int32_t>& queue, const char* what)
+{
+    int index = -1;
+    if (!queue.empty())
+    {
+        index = queue.front();
+        queue.pop_front();
+        if (index < 0 || index >= CGameResources::COUNT)
+        {
+            TVZ::PrintError("The %s was given the resource %d, which is none of the resources 0 to %d: it takes one "
+                            "at random",
+                            what, index, CGameResources::COUNT - 1);
+            index = -1;
+        }
+    }
+    return index >= 0 ? index : TVZ::Rand() % CGameResources::COUNT;
+}
+
 // --- loading and saving ----------------------------------------------------------------------
+
+void CBaseBuilding::LoadSingleLevel(const pugi::xml_node& node, int kind)
+{
+    m_MaxLevel = 1;
+    CBaseBuilding::Load(node);
+    ApplySkinFallback();
+    CreateLooks();
+    m_Kind = kind;
+}
 
 void CBaseBuilding::Load(const pugi::xml_node& node)
 {

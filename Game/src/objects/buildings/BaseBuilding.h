@@ -3,6 +3,8 @@
 #include "level/WidgetRef.h"
 #include "objects/BasePathObject.h"
 
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,11 @@ protected:
     void KeepOutside(TVZ::tarvel::ui::CBaseWidget* widget);
     // Checks a level read from data against 0 and the maximum level.
     int CheckLevel(int level, const char* what) const;
+    // The front resource index of a queue the scripts fill (removed), or a random one when the
+    // queue is empty or its front is none of the five resources (reported, naming what).
+    static int TakeQueuedResource(std::deque<int32_t>& queue, const char* what);
+    // Reading a building of one level: its looks of the image set, and its kind.
+    void LoadSingleLevel(const pugi::xml_node& node, int kind);
 
     bool m_Dismantling = false;
     bool m_InWork = false;

@@ -83,11 +83,7 @@ void CGuardTowerBuilding::OnAddedToParent()
 
 void CGuardTowerBuilding::Load(const pugi::xml_node& node)
 {
-    m_MaxLevel = 1;
-    CBaseBuilding::Load(node);
-    ApplySkinFallback();
-    CreateLooks();
-    m_Kind = E_BUILDING_GUARD_TOWER;
+    LoadSingleLevel(node, E_BUILDING_GUARD_TOWER);
     m_RaidInterval = RAID_INTERVAL;
     m_RaidTimer = 0.0f;
     if (!g_GameScene || m_Guard)

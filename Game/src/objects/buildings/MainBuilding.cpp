@@ -1,7 +1,6 @@
 #include "objects/buildings/MainBuilding.h"
 
 #include "core/Console.h"
-#include "core/Random.h"
 #include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/HideAction.h"
@@ -243,21 +242,7 @@ void CMainBuilding::DropParachute()
 
 void CMainBuilding::DeliverParachute()
 {
-    int index = -1;
-    if (!m_Queue.empty())
-    {
-        index = m_Queue.front();
-        m_Queue.pop_front();
-        if (index < 0 || index >= CGameResources::COUNT)
-        {
-            TVZ::PrintError("The parachute was given the resource %d, which is none of the resources 0 to %d: it brings "
-                            "one at random",
-                            index, CGameResources::COUNT - 1);
-            index = -1;
-        }
-    }
-    if (index < 0)
-        index = TVZ::Rand() % CGameResources::COUNT;
+    const int index = TakeQueuedResource(m_Queue, "parachute");
     if (!g_GameScene)
         return;
     g_GameScene->GetResources().Add(index, PARACHUTE_AMOUNT);

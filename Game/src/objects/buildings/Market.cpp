@@ -1,7 +1,5 @@
 #include "objects/buildings/Market.h"
 
-#include "core/Console.h"
-#include "core/Random.h"
 #include "objects/FoodObject.h"
 #include "objects/GoldObject.h"
 #include "objects/IronObject.h"
@@ -37,21 +35,7 @@ void CMarket::AddItemToQueue(int index)
 
 CBasePathObject* CMarket::ChooseProduct()
 {
-    int index = -1;
-    if (!m_Queue.empty())
-    {
-        index = m_Queue.front();
-        m_Queue.pop_front();
-        if (index < 0 || index >= CGameResources::COUNT)
-        {
-            TVZ::PrintError("The market was given the product %d, which is none of the resources 0 to %d: it offers "
-                            "one at random",
-                            index, CGameResources::COUNT - 1);
-            index = -1;
-        }
-    }
-    if (index < 0)
-        index = TVZ::Rand() % CGameResources::COUNT;
+    const int index = TakeQueuedResource(m_Queue, "market");
     CBasePathObject* product = GetProduct(static_cast<size_t>(index));
     m_CurrentProduct.Reset(product);
     return product;

@@ -13,11 +13,7 @@ void CMasterBuilding::OnAddedToParent()
 
 void CMasterBuilding::Load(const pugi::xml_node& node)
 {
-    m_MaxLevel = 1;
-    CBaseBuilding::Load(node);
-    ApplySkinFallback();
-    CreateLooks();
-    m_Kind = E_BUILDING_MASTER;
+    LoadSingleLevel(node, E_BUILDING_MASTER);
     if (m_Level == 1 && !g_SceneEditor && g_GameScene)
         g_GameScene->GetField().SpawnMaster(this, true);
 }

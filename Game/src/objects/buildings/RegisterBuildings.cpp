@@ -12,28 +12,18 @@
 #include "objects/buildings/StoneFactory.h"
 #include "objects/buildings/WarriorBuilding.h"
 #include "objects/buildings/WoodFactory.h"
-#include "ui/WidgetRegistry.h"
-
-namespace
-{
-template <class T>
-void Add(CPathObjectFactory& factory, const char* name)
-{
-    factory.RegisterType(name, [] { return TVZ::tarvel::Create<T>(); });
-}
-} // namespace
 
 void RegisterBuildings(CPathObjectFactory& factory)
 {
-    Add<CFoodFactory>(factory, "building_food");
-    Add<CFunicularBuilding>(factory, "building_funicular");
-    Add<CGoldFactory>(factory, "building_gold");
-    Add<CGuardTowerBuilding>(factory, "building_guard_tower");
-    Add<CIronFactory>(factory, "building_iron");
-    Add<CStoneFactory>(factory, "building_stone");
-    Add<CWoodFactory>(factory, "building_wood");
-    Add<CMarket>(factory, "building_market");
-    Add<CMasterBuilding>(factory, "building_master");
-    Add<CWarriorBuilding>(factory, "building_warrior");
-    Add<CMainBuilding>(factory, "building_main");
+    factory.RegisterClass<CFoodFactory>("building_food");
+    factory.RegisterClass<CFunicularBuilding>("building_funicular");
+    factory.RegisterClass<CGoldFactory>("building_gold");
+    factory.RegisterClass<CGuardTowerBuilding>("building_guard_tower");
+    factory.RegisterClass<CIronFactory>("building_iron");
+    factory.RegisterClass<CStoneFactory>("building_stone");
+    factory.RegisterClass<CWoodFactory>("building_wood");
+    factory.RegisterClass<CMarket>("building_market");
+    factory.RegisterClass<CMasterBuilding>("building_master");
+    factory.RegisterClass<CWarriorBuilding>("building_warrior");
+    factory.RegisterClass<CMainBuilding>("building_main");
 }

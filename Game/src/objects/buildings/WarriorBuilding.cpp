@@ -13,11 +13,7 @@ void CWarriorBuilding::OnAddedToParent()
 
 void CWarriorBuilding::Load(const pugi::xml_node& node)
 {
-    m_MaxLevel = 1;
-    CBaseBuilding::Load(node);
-    ApplySkinFallback();
-    CreateLooks();
-    m_Kind = E_BUILDING_WARRIOR;
+    LoadSingleLevel(node, E_BUILDING_WARRIOR);
 }
 
 void CWarriorBuilding::SetLevel(int level, bool lowering)

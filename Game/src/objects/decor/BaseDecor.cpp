@@ -1,5 +1,6 @@
 #include "objects/decor/BaseDecor.h"
 
+#include "core/Random.h"
 #include "level/Field.h"
 #include "level/GameServices.h"
 #include "play/SceneDuskhollow.h"
@@ -18,6 +19,11 @@ std::string IBaseDecor::GetPlantPicture(const char* kind, int type)
         return "images/elements" + file;
     const std::string skin = g_GameScene ? g_GameScene->GetField().GetSkin() : "night";
     return "images/elements/" + skin + file;
+}
+
+float IBaseDecor::RandomWholeSecond()
+{
+    return static_cast<float>(TVZ::Rand() % 11);
 }
 
 TVZ::tarvel::ui::CImageWidget* IBaseDecor::AddPicture(const std::string& path, float scale)

@@ -24,6 +24,8 @@ public:
     // The picture of a swaying plant: the shared folder of the newer content ("zarvokh_version"
     // above 2), else the level's image set ("night" without a game scene).
     static std::string GetPlantPicture(const char* kind, int type);
+    // Where a plant's sway starts: a random whole second from 0 to 10.
+    static float RandomWholeSecond();
 
     // Whether the picture's quad is frozen and its first two vertices remembered.
     bool IsCaptured() const { return m_Captured; }

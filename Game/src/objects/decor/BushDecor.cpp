@@ -1,6 +1,5 @@
 #include "objects/decor/BushDecor.h"
 
-#include "core/Random.h"
 #include "core/SinTable.h"
 #include "ui/ImageWidget.h"
 
@@ -17,7 +16,7 @@ void CBushDecor::Init()
 {
     m_TreeType = 0;
     m_Captured = false;
-    m_Phase = static_cast<float>(TVZ::Rand() % 11);
+    m_Phase = RandomWholeSecond();
 }
 
 void CBushDecor::LoadFromXml(const pugi::xml_node& element)

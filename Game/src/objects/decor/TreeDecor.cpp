@@ -2,7 +2,6 @@
 
 #include "core/Console.h"
 #include "core/InputState.h"
-#include "core/Random.h"
 #include "core/SinTable.h"
 #include "level/GameServices.h"
 #include "platform/KeyMap.h"
@@ -23,7 +22,7 @@ void CTreeDecor::Init()
 {
     m_TreeType = 0;
     m_Corners = nullptr;
-    m_Phase = static_cast<float>(TVZ::Rand() % 11);
+    m_Phase = RandomWholeSecond();
 }
 
 void CTreeDecor::LoadFromXml(const pugi::xml_node& element)
