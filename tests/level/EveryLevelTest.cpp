@@ -2,6 +2,7 @@
 #include "ConsoleCapture.h"
 #include "GameWorld.h"
 
+#include "core/StringsManager.h"
 #include "level/BalanceConfig.h"
 #include "level/ObjectsConfig.h"
 #include "level/PathObjectFactory.h"
@@ -82,6 +83,21 @@ TEST(EveryLevel, LoadsWithoutErrorsAndBuildsEveryObject)
             EXPECT_EQ(object->GetParent(), world.Field().GetObjectsLayer()) << object->GetResourceId();
         }
         EXPECT_TRUE(console.Contains("Time to load level: 0ms"));
+        // The obstacles and special objects have their captions in both languages.
+        TVZ::CStringsManager& strings = world.App().m_Strings;
+        strings.Load("xml/strings.xml");
+        for (const char* language : {"en", "de"})
+        {
+            strings.SetLanguage(language);
+            for (CBasePathObject* object : world.Field().GetObjects())
+            {
+                const std::string& type = object->GetResourceId();
+                if (type.rfind("resource_", 0) == 0 && type != "resource_scripted")
+                    continue;
+                EXPECT_NE(strings.GetText(object->GetConfigKey()), strings.GetDefaultText())
+                    << language << " " << object->GetConfigKey();
+            }
+        }
         // A few frames run without errors either.
         world.Play(0.5f);
         EXPECT_FALSE(console.HasErrors());

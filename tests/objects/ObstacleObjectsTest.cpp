@@ -46,7 +46,6 @@
 #include <pugixml.hpp>
 
 #include <functional>
-#include <sstream>
 
 using TVZ::Vector;
 using TVZ::tarvel::Create;
@@ -87,9 +86,7 @@ protected:
     void SetUp() override
     {
         world.LoadObjects(RECORDS);
-        world.AddPoints({Vector(0, 0), Vector(100, 0), Vector(200, 0)});
-        world.Join({{0, 1}, {1, 2}});
-        world.Field().SetHousePoint(world.Field().FindPoint(0));
+        world.AddRoadOfThree();
         world.Field().SetSkin("night");
         // Orders need a free performer only in the normal mode.
         world.Player().SetMode(GAME_MODE_MULTICLICK);
@@ -121,16 +118,6 @@ protected:
         return found && found->GetPicture() ? found->GetPicture()->GetTextureName() : "";
     }
 
-    static std::string Saved(CBasePathObject* object)
-    {
-        pugi::xml_document document;
-        pugi::xml_node node = document.append_child("object");
-        object->Save(node);
-        std::ostringstream text;
-        node.print(text, "", pugi::format_raw);
-        return text.str();
-    }
-
     GameWorld world;
 };
 
@@ -146,8 +133,7 @@ struct SObstacleCase
     int layerDrop;
 };
 
-template <class T>
-bool Is(CBasePathObject* object)
+template <class T> bool Is(CBasePathObject* object)
 {
     return dynamic_cast<T*>(object) != nullptr;
 }
@@ -155,8 +141,8 @@ bool Is(CBasePathObject* object)
 const SObstacleCase OBSTACLES[] = {
     {"obstacle_boulder", Is<CBoulderObject>, "images/clip/boulder_night.png", E_ACTION_CLEAR_OBSTACLE,
      E_PERFORMER_WORKER, "game_hit_pick_stone", 0},
-    {"obstacle_cobble", Is<CCobbleObject>, "images/clip/cobble_night.png", E_ACTION_CLEAR_OBSTACLE,
-     E_PERFORMER_WORKER, "game_hit_pick_stone", 0},
+    {"obstacle_cobble", Is<CCobbleObject>, "images/clip/cobble_night.png", E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER,
+     "game_hit_pick_stone", 0},
     {"obstacle_rock", Is<CRockObject>, "images/clip/rock_night.png", E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER,
      "game_hit_pick_stone", 0},
     {"obstacle_dead_tree", Is<CDeadTreeObject>, "images/clip/dead_tree_night.png", E_ACTION_CLEAR_OBSTACLE,
@@ -171,8 +157,8 @@ const SObstacleCase OBSTACLES[] = {
      0},
     {"obstacle_acid", Is<CAcidObject>, "images/elements/common/acid.png", E_ACTION_REMOVE_ACID, E_PERFORMER_WORKER, "",
      100},
-    {"obstacle_acid_gv", Is<CAcidGVObject>, "images/elements/common/acid.png", E_ACTION_REMOVE_ACID,
-     E_PERFORMER_WORKER, "", 100},
+    {"obstacle_acid_gv", Is<CAcidGVObject>, "images/elements/common/acid.png", E_ACTION_REMOVE_ACID, E_PERFORMER_WORKER,
+     "", 100},
     {"obstacle_pit", Is<CPitObject>, "images/elements/night/obstacles/pit.png", E_ACTION_REPAIR, E_PERFORMER_WORKER,
      "game_hit_pit", 100},
     {"obstacle_prickle", Is<CPrickleObject>, "images/elements/night/obstacles/prickle.png", E_ACTION_TEAR,
@@ -242,9 +228,13 @@ TEST_F(ObstacleObjectsTest, EachObstacleHasItsClassLookRecordOrderAndSound)
         world.sounds.clear();
         object->OnHit();
         if (c.hitSound[0] != '\0')
+        {
             EXPECT_EQ(world.sounds, std::vector<std::string>{c.hitSound});
+        }
         else
+        {
             EXPECT_TRUE(world.sounds.empty());
+        }
 
         // It bars the road until it is taken.
         EXPECT_TRUE(object->IsBlocking());
@@ -264,10 +254,10 @@ TEST_F(ObstacleObjectsTest, EachClipObstacleReadsItsClipFile)
         const char* type;
         const char* file; // on the skin "night"
     } cases[] = {
-        {"obstacle_boulder", "animations/boulder_night.xml"},   {"obstacle_cobble", "animations/cobble_night.xml"},
-        {"obstacle_rock", "animations/rock_night.xml"},         {"obstacle_dead_tree", "animations/dead_tree_night.xml"},
-        {"obstacle_snag", "animations/snag_night.xml"},         {"obstacle_boulder_gold", "animations/gold.xml"},
-        {"obstacle_breakdown", "animations/breakdown.xml"},     {"obstacle_grass", "animations/grass.xml"},
+        {"obstacle_boulder", "animations/boulder_night.xml"}, {"obstacle_cobble", "animations/cobble_night.xml"},
+        {"obstacle_rock", "animations/rock_night.xml"},       {"obstacle_dead_tree", "animations/dead_tree_night.xml"},
+        {"obstacle_snag", "animations/snag_night.xml"},       {"obstacle_boulder_gold", "animations/gold.xml"},
+        {"obstacle_breakdown", "animations/breakdown.xml"},   {"obstacle_grass", "animations/grass.xml"},
     };
     for (const auto& c : cases)
     {
@@ -307,7 +297,7 @@ TEST_F(ObstacleObjectsTest, WornBoostersChooseTheLighterRecords)
         const char* type;
         const char* booster;
     } cases[] = {
-        {"obstacle_boulder", "medal"}, {"obstacle_cobble", "medal"}, {"obstacle_rock", "medal"},
+        {"obstacle_boulder", "medal"},  {"obstacle_cobble", "medal"}, {"obstacle_rock", "medal"},
         {"obstacle_dead_tree", "coat"}, {"obstacle_snag", "coat"},
     };
     for (const auto& c : cases)
@@ -474,8 +464,10 @@ TEST_F(ObstacleObjectsTest, HowEachObstacleEnds)
         object->StartWork(nullptr);
         world.Play(1.04f);
         EXPECT_NE(object->GetPendingHide(), nullptr);
-        if (std::string(type) == "obstacle_foottrap")
-            EXPECT_EQ(world.sounds, std::vector<std::string>{"game_foottrap"});
+        const std::vector<std::string> sounds = std::string(type) == "obstacle_foottrap"
+                                                    ? std::vector<std::string>{"game_foottrap"}
+                                                    : std::vector<std::string>{};
+        EXPECT_EQ(world.sounds, sounds);
     }
     // The quicksand is planked over and stays.
     auto* sand = static_cast<CQuicksandObject*>(Place("obstacle_sand"));
@@ -528,8 +520,9 @@ TEST_F(ObstacleObjectsTest, ABridgeIsRepairedAndKeepsItsLook)
     EXPECT_EQ(bridge->GetRepairedPicture()->GetTextureName(), "images/elements/common/bridge/1/repaired.png");
     EXPECT_FALSE(bridge->GetRepairedPicture()->IsVisible());
     EXPECT_EQ(bridge->GetConfigKey(), "obstacle_bridge_1");
-    EXPECT_EQ(Saved(bridge),
-              R"(<object flip="false" init="" click="" before_take="" hit="" after_take="" store="" bridge_type="1"/>)");
+    EXPECT_EQ(
+        GameWorld::Saved(*bridge),
+        R"(<object flip="false" init="" click="" before_take="" hit="" after_take="" store="" bridge_type="1"/>)");
 
     bridge->StartWork(nullptr);
     world.Play(1.04f);
@@ -591,8 +584,9 @@ TEST_F(ObstacleObjectsTest, APlantBridgeGrowsFromItsTemplate)
     EXPECT_EQ(plant->GetPicture()->GetTextureName(), "images/elements/common/plant_bridge/3.png");
     ASSERT_NE(plant->GetGrowth(), nullptr);
     EXPECT_TRUE(plant->GetGrowth()->IsStopped());
-    EXPECT_EQ(Saved(plant),
-              R"(<object flip="false" init="" click="" before_take="" hit="" after_take="" store="" bridge_type="3"/>)");
+    EXPECT_EQ(
+        GameWorld::Saved(*plant),
+        R"(<object flip="false" init="" click="" before_take="" hit="" after_take="" store="" bridge_type="3"/>)");
     plant->StartWork(nullptr);
     EXPECT_FALSE(plant->GetGrowth()->IsStopped());
     world.Play(1.0f);
@@ -642,4 +636,22 @@ TEST_F(ObstacleObjectsTest, MissingClipsAndPicturesLeaveAnInertObstacle)
     EXPECT_TRUE(boulder->IsTaked());
     EXPECT_TRUE(pit->IsTaked());
     EXPECT_TRUE(plant->IsTaked());
+}
+
+TEST_F(ObstacleObjectsTest, AKeyWithoutARecordIsReportedOnceAndBindsAnEmptyOne)
+{
+    ConsoleCapture console;
+    auto* bridge = static_cast<CBridgeObject*>(Place("obstacle_bridge", R"(bridge_type="7")"));
+    EXPECT_TRUE(console.Contains(
+        R"(ERROR: xml/config/objects.xml has no record "obstacle_bridge_7"; the object gets an empty one)"));
+    ASSERT_NE(bridge->GetConfig(), nullptr);
+    EXPECT_EQ(bridge->GetConfig()->take_time, 0.0f);
+    // Nothing can hit it, and worked it completes at once.
+    EXPECT_FALSE(bridge->HitTest(Vector(100, 0)));
+    bridge->StartWork(nullptr);
+    EXPECT_TRUE(bridge->IsTaked());
+    console.Clear();
+    Place("obstacle_bridge", R"(bridge_type="7")");
+    EXPECT_FALSE(console.Contains(
+        R"(ERROR: xml/config/objects.xml has no record "obstacle_bridge_7"; the object gets an empty one)"));
 }

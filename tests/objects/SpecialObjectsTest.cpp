@@ -40,7 +40,6 @@
 
 #include <cmath>
 #include <functional>
-#include <sstream>
 
 using TVZ::Vector;
 using TVZ::tarvel::Create;
@@ -65,9 +64,7 @@ protected:
     void SetUp() override
     {
         world.LoadObjects(RECORDS);
-        world.AddPoints({Vector(0, 0), Vector(100, 0), Vector(200, 0)});
-        world.Join({{0, 1}, {1, 2}});
-        world.Field().SetHousePoint(world.Field().FindPoint(0));
+        world.AddRoadOfThree();
         world.Player().SetMode(GAME_MODE_MULTICLICK);
         CGameActionManager::GetInstance().Clear();
     }
@@ -81,19 +78,8 @@ protected:
 
     bool RoadOpen() { return !world.Field().FindRoute(0, 2).empty(); }
 
-    static std::string Saved(CBasePathObject* object)
-    {
-        pugi::xml_document document;
-        pugi::xml_node node = document.append_child("object");
-        object->Save(node);
-        std::ostringstream text;
-        node.print(text, "", pugi::format_raw);
-        return text.str();
-    }
-
     // A spot placed on point 1 as its person places it.
-    template <class T>
-    T* MakeSpot()
+    template <class T> T* MakeSpot()
     {
         T* spot = Create<T>();
         spot->SetSkin("night");
@@ -202,8 +188,8 @@ TEST_F(SpecialObjectsTest, CollectiblesShowOnlyInTheLargerEditionUntilFound)
         bool editor;
         bool shown;
     } cases[] = {
-        {true, false, false, true},  {true, true, false, false}, {false, false, false, false},
-        {false, true, true, true},   {true, true, true, true},
+        {true, false, false, true}, {true, true, false, false}, {false, false, false, false},
+        {false, true, true, true},  {true, true, true, true},
     };
     int n = 0;
     for (const auto& c : cases)
@@ -278,14 +264,19 @@ TEST_F(SpecialObjectsTest, AStickerIsRecordedWhenItsLastFrameShows)
 
 TEST_F(SpecialObjectsTest, ACollectibleSavesItsIdFromItsInitText)
 {
-    auto* piece = static_cast<CGVCollectionObject*>(Place("gv_collection", R"(collection_id="gv_collection_4" init="x = 1")"));
+    auto* piece =
+        static_cast<CGVCollectionObject*>(Place("gv_collection", R"(collection_id="gv_collection_4" init="x = 1")"));
     EXPECT_EQ(piece->GetInitScript(), "gv_collection_4");
     // The level editor edits the id through the init text.
     piece->SetInitScript("gv_collection_5");
-    EXPECT_EQ(Saved(piece), R"(<object collection_id="gv_collection_5" flip="false" init="" click="" before_take="" hit="" after_take="" store=""/>)");
+    EXPECT_EQ(
+        GameWorld::Saved(*piece),
+        R"(<object collection_id="gv_collection_5" flip="false" init="" click="" before_take="" hit="" after_take="" store=""/>)");
     EXPECT_TRUE(piece->GetInitScript().empty());
     auto* sticker = static_cast<CGVStickerObject*>(Place("gv_sticker", R"(sticker_id="gv_sticker_9" flip="yes")"));
-    EXPECT_EQ(Saved(sticker), R"(<object sticker_id="gv_sticker_9" flip="true" init="" click="" before_take="" hit="" after_take="" store=""/>)");
+    EXPECT_EQ(
+        GameWorld::Saved(*sticker),
+        R"(<object sticker_id="gv_sticker_9" flip="true" init="" click="" before_take="" hit="" after_take="" store=""/>)");
 }
 
 TEST_F(SpecialObjectsTest, TheLevelLoaderDoesNotRunACollectiblesId)
@@ -534,7 +525,8 @@ TEST_F(SpecialObjectsTest, ScriptsMakeTheSpecialObjects)
 {
     ConsoleCapture console;
     TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
-    lua.RunWithThis(nullptr, "local spot = CMummyPathObject() g_SpotHasPerson = spot:GetPerson() ~= nil spot:SetPerson(nil)");
+    lua.RunWithThis(nullptr,
+                    "local spot = CMummyPathObject() g_SpotHasPerson = spot:GetPerson() ~= nil spot:SetPerson(nil)");
     lua.RunWithThis(nullptr, "g_Scripted = CScriptedObject() g_Scripted:SetObstacle(false) "
                              "g_WasObstacle = g_Scripted:IsObstacle()");
     lua.RunWithThis(nullptr, "g_Ifrit = CIfritPathObject() g_Ifrit:Crash() g_IfritType = g_Ifrit:GetResourceId()");

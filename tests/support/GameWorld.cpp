@@ -30,6 +30,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 using TVZ::tarvel::Create;
 using TVZ::tarvel::ui::CBaseWidget;
@@ -192,6 +193,13 @@ void GameWorld::Join(const std::vector<std::pair<int, int>>& pairs)
     }
 }
 
+void GameWorld::AddRoadOfThree()
+{
+    const int first = AddPoints({TVZ::Vector(0, 0), TVZ::Vector(100, 0), TVZ::Vector(200, 0)});
+    Join({{first, first + 1}, {first + 1, first + 2}});
+    Field().SetHousePoint(Field().FindPoint(first));
+}
+
 CBasePathObject* GameWorld::Place(const std::string& element)
 {
     pugi::xml_document document;
@@ -259,6 +267,16 @@ void GameWorld::SetLargerEdition(bool on)
 void GameWorld::SetKey(int key, bool down)
 {
     App().m_InputState.m_Keys[key] = down;
+}
+
+std::string GameWorld::Saved(CBasePathObject& object)
+{
+    pugi::xml_document document;
+    pugi::xml_node node = document.append_child("object");
+    object.Save(node);
+    std::ostringstream text;
+    node.print(text, "", pugi::format_raw);
+    return text.str();
 }
 
 std::string GameWorld::LuaGlobal(const char* name)

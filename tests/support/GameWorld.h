@@ -53,6 +53,8 @@ public:
     int AddPoints(const std::vector<TVZ::Vector>& positions);
     // Roads both ways between the points of the pairs.
     void Join(const std::vector<std::pair<int, int>>& pairs);
+    // The road 0 - 1 - 2 along the x axis, 100 apart, with the house on point 0.
+    void AddRoadOfThree();
 
     // A path object of a registered type made as the level loader makes one from an element
     // "<object .../>", bound to its record and added to the objects layer.
@@ -79,6 +81,8 @@ public:
     // "cheats" and a held key.
     void SetKey(int key, bool down);
 
+    // The element an object's Save writes, as text ("<object .../>").
+    static std::string Saved(CBasePathObject& object);
     // A global of the script state as text: a string or number, "true"/"false", "" for nil.
     static std::string LuaGlobal(const char* name);
     // The resource pop-ups in the scene, in the order shown: (the icon's picture, its text).

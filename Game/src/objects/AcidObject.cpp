@@ -15,9 +15,7 @@ constexpr int EASE_SINE_IN = 17;
 constexpr float SHRINK_TIME = 1.5f;
 } // namespace
 
-CAcidObject::CAcidObject() : CPictureObstacleObject(E_ACTION_REMOVE_ACID, E_PERFORMER_WORKER, "", 100)
-{
-}
+CAcidObject::CAcidObject() : CPictureObstacleObject(E_ACTION_REMOVE_ACID, E_PERFORMER_WORKER, "", 100) {}
 
 std::string CAcidObject::GetPicturePath() const
 {
@@ -33,8 +31,8 @@ void CAcidObject::OnWorkStart()
 {
     PlaySound(SOUND);
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(
-        new helpers::CScaleToAction(SHRINK_TIME * GetTakeTime(), this, TVZ::Vector(0.0f, 0.0f, 0.0f), EASE_SINE_IN, 0.0f));
+    queue->AddAction(new helpers::CScaleToAction(SHRINK_TIME * GetTakeTime(), this, TVZ::Vector(0.0f, 0.0f, 0.0f),
+                                                 EASE_SINE_IN, 0.0f));
     AddChild(queue);
 }
 

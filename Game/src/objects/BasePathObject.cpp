@@ -271,7 +271,12 @@ std::string CBasePathObject::GetConfigKey()
 
 void CBasePathObject::UpdateRequirements()
 {
-    SObjectConfig& record = CObjectsConfig::GetInstance().GetRecord(GetConfigKey());
+    const std::string key = GetConfigKey();
+    CObjectsConfig& records = CObjectsConfig::GetInstance();
+    // Told once: the empty record stays in the table.
+    if (!records.HasRecord(key))
+        TVZ::PrintError("xml/config/objects.xml has no record \"%s\"; the object gets an empty one", key.c_str());
+    SObjectConfig& record = records.GetRecord(key);
     m_Config = &record;
     SetSize(record.size);
     for (ui::CImageWidget* selector : {m_RedSelector.Get(), m_OrangeSelector.Get(), m_GreenSelector.Get()})

@@ -2,7 +2,8 @@
 
 #include "objects/ClipObstacleObject.h"
 
-// A boulder with gold in it, broken up by a worker ("obstacle_boulder_gold") (its clips stand at the configured offset).
+// A boulder with gold in it, broken up by a worker ("obstacle_boulder_gold") (its clips stand at the configured
+// offset).
 class CBoulderGoldObject : public CClipObstacleObject
 {
 public:

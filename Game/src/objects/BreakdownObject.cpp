@@ -3,7 +3,10 @@
 #include "persons/orders/ActionKind.h"
 
 CBreakdownObject::CBreakdownObject()
-    : CClipObstacleObject({.orderKind = E_ACTION_CLEAR_OBSTACLE, .hitSound = "game_hit_pick_stone", .offsetX = "breakdown_offset_x", .offsetY = "breakdown_offset_y"})
+    : CClipObstacleObject({.orderKind = E_ACTION_CLEAR_OBSTACLE,
+                           .hitSound = "game_hit_pick_stone",
+                           .offsetX = "breakdown_offset_x",
+                           .offsetY = "breakdown_offset_y"})
 {
 }
 

@@ -20,9 +20,7 @@ constexpr int EASE_FADE = 19;
 constexpr float FADE_TIME = 0.5f;
 } // namespace
 
-CBridgeObject::CBridgeObject() : CObstacleObject(E_ACTION_REPAIR, E_PERFORMER_WORKER, "game_hit_repair", 100)
-{
-}
+CBridgeObject::CBridgeObject() : CObstacleObject(E_ACTION_REPAIR, E_PERFORMER_WORKER, "game_hit_repair", 100) {}
 
 std::string CBridgeObject::GetPicturePath(int bridgeType, const char* state)
 {

@@ -3,7 +3,10 @@
 #include "persons/orders/ActionKind.h"
 
 CCobbleObject::CCobbleObject()
-    : CClipObstacleObject({.orderKind = E_ACTION_CLEAR_OBSTACLE, .hitSound = "game_hit_pick_stone", .booster = "medal", .stretched = true})
+    : CClipObstacleObject({.orderKind = E_ACTION_CLEAR_OBSTACLE,
+                           .hitSound = "game_hit_pick_stone",
+                           .booster = "medal",
+                           .stretched = true})
 {
 }
 

@@ -3,7 +3,10 @@
 #include "persons/orders/ActionKind.h"
 
 CDeadTreeObject::CDeadTreeObject()
-    : CClipObstacleObject({.orderKind = E_ACTION_CLEAR_OBSTACLE, .hitSound = "game_hit_pick_wood", .booster = "coat", .stretched = true})
+    : CClipObstacleObject({.orderKind = E_ACTION_CLEAR_OBSTACLE,
+                           .hitSound = "game_hit_pick_wood",
+                           .booster = "coat",
+                           .stretched = true})
 {
 }
 

@@ -3,9 +3,7 @@
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 
-CFoottrapObject::CFoottrapObject() : CPictureObstacleObject(E_ACTION_MASTER_REPAIR, E_PERFORMER_MASTER, "", 100)
-{
-}
+CFoottrapObject::CFoottrapObject() : CPictureObstacleObject(E_ACTION_MASTER_REPAIR, E_PERFORMER_MASTER, "", 100) {}
 
 std::string CFoottrapObject::GetPicturePath() const
 {

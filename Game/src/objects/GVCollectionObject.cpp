@@ -2,9 +2,7 @@
 
 #include "profiles/RunnerPlayer.h"
 
-CGVCollectionObject::CGVCollectionObject() : CCollectibleObject("gv_collection", "collection_id")
-{
-}
+CGVCollectionObject::CGVCollectionObject() : CCollectibleObject("gv_collection", "collection_id") {}
 
 bool CGVCollectionObject::IsFound(const std::string& id) const
 {

@@ -7,9 +7,7 @@
 
 using namespace TVZ::tarvel;
 
-CGVStickerObject::CGVStickerObject() : CCollectibleObject("gv_sticker", "sticker_id")
-{
-}
+CGVStickerObject::CGVStickerObject() : CCollectibleObject("gv_sticker", "sticker_id") {}
 
 bool CGVStickerObject::IsFound(const std::string& id) const
 {

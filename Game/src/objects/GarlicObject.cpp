@@ -7,9 +7,7 @@
 
 using namespace TVZ::tarvel;
 
-CGarlicObject::CGarlicObject() : CPictureObstacleObject(E_ACTION_TEAR, E_PERFORMER_WORKER, "game_tear_grass", 0)
-{
-}
+CGarlicObject::CGarlicObject() : CPictureObstacleObject(E_ACTION_TEAR, E_PERFORMER_WORKER, "game_tear_grass", 0) {}
 
 void CGarlicObject::Load(const pugi::xml_node& node)
 {

@@ -18,9 +18,7 @@ constexpr float COVER_TIME = 0.5f;
 constexpr float COVERED_TIME = 0.8f;
 } // namespace
 
-CMirrorObject::CMirrorObject() : CObstacleObject(E_ACTION_CUSTOM, E_PERFORMER_WORKER, "game_tear_grass", 0)
-{
-}
+CMirrorObject::CMirrorObject() : CObstacleObject(E_ACTION_CUSTOM, E_PERFORMER_WORKER, "game_tear_grass", 0) {}
 
 void CMirrorObject::Load(const pugi::xml_node& node)
 {

@@ -4,9 +4,7 @@
 #include "persons/orders/ActionKind.h"
 #include "script/LuaManager.h"
 
-CMummyPathObject::CMummyPathObject() : CPersonSpotObject("mummy", E_ACTION_COMPANION_FIGHT_MUMMY, "level_34_mummy")
-{
-}
+CMummyPathObject::CMummyPathObject() : CPersonSpotObject("mummy", E_ACTION_COMPANION_FIGHT_MUMMY, "level_34_mummy") {}
 
 void CMummyPathObject::VanishPerson(CPerson& person)
 {

@@ -63,11 +63,13 @@ void CPersonSpotObject::Vanish(CPerson& person, CBasePathObject* spot)
     queue->AddAction(new helpers::CHideAction(VANISH_TIME, &person, EASE_LINEAR, -1.0f));
     if (spot)
     {
-        auto* gone = new helpers::CCallbackAction([spot] {
-            if (CGameActionManager* orders = GetOrderQueue())
-                orders->CancelQueuedAction(spot);
-            spot->SetCatchTouch(false);
-        });
+        auto* gone = new helpers::CCallbackAction(
+            [spot]
+            {
+                if (CGameActionManager* orders = GetOrderQueue())
+                    orders->CancelQueuedAction(spot);
+                spot->SetCatchTouch(false);
+            });
         gone->SetGuard(spot->GetLifeToken());
         queue->AddAction(gone);
     }

@@ -3,9 +3,7 @@
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 
-CPitObject::CPitObject() : CPictureObstacleObject(E_ACTION_REPAIR, E_PERFORMER_WORKER, "game_hit_pit", 100)
-{
-}
+CPitObject::CPitObject() : CPictureObstacleObject(E_ACTION_REPAIR, E_PERFORMER_WORKER, "game_hit_pit", 100) {}
 
 std::string CPitObject::GetPicturePath() const
 {

@@ -3,9 +3,7 @@
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 
-CQuicksandObject::CQuicksandObject() : CObstacleObject(E_ACTION_REPAIR, E_PERFORMER_WORKER, "game_hit_sand", 100)
-{
-}
+CQuicksandObject::CQuicksandObject() : CObstacleObject(E_ACTION_REPAIR, E_PERFORMER_WORKER, "game_hit_sand", 100) {}
 
 void CQuicksandObject::Load(const pugi::xml_node& node)
 {

@@ -3,9 +3,7 @@
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 
-CStruchokObject::CStruchokObject() : CPictureObstacleObject(E_ACTION_ZARVOKH_CUSTOM, E_PERFORMER_ZARVOKH, "", 0)
-{
-}
+CStruchokObject::CStruchokObject() : CPictureObstacleObject(E_ACTION_ZARVOKH_CUSTOM, E_PERFORMER_ZARVOKH, "", 0) {}
 
 std::string CStruchokObject::GetPicturePath() const
 {

@@ -7,9 +7,7 @@
 
 using namespace TVZ::tarvel;
 
-CSwampObject::CSwampObject() : CObstacleObject(E_ACTION_REPAIR, E_PERFORMER_WORKER, "game_hit_swamp", 300)
-{
-}
+CSwampObject::CSwampObject() : CObstacleObject(E_ACTION_REPAIR, E_PERFORMER_WORKER, "game_hit_swamp", 300) {}
 
 void CSwampObject::Load(const pugi::xml_node& node)
 {
