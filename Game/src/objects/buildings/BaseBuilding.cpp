@@ -11,7 +11,6 @@
 #include "helpers/ShowAction.h"
 #include "level/Field.h"
 #include "level/GameServices.h"
-#include "level/ObjectsConfig.h"
 #include "particles/EmmiterWidget.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameActionManager.h"
@@ -158,9 +157,6 @@ void CBaseBuilding::Load(const pugi::xml_node& node)
     m_ProductPosition = TVZ::Vector(node.attribute("product_x").as_float(), node.attribute("product_y").as_float(), 0.0f);
     if (m_Level >= m_MaxLevel)
         SetComplete(true);
-    if (node && !CObjectsConfig::GetInstance().HasRecord(GetConfigKey()))
-        TVZ::PrintError("The building \"%s\" has no record \"%s\" in the objects table: it costs and takes nothing",
-                        GetResourceId().c_str(), GetConfigKey().c_str());
 }
 
 void CBaseBuilding::Save(pugi::xml_node& node)

@@ -1,6 +1,5 @@
 #include "objects/buildings/MainBuilding.h"
 
-#include "core/Console.h"
 #include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/HideAction.h"
@@ -11,7 +10,6 @@
 #include "level/BalanceConfig.h"
 #include "level/Field.h"
 #include "level/GameServices.h"
-#include "level/ObjectsConfig.h"
 #include "persons/Worker.h"
 #include "play/GameResources.h"
 #include "play/PopUpManager.h"
@@ -48,7 +46,6 @@ void CMainBuilding::Load(const pugi::xml_node& node)
     CBaseBuilding::Load(node);
     if (CGameServices::GetConfigBool("stable_workers_mode", false))
     {
-        const int loaded = m_Level;
         m_Level = m_MaxLevel;
         if (g_GameScene)
         {
@@ -65,9 +62,6 @@ void CMainBuilding::Load(const pugi::xml_node& node)
         {
             SetComplete(m_Level >= m_MaxLevel);
         }
-        if (m_Level != loaded && !CObjectsConfig::GetInstance().HasRecord(GetConfigKey()))
-            TVZ::PrintError("The building \"%s\" has no record \"%s\" in the objects table: it costs and takes nothing",
-                            GetResourceId().c_str(), GetConfigKey().c_str());
     }
     ApplySkinFallback();
     auto* persons = Create<CBaseWidget>();

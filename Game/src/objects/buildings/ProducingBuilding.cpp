@@ -7,7 +7,6 @@
 #include "helpers/MoveToBezierAction.h"
 #include "helpers/ShowAction.h"
 #include "level/BalanceConfig.h"
-#include "level/ObjectsConfig.h"
 #include "persons/orders/GameActionManager.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
@@ -59,9 +58,6 @@ void CProducingBuilding::CreateProducts()
             continue;
         product->SetResourceId(id);
         product->PlaceAtPoint(GetPoint());
-        if (!CObjectsConfig::GetInstance().HasRecord(id))
-            TVZ::PrintError("The product \"%s\" of \"%s\" has no record in the objects table: it gives nothing", id,
-                            GetResourceId().c_str());
         product->UpdateRequirements();
         product->SetVisible(false);
         product->SetDisabled(true);
