@@ -287,3 +287,35 @@ TEST_F(FunicularTest, ScriptsDescribeTheFunicularAndStartRides)
     lua.RunWithThis(nullptr, R"(g_Kept.p1Pos = Vector(1, 2); g_Empty = g_Kept.building == nil)");
     EXPECT_EQ(GameWorld::LuaGlobal("g_Empty"), "true");
 }
+
+TEST_F(FunicularTest, ARecordWithoutBothEndsOrItsFunicularStartsNoRide)
+{
+    CFunicularBuilding* funicular = Repaired();
+    funicular->CreateWagons();
+    CPerson* person = Walker(1, 5);
+    struct SCase
+    {
+        bool building;
+        bool otherEnd;
+    };
+    for (const SCase& c : {SCase{true, false}, SCase{false, true}})
+    {
+        ConsoleCapture console;
+        CFunicularPoints& records = CFunicularPoints::GetInstance();
+        records.Create("cable");
+        CFunicularPoint* record = records.Get("cable");
+        record->building = c.building ? funicular : nullptr;
+        record->p1 = world.Field().FindPoint(1);
+        record->p2 = c.otherEnd ? world.Field().FindPoint(2) : nullptr;
+        EXPECT_FALSE(records.StartRide(person));
+        EXPECT_TRUE(console.HasErrors());
+        EXPECT_FALSE(person->IsPaused());
+        EXPECT_EQ(WagonsInUse(funicular), 0);
+    }
+    // A person on neither end is left alone, without a word.
+    ConsoleCapture console;
+    CPerson* stroller = Walker(4, 5);
+    EXPECT_FALSE(CFunicularPoints::GetInstance().StartRide(stroller));
+    EXPECT_FALSE(console.HasErrors());
+    CFunicularPoints::GetInstance().Clear();
+}
