@@ -431,9 +431,7 @@ TEST_F(BuildingBaseTest, LevelFileAttributesAreReadCheckedAndWritten)
     EXPECT_EQ(beyond->GetConfigKey(), "building_food_2");
     CCountingBuilding* below = Counting("-3");
     EXPECT_EQ(below->GetLevel(), 0);
-    const std::vector<std::string> lines = console.Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("ERROR: ", 0) == 0; }),
-              2);
+    EXPECT_EQ(console.ErrorCount(), 2);
 }
 
 TEST_F(BuildingBaseTest, ABuildingWithoutARecordIsReported)

@@ -132,7 +132,10 @@ protected:
 
     int Count(int resource) { return world.Scene().GetResources().Get(resource); }
     int Trophy(const std::string& id) { return world.Player().GetTrophies()[id].count; }
-    int Played(const std::string& sound) { return static_cast<int>(std::count(world.sounds.begin(), world.sounds.end(), sound)); }
+    int Played(const std::string& sound)
+    {
+        return static_cast<int>(std::count(world.sounds.begin(), world.sounds.end(), sound));
+    }
 
     GameWorld world;
 };

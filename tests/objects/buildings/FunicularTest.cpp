@@ -273,10 +273,8 @@ TEST_F(FunicularTest, ScriptsDescribeTheFunicularAndStartRides)
     EXPECT_TRUE(rider->IsPaused());
     EXPECT_FALSE(stroller->IsPaused());
     EXPECT_EQ(WagonsInUse(funicular), 1);
-    const std::vector<std::string> lines = console.Lines();
     // The one error: the funicular is no market.
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("ERROR: ", 0) == 0; }),
-              1);
+    EXPECT_EQ(console.ErrorCount(), 1);
     world.Play(2.5f, 0.01f);
     EXPECT_EQ(rider->GetCurrentPoint(), 2);
 

@@ -34,7 +34,10 @@ protected:
         world.Play(building->GetProductionTime() - building->GetProductionTimer() + 0.01f, 0.01f);
     }
 
-    static float Alpha(const TVZ::tarvel::ui::CBaseWidget* widget) { return static_cast<float>(widget->GetColor().GetA()); }
+    static float Alpha(const TVZ::tarvel::ui::CBaseWidget* widget)
+    {
+        return static_cast<float>(widget->GetColor().GetA());
+    }
 };
 } // namespace
 

@@ -85,7 +85,8 @@ protected:
     int ActiveWorkers()
     {
         const std::vector<CWorker*> workers = world.Field().GetWorkers();
-        return static_cast<int>(std::count_if(workers.begin(), workers.end(), [](CWorker* w) { return w->IsActive(); }));
+        return static_cast<int>(
+            std::count_if(workers.begin(), workers.end(), [](const CWorker* w) { return w->IsActive(); }));
     }
 
     ConsoleCapture console; // made first: it sees the loading

@@ -53,6 +53,12 @@ protected:
         return scene->GetChildren().empty() ? nullptr : dynamic_cast<T*>(scene->GetChildren().front());
     }
 
+    // A mine trolley with the attributes.
+    CCaveTrolleyDecor* Trolley(const std::string& attributes)
+    {
+        return One<CCaveTrolleyDecor>(R"(<object type="decor_cave_trolley" )" + attributes + "/>");
+    }
+
     GameWorld world;
 };
 } // namespace
@@ -233,13 +239,15 @@ TEST_F(DecorTest, TheTrolleysSpeedAndCargo)
     };
     const SCase cases[] = {
         {R"(p1_x="0" p1_y="0" p2_x="200" p2_y="0")", 100.0f, 2.0f, nullptr, 0.0f},
-        {R"(speed="50" p1_x="0" p1_y="0" p2_x="120" p2_y="160" cargo="gold")", 50.0f, 4.0f, "images/misc/cave_trolley/gold.png", -20.0f},
-        {R"(p1_x="0" p1_y="0" p2_x="100" p2_y="0" cargo="wood")", 100.0f, 1.0f, "images/misc/cave_trolley/wood.png", -28.0f},
+        {R"(speed="50" p1_x="0" p1_y="0" p2_x="120" p2_y="160" cargo="gold")", 50.0f, 4.0f,
+         "images/misc/cave_trolley/gold.png", -20.0f},
+        {R"(p1_x="0" p1_y="0" p2_x="100" p2_y="0" cargo="wood")", 100.0f, 1.0f, "images/misc/cave_trolley/wood.png",
+         -28.0f},
         {R"(p1_x="0" p1_y="0" p2_x="100" p2_y="0" cargo="stone")", 100.0f, 1.0f, nullptr, 0.0f},
     };
     for (const SCase& c : cases)
     {
-        auto* trolley = One<CCaveTrolleyDecor>(std::string(R"(<object type="decor_cave_trolley" )") + c.attributes + "/>");
+        auto* trolley = Trolley(c.attributes);
         ASSERT_NE(trolley, nullptr) << c.attributes;
         EXPECT_FLOAT_EQ(trolley->GetSpeed(), c.speed) << c.attributes;
         EXPECT_FLOAT_EQ(trolley->GetRunTime(), c.runTime) << c.attributes;
@@ -317,7 +325,7 @@ TEST_F(DecorTest, ATrolleyThatCannotRollStaysAtItsFirstPoint)
                                    R"(speed="-20" p1_x="10" p2_x="200")"})
     {
         ConsoleCapture console;
-        auto* trolley = One<CCaveTrolleyDecor>(std::string(R"(<object type="decor_cave_trolley" )") + attributes + "/>");
+        auto* trolley = Trolley(attributes);
         ASSERT_NE(trolley, nullptr);
         EXPECT_TRUE(console.HasErrors()) << attributes;
         world.Play(10.0f, 0.05f);

@@ -154,7 +154,8 @@ void CBaseBuilding::Load(const pugi::xml_node& node)
 {
     CBasePathObject::Load(node);
     m_Level = CheckLevel(node.attribute("level").as_int(), "in the level file");
-    m_ProductPosition = TVZ::Vector(node.attribute("product_x").as_float(), node.attribute("product_y").as_float(), 0.0f);
+    m_ProductPosition =
+        TVZ::Vector(node.attribute("product_x").as_float(), node.attribute("product_y").as_float(), 0.0f);
     if (m_Level >= m_MaxLevel)
         SetComplete(true);
 }
@@ -220,9 +221,12 @@ void CBaseBuilding::PlaceMarks()
     particles::CEmmiterWidget* effect = m_ReadyEffect.Get();
     if (!layer || !ready || !unready || !effect)
         return;
+    // Beside the right edge; the unflipped main building's marks stand inside its left edge.
     float shift = 0.0f;
-    if (m_Config)
-        shift = GetResourceId() == "building_main" && !IsDrawnFlipped() ? m_Config->left + 10.0f : m_Config->right - 10.0f;
+    if (m_Config && GetResourceId() == "building_main" && !IsDrawnFlipped())
+        shift = m_Config->left + 10.0f;
+    else if (m_Config)
+        shift = m_Config->right - 10.0f;
     const TVZ::Vector at = GetPosition() + TVZ::Vector(shift, 0.0f, 0.0f);
     for (CBaseWidget* mark : {static_cast<CBaseWidget*>(ready), static_cast<CBaseWidget*>(unready),
                               static_cast<CBaseWidget*>(effect)})
@@ -271,10 +275,10 @@ void CBaseBuilding::ShowReady(bool playEffect)
     if (!ready->IsVisible())
     {
         auto* pulse = Create<helpers::CActionQueue>();
-        pulse->AddAction(new helpers::CScaleToAction(0.2f, ready, TVZ::Vector(0.9f, 0.9f, ready->GetScale().z),
-                                                     EASE_SINE_IN, 0.2f));
-        pulse->AddAction(new helpers::CScaleToAction(0.1f, ready, TVZ::Vector(ICON_SCALE, ICON_SCALE, ready->GetScale().z),
-                                                     EASE_SINE_IN, 0.1f));
+        const float z = ready->GetScale().z;
+        pulse->AddAction(new helpers::CScaleToAction(0.2f, ready, TVZ::Vector(0.9f, 0.9f, z), EASE_SINE_IN, 0.2f));
+        pulse->AddAction(
+            new helpers::CScaleToAction(0.1f, ready, TVZ::Vector(ICON_SCALE, ICON_SCALE, z), EASE_SINE_IN, 0.1f));
         AddChild(pulse);
         if (playEffect)
         {

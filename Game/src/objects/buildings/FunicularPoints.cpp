@@ -84,11 +84,13 @@ bool CFunicularPoints::StartRide(CPerson* person)
         const SGamePoint* other = LevelPoint(field, fromFirst ? record->p2 : record->p1);
         if (!funicular || !other)
         {
-            TVZ::PrintError("The funicular point \"%s\" names no funicular or no other end on this level", name.c_str());
+            TVZ::PrintError("The funicular point \"%s\" names no funicular or no other end on this level",
+                            name.c_str());
             return false;
         }
-        funicular->Start(fromFirst ? record->p1Pos : record->p2Pos, fromFirst ? record->p2Pos : record->p1Pos, other->id,
-                         person);
+        const TVZ::Vector& start = fromFirst ? record->p1Pos : record->p2Pos;
+        const TVZ::Vector& end = fromFirst ? record->p2Pos : record->p1Pos;
+        funicular->Start(start, end, other->id, person);
         return true;
     }
     return false;

@@ -55,7 +55,8 @@ void CGuardTowerBuilding::AddRaidTarget(CBasePathObject* building)
 void CGuardTowerBuilding::RemoveRaidTarget(const CBasePathObject* building)
 {
     std::vector<CWidgetRef<CBasePathObject>>& targets = RaidTargets();
-    const auto found = std::find_if(targets.begin(), targets.end(), [building](const auto& ref) { return ref == building; });
+    const auto found =
+        std::find_if(targets.begin(), targets.end(), [building](const auto& ref) { return ref == building; });
     if (building && found != targets.end())
         targets.erase(found);
 }

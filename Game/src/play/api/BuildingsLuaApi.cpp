@@ -53,7 +53,9 @@ void RegisterBuildings(TVZ::script::CLuaBinder& binder)
         .Method("ToMarket",
                 [](CGameLuaHelper&, CBasePathObject* object) { return CastTo<CMarket>(object, "ToMarket"); })
         .Method("ToMainBuilding",
-                [](CGameLuaHelper&, CBasePathObject* object) { return CastTo<CMainBuilding>(object, "ToMainBuilding"); })
+                [](CGameLuaHelper&, CBasePathObject* object) {
+                    return CastTo<CMainBuilding>(object, "ToMainBuilding");
+                })
         .Method("CreateFunicularPoint",
                 [](CGameLuaHelper&, const std::string& name) { CFunicularPoints::GetInstance().Create(name); })
         .Method("GetFunicularPoint",
