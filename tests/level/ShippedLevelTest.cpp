@@ -11,9 +11,7 @@
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
 #include "play/api/GameLuaHelper.h"
-#include "render/Render.h"
 #include "script/LuaManager.h"
-#include "ui/WidgetServices.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +32,17 @@ protected:
         CPersonsPool::GetInstance().CreatePersons();
         world.Field().Clear();
         world.Field().LoadLevel(1, false);
+    }
+
+    // The wood pile on the road from 4 to 5.
+    static CBasePathObject* RoadPile(const CField& field)
+    {
+        for (CBasePathObject* object : field.GetObjects())
+        {
+            if (object->GetPoint() == field.FindPoint(17))
+                return object;
+        }
+        return nullptr;
     }
 
     bool Lists(int from, int to)
@@ -57,12 +66,13 @@ TEST_F(ShippedLevelTest, LoadsWithoutErrors)
 TEST_F(ShippedLevelTest, HasItsRoadsAndSpecialPoints)
 {
     const CField& field = world.Field();
-    // 17 points of the file, one for the pile on the road from 4 to 5, one beyond the finish.
-    ASSERT_EQ(field.GetPointCount(), 19u);
+    // 17 points of the file, one each for the pile on the road from 4 to 5, the boulder on the
+    // road from 5 to 15 and the dead tree on the road from 12 to 16, one beyond the finish.
+    ASSERT_EQ(field.GetPointCount(), 21u);
     EXPECT_EQ(field.GetHousePoint(), field.FindPoint(0));
     EXPECT_EQ(field.GetZarvokhPoint(), field.FindPoint(1));
     EXPECT_EQ(field.FindPoint(8)->type, E_POINT_FINISH);
-    EXPECT_EQ(field.GetFinishPoint(), field.FindPoint(18));
+    EXPECT_EQ(field.GetFinishPoint(), field.FindPoint(20));
     // The ignored road and the one-way road.
     EXPECT_FALSE(Lists(3, 10));
     EXPECT_FALSE(Lists(10, 3));
@@ -73,19 +83,34 @@ TEST_F(ShippedLevelTest, HasItsRoadsAndSpecialPoints)
     EXPECT_TRUE(Lists(17, 5));
     EXPECT_FALSE(Lists(4, 5));
     EXPECT_EQ(field.FindPoint(17)->position, Vector(10, 240));
+    // The boulder and the dead tree stand half-way along their roads.
+    EXPECT_TRUE(Lists(5, 18));
+    EXPECT_TRUE(Lists(18, 15));
+    EXPECT_FALSE(Lists(5, 15));
+    EXPECT_EQ(field.FindPoint(18)->position, Vector(75, 280));
+    EXPECT_TRUE(Lists(12, 19));
+    EXPECT_TRUE(Lists(19, 16));
+    EXPECT_FALSE(Lists(12, 16));
+    EXPECT_EQ(field.FindPoint(19)->position, Vector(190, 5));
 }
 
 TEST_F(ShippedLevelTest, HasItsPilesPersonsAndScripts)
 {
     CField& field = world.Field();
     const std::vector<CBasePathObject*> objects = field.GetObjects();
-    ASSERT_EQ(objects.size(), 5u);
+    ASSERT_EQ(objects.size(), 7u);
     int food = 0;
     int wood = 0;
+    CBasePathObject* boulder = nullptr;
+    CBasePathObject* deadTree = nullptr;
     for (CBasePathObject* object : objects)
     {
         food += object->GetResourceId() == "resource_food" ? 1 : 0;
         wood += object->GetResourceId() == "resource_wood" ? 1 : 0;
+        if (object->GetResourceId() == "obstacle_boulder")
+            boulder = object;
+        if (object->GetResourceId() == "obstacle_dead_tree")
+            deadTree = object;
         EXPECT_NE(object->GetPoint(), nullptr) << object->GetResourceId();
         EXPECT_EQ(object->GetParent(), field.GetObjectsLayer());
         EXPECT_EQ(object->GetSkin(), "night");
@@ -111,31 +136,35 @@ TEST_F(ShippedLevelTest, HasItsPilesPersonsAndScripts)
     EXPECT_EQ(lua_tointeger(L, -1), 10);
     lua_pop(L, 1);
 
-    // Every pile can be reached from the house: the pile on the road bars the way to none of them.
+    // From the house every pile and both obstacles can be reached, except the food behind the
+    // boulder and the wood behind the dead tree (the shortest barred road to the food meets the
+    // pile on the road first).
+    ASSERT_NE(boulder, nullptr);
+    ASSERT_NE(deadTree, nullptr);
+    EXPECT_EQ(boulder->GetConfigKey(), "obstacle_boulder");
     for (CBasePathObject* object : objects)
     {
-        const std::vector<int> route = field.FindRoute(0, object->GetPoint()->id);
-        EXPECT_FALSE(route.empty()) << object->GetPoint()->id;
+        const int target = object->GetPoint()->id;
+        const std::vector<int> route = field.FindRoute(0, target);
+        if (target == 15 || target == 16)
+        {
+            EXPECT_TRUE(route.empty()) << target;
+            EXPECT_EQ(field.GetFirstBlocker(), target == 15 ? RoadPile(field) : deadTree);
+        }
+        else
+        {
+            EXPECT_FALSE(route.empty()) << target;
+        }
     }
+    // Cleared, the boulder opens the road to the food (over the cliff road).
+    boulder->SetTaked(true);
+    EXPECT_FALSE(field.FindRoute(0, 15).empty());
 }
 
 TEST_F(ShippedLevelTest, DrawsItsBackgroundAndPiles)
 {
-    GLTestWindow window(1024, 768);
-    ASSERT_TRUE(window.IsOpen());
-    TVZ::CRender render;
-    render.Init();
-    ASSERT_NE(render.GetDevice(), nullptr);
-    TVZ::tarvel::ui::CWidgetServices::SetRender(&render);
-    render.BeginFrame();
-    world.Scene().DrawChildren();
-    render.Flush(true);
     PixelImage image;
-    image.width = 1024;
-    image.height = 768;
-    image.rgb.resize(1024u * 768u * 3u);
-    ASSERT_TRUE(render.ReadPixels(0, 0, 1024, 768, image.rgb.data()));
-    TVZ::tarvel::ui::CWidgetServices::SetRender(nullptr);
+    ASSERT_TRUE(world.DrawScene(image));
     // A design point's pixel (the origin is the centre of the output).
     auto at = [&image](float x, float y) { return image.At(512 + static_cast<int>(x), 384 + static_cast<int>(y)); };
 

@@ -67,15 +67,7 @@ protected:
         return object;
     }
 
-    static std::string Saved(CBasePathObject& object)
-    {
-        pugi::xml_document document;
-        pugi::xml_node node = document.append_child("object");
-        object.Save(node);
-        std::ostringstream text;
-        node.print(text, "", pugi::format_raw);
-        return text.str();
-    }
+    static std::string Saved(CBasePathObject& object) { return GameWorld::Saved(object); }
 
     // Which selector shows: "red", "orange", "green", "none" or "several".
     static std::string Shown(const CBasePathObject& object)

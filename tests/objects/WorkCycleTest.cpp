@@ -82,9 +82,7 @@ protected:
     void SetUp() override
     {
         world.LoadObjects(RECORDS);
-        world.AddPoints({Vector(0, 0), Vector(100, 0), Vector(200, 0)});
-        world.Join({{0, 1}, {1, 2}});
-        world.Field().SetHousePoint(world.Field().FindPoint(0));
+        world.AddRoadOfThree();
         // In the normal game mode an order needs a free performer.
         world.Player().SetMode(GAME_MODE_NORMAL);
     }

@@ -1,5 +1,7 @@
 #include "GameWorld.h"
 
+#include "GLTestWindow.h"
+
 #include "core/FileSystem.h"
 #include "core/StringUtils.h"
 #include "level/BalanceConfig.h"
@@ -16,6 +18,7 @@
 #include "play/api/GameLuaHelper.h"
 #include "profiles/RegisterProfiles.h"
 #include "profiles/RunnerPlayer.h"
+#include "render/Render.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
@@ -27,6 +30,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 using TVZ::tarvel::Create;
 using TVZ::tarvel::ui::CBaseWidget;
@@ -40,6 +44,8 @@ GameWorld::GameWorld(bool shippedConfig)
     if (shippedConfig)
         App().m_Config.LoadFromResource(App().m_ResourceManager, "xml/config.xml");
     TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
+    TVZ::tarvel::ui::CWidgetServices::SetSoundStopper(
+        [this](const std::string& name) { stoppedSounds.push_back(name); });
 
     // A player whose saves go to a folder of the test's own.
     std::string pattern = (fs::temp_directory_path() / "tvz_game_XXXXXX").string();
@@ -187,6 +193,13 @@ void GameWorld::Join(const std::vector<std::pair<int, int>>& pairs)
     }
 }
 
+void GameWorld::AddRoadOfThree()
+{
+    const int first = AddPoints({TVZ::Vector(0, 0), TVZ::Vector(100, 0), TVZ::Vector(200, 0)});
+    Join({{first, first + 1}, {first + 1, first + 2}});
+    Field().SetHousePoint(Field().FindPoint(first));
+}
+
 CBasePathObject* GameWorld::Place(const std::string& element)
 {
     pugi::xml_document document;
@@ -225,6 +238,27 @@ void GameWorld::Purge()
     TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
 }
 
+bool GameWorld::DrawScene(PixelImage& image)
+{
+    GLTestWindow window(1024, 768);
+    if (!window.IsOpen())
+        return false;
+    TVZ::CRender render;
+    render.Init();
+    if (!render.GetDevice())
+        return false;
+    TVZ::tarvel::ui::CWidgetServices::SetRender(&render);
+    render.BeginFrame();
+    m_Scene->DrawChildren();
+    render.Flush(true);
+    image.width = 1024;
+    image.height = 768;
+    image.rgb.assign(1024u * 768u * 3u, 0);
+    const bool read = render.ReadPixels(0, 0, 1024, 768, image.rgb.data());
+    TVZ::tarvel::ui::CWidgetServices::SetRender(nullptr);
+    return read;
+}
+
 void GameWorld::SetLargerEdition(bool on)
 {
     Config().SetBool("gv", on);
@@ -233,6 +267,16 @@ void GameWorld::SetLargerEdition(bool on)
 void GameWorld::SetKey(int key, bool down)
 {
     App().m_InputState.m_Keys[key] = down;
+}
+
+std::string GameWorld::Saved(CBasePathObject& object)
+{
+    pugi::xml_document document;
+    pugi::xml_node node = document.append_child("object");
+    object.Save(node);
+    std::ostringstream text;
+    node.print(text, "", pugi::format_raw);
+    return text.str();
 }
 
 std::string GameWorld::LuaGlobal(const char* name)

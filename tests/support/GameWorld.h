@@ -18,6 +18,7 @@ class CBasePathObject;
 class CGameBoosterManager;
 class CInfoPanel;
 class CRunnerPlayer;
+struct PixelImage;
 
 // A level's world for the game's tests: the application object on the built data folder (the
 // shipped pictures, layouts and tables), a script state with the game's script API, a current
@@ -52,6 +53,8 @@ public:
     int AddPoints(const std::vector<TVZ::Vector>& positions);
     // Roads both ways between the points of the pairs.
     void Join(const std::vector<std::pair<int, int>>& pairs);
+    // The road 0 - 1 - 2 along the x axis, 100 apart, with the house on point 0.
+    void AddRoadOfThree();
 
     // A path object of a registered type made as the level loader makes one from an element
     // "<object .../>", bound to its record and added to the objects layer.
@@ -69,12 +72,17 @@ public:
     void Play(float seconds, float step = 0.02f);
     // Deletes what was destroyed, as the frame's purge does.
     static void Purge();
+    // Draws the scene into a hidden 1024 x 768 window and reads the picture back; false when no
+    // window or renderer could be made.
+    bool DrawScene(PixelImage& image);
 
     // A "gv" (larger edition) switch for the trophies.
     void SetLargerEdition(bool on);
     // "cheats" and a held key.
     void SetKey(int key, bool down);
 
+    // The element an object's Save writes, as text ("<object .../>").
+    static std::string Saved(CBasePathObject& object);
     // A global of the script state as text: a string or number, "true"/"false", "" for nil.
     static std::string LuaGlobal(const char* name);
     // The resource pop-ups in the scene, in the order shown: (the icon's picture, its text).
@@ -84,6 +92,8 @@ public:
 
     // Sounds played through the widgets' sound player, in order.
     std::vector<std::string> sounds;
+    // Sounds stopped by name, in order.
+    std::vector<std::string> stoppedSounds;
 
 private:
     TestApplication m_App;

@@ -26,6 +26,7 @@ struct SReplacements
     std::atomic<TVZ::CResourceManager*> cache{nullptr};
     std::mutex soundMutex;
     CWidgetServices::SoundPlayer sound;
+    CWidgetServices::SoundPlayer stopper;
 };
 
 SReplacements& Replacements()
@@ -129,6 +130,21 @@ void CWidgetServices::PlaySound(const std::string& name)
         g_Application->GetSoundManager().Play(name);
 }
 
+void CWidgetServices::StopSound(const std::string& name)
+{
+    if (name.empty())
+        return;
+    SoundPlayer stopper;
+    {
+        std::lock_guard<std::mutex> lock(Replacements().soundMutex);
+        stopper = Replacements().stopper;
+    }
+    if (stopper)
+        stopper(name);
+    else if (g_Application)
+        g_Application->GetSoundManager().Stop(name);
+}
+
 void CWidgetServices::SetRender(TVZ::CRender* render)
 {
     Replacements().render.store(render);
@@ -165,6 +181,12 @@ void CWidgetServices::SetSoundPlayer(SoundPlayer player)
     Replacements().sound = std::move(player);
 }
 
+void CWidgetServices::SetSoundStopper(SoundPlayer stopper)
+{
+    std::lock_guard<std::mutex> lock(Replacements().soundMutex);
+    Replacements().stopper = std::move(stopper);
+}
+
 void CWidgetServices::Reset()
 {
     SetRender(nullptr);
@@ -174,5 +196,6 @@ void CWidgetServices::Reset()
     SetResourcesMap(nullptr);
     SetResources(nullptr);
     SetSoundPlayer(nullptr);
+    SetSoundStopper(nullptr);
 }
 } // namespace TVZ::tarvel::ui

@@ -48,6 +48,8 @@ public:
     static bool FileExists(const std::string& path);
     // Plays a sound by name; an empty name plays nothing.
     static void PlaySound(const std::string& name);
+    // Stops a playing sound by name; an empty name stops nothing.
+    static void StopSound(const std::string& name);
 
     // Replacements; null (or an empty player) goes back to the application's service.
     static void SetRender(TVZ::CRender* render);
@@ -57,6 +59,7 @@ public:
     static void SetResourcesMap(TVZ::CResourcesMap* map);
     static void SetResources(TVZ::CResourceManager* cache);
     static void SetSoundPlayer(SoundPlayer player);
+    static void SetSoundStopper(SoundPlayer stopper);
     // Every replacement dropped.
     static void Reset();
 };

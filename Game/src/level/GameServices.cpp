@@ -102,6 +102,17 @@ double CGameServices::GetMilliseconds()
     return clock ? clock->GetCurrentTime() : 0.0;
 }
 
+bool CGameServices::DirectoryExists(const std::string& path)
+{
+    return g_Application && g_Application->m_FileSystem && g_Application->m_FileSystem->DirectoryExists(path);
+}
+
+void CGameServices::WriteLog(const std::string& line)
+{
+    if (g_Application)
+        g_Application->GetLog().WriteLine(line);
+}
+
 void CGameServices::SetConfig(TVZ::CConfig* config)
 {
     Replacements().config.store(config);

@@ -39,6 +39,10 @@ public:
     static bool IsKeyDown(int key);
     // The clock in milliseconds (0 without a clock).
     static double GetMilliseconds();
+    // Whether a data folder exists (in the pack or on the disk); false without files.
+    static bool DirectoryExists(const std::string& path);
+    // A line of the log file (nothing while the log is closed).
+    static void WriteLog(const std::string& line);
 
     // Replacements; null goes back to the application's service.
     static void SetConfig(TVZ::CConfig* config);

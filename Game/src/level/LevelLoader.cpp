@@ -282,7 +282,9 @@ void CLevelLoader::ReadObjects(const pugi::xml_node& objects, bool withLayer)
         }
         if (object->GetCategory() == E_OBJECT_BUILDING)
             m_Field.AddBuilding(object);
-        object->RunScript(object->GetInitScript());
+        // A collectible's init text is its id, not a script.
+        if (object->HasInitCode())
+            object->RunScript(object->GetInitScript());
         m_Field.AddObject(object);
     }
 }

@@ -32,6 +32,7 @@
 #include "ui/LayoutLoader.h"
 #include "ui/SliderWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -270,7 +271,12 @@ std::string CBasePathObject::GetConfigKey()
 
 void CBasePathObject::UpdateRequirements()
 {
-    SObjectConfig& record = CObjectsConfig::GetInstance().GetRecord(GetConfigKey());
+    const std::string key = GetConfigKey();
+    CObjectsConfig& records = CObjectsConfig::GetInstance();
+    // Told once: the empty record stays in the table.
+    if (!records.HasRecord(key))
+        TVZ::PrintError("xml/config/objects.xml has no record \"%s\"; the object gets an empty one", key.c_str());
+    SObjectConfig& record = records.GetRecord(key);
     m_Config = &record;
     SetSize(record.size);
     for (ui::CImageWidget* selector : {m_RedSelector.Get(), m_OrangeSelector.Get(), m_GreenSelector.Get()})
@@ -297,6 +303,18 @@ void CBasePathObject::UpdateRequirements()
         if (selectors[i])
             selectors[i]->SetTexture(textures[i]);
     }
+}
+
+void CBasePathObject::PlaceProgressBar()
+{
+    ui::CSliderWidget* bar = m_ProgressBar.Get();
+    if (!bar)
+        return;
+    bar->MoveToParent(this, true);
+    if (m_Config)
+        bar->SetPosition(m_Config->progressBar);
+    if (!g_SceneEditor)
+        MoveProgressBarToLayer();
 }
 
 void CBasePathObject::MoveProgressBarToLayer()
@@ -613,14 +631,18 @@ bool CBasePathObject::OnClick()
     return false;
 }
 
-bool CBasePathObject::AskForOrder(int kind, int performer)
+CGameActionManager* CBasePathObject::GetOrderQueue()
 {
     if (!g_GameScene)
-        return false;
+        return nullptr;
     CGameActionManager* queue = g_GameScene->GetActionManager();
-    if (!queue)
-        queue = &CGameActionManager::GetInstance();
-    return queue->AddAction(this, kind, performer);
+    return queue ? queue : &CGameActionManager::GetInstance();
+}
+
+bool CBasePathObject::AskForOrder(int kind, int performer)
+{
+    CGameActionManager* queue = GetOrderQueue();
+    return queue && queue->AddAction(this, kind, performer);
 }
 
 void CBasePathObject::RunScript(const std::string& text)
@@ -631,7 +653,37 @@ void CBasePathObject::RunScript(const std::string& text)
     if (!lua.IsStarted())
         return;
     CGameLuaHelper::GetInstance().EnsureRegistered();
+    RunBoundScript(lua, text);
+}
+
+void CBasePathObject::RunBoundScript(TVZ::CLuaManager& lua, const std::string& text)
+{
     lua.RunWithThisAs(this, text);
+}
+
+void CBasePathObject::PlaySound(const std::string& name)
+{
+    ui::CWidgetServices::PlaySound(name);
+}
+
+void CBasePathObject::StopSound(const std::string& name)
+{
+    ui::CWidgetServices::StopSound(name);
+}
+
+ui::CImageWidget* CBasePathObject::AddPicture(const std::string& path)
+{
+    auto* picture = Create<ui::CImageWidget>();
+    picture->SetTexture(path);
+    if (CBaseWidget* container = m_Container.Get())
+        container->AddChild(picture);
+    return picture;
+}
+
+void CBasePathObject::LowerLayer(int amount)
+{
+    // A parent that sorts by layer puts the object in its new place.
+    SetLayer(GetLayer() - amount);
 }
 
 // --- the work cycle ------------------------------------------------------------------------------

@@ -21,9 +21,14 @@ namespace TVZ::tarvel::helpers
 {
 class CActionQueue;
 }
+namespace TVZ
+{
+class CLuaManager;
+}
 
 struct SGamePoint;
 struct SGameAction;
+class CGameActionManager;
 class CInfoPanel;
 class CQuestMark;
 
@@ -161,6 +166,9 @@ public:
     void UpdateRequirements();
     // Mirrors the container.
     void Flip();
+    // Puts the progress bar back at the record's place under this object (in the scene's bar
+    // layer, where it keeps its place on screen): after the object moved, say.
+    void PlaceProgressBar();
     // The widget the pictures go in; scripts add pictures to it.
     TVZ::tarvel::ui::CBaseWidget* GetObjectContainer() const { return m_Container.Get(); }
 
@@ -229,8 +237,24 @@ public:
 
     // Runs one of the object's texts with the object as "this" (errors are reported).
     void RunScript(const std::string& text);
+    // Whether the init text is a script the level loader runs; a collectible keeps its id there.
+    virtual bool HasInitCode() const { return true; }
+
+    // Plays or stops a sound by name; a name the sound lists do not have does nothing.
+    static void PlaySound(const std::string& name);
+    static void StopSound(const std::string& name);
+    // The current game scene's order queue (null without a game scene).
+    static CGameActionManager* GetOrderQueue();
 
 protected:
+    // Runs a text with this object bound as "this", as the script class scripts know it by.
+    virtual void RunBoundScript(TVZ::CLuaManager& lua, const std::string& text);
+    // A new picture in the container.
+    TVZ::tarvel::ui::CImageWidget* AddPicture(const std::string& path);
+    // Draws the object under the persons and objects standing on it: its layer goes down by the
+    // amount (a parent that sorts by layer sorts it again).
+    void LowerLayer(int amount);
+
     // Asks the scene's order queue for an order of a kind for a performer type.
     bool AskForOrder(int kind, int performer);
     // Selects the field's selected object again (its selector follows the new state).

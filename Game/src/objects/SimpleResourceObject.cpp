@@ -3,16 +3,11 @@
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 #include "ui/ImageWidget.h"
-#include "ui/WidgetRegistry.h"
 
 void CSimpleResourceObject::Load(const pugi::xml_node& node)
 {
     (void)node;
-    auto* picture = TVZ::tarvel::Create<TVZ::tarvel::ui::CImageWidget>();
-    picture->SetTexture(GetPicturePath());
-    m_Picture.Reset(picture);
-    if (TVZ::tarvel::ui::CBaseWidget* container = GetObjectContainer())
-        container->AddChild(picture);
+    m_Picture.Reset(AddPicture(GetPicturePath()));
 }
 
 bool CSimpleResourceObject::OnClick()

@@ -18,6 +18,8 @@ public:
     // Tower mode: no vision cone, speed 80, animation speed 4.
     void SetTowerMode();
 
+    // "person_guard_1" or "person_guard_2", at random (the tower sends him out).
+    virtual void PlayVoice();
     virtual CBasePathObject* GetTargetObject() const { return m_TargetObject.Get(); }
     virtual void SetTargetObject(CBasePathObject* building);
 
@@ -32,6 +34,9 @@ public:
     // 0 none, 1 sent on a raid by his tower.
     int GetTask() const { return m_Task; }
     void SetTask(int task) { m_Task = task; }
+    // Fades the guard out in 0.2 s; then the companion's order on its spot, while still queued, is
+    // cancelled and the spot takes no more clicks.
+    void Vanish();
     // The guard's road spot, which stands for him on the road.
     CBasePathObject* GetPathObject() const { return m_PathObject.Get(); }
     void SetPathObject(CBasePathObject* spot);

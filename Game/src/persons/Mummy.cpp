@@ -1,6 +1,7 @@
 #include "persons/Mummy.h"
 
 #include "objects/BasePathObject.h"
+#include "objects/PersonSpotObject.h"
 
 void CMummy::Init()
 {
@@ -13,4 +14,9 @@ void CMummy::Init()
 void CMummy::SetPathObject(CBasePathObject* spot)
 {
     m_PathObject.Reset(spot);
+}
+
+void CMummy::Vanish()
+{
+    CPersonSpotObject::Vanish(*this, GetPathObject());
 }

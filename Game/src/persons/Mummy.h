@@ -16,6 +16,9 @@ public:
     // A mummy (person type 3), speed 70, no speed modifiers.
     void Init() override;
 
+    // Fades the mummy out in 0.2 s; then the companion's order on its spot, while still queued, is
+    // cancelled and the spot takes no more clicks.
+    void Vanish();
     // The mummy's road spot, which stands for it on the road.
     virtual CBasePathObject* GetPathObject() const { return m_PathObject.Get(); }
     void SetPathObject(CBasePathObject* spot);

@@ -1,5 +1,6 @@
 #include "play/SceneDuskhollow.h"
 
+#include "objects/decor/DecorFactory.h"
 #include "play/GameBonusManager.h"
 #include "play/GameBoosterManager.h"
 #include "play/InfoPanel.h"
@@ -20,6 +21,8 @@ CSceneDuskhollow::~CSceneDuskhollow()
 void CSceneDuskhollow::Init()
 {
     g_GameScene = this;
+    // The level layouts name the decoration types.
+    CDecorFactory::Register();
 }
 
 CGameBonusManager* CSceneDuskhollow::GetBonusManager() const

@@ -13,6 +13,10 @@ namespace game_api
 void RegisterLevelClasses(TVZ::script::CLuaBinder& binder);
 // CBasePathObject.
 void RegisterPathObjects(TVZ::script::CLuaBinder& binder);
+// CMarket, CMainBuilding, CFunicularPoint and the helper's casts and funicular calls.
+void RegisterBuildings(TVZ::script::CLuaBinder& binder);
+// The scripted object, the search place, the ifrit and the mummy's spot.
+void RegisterObjectClasses(TVZ::script::CLuaBinder& binder);
 // CQuestMark, CInventory, CGameActionManager.
 void RegisterPlayClasses(TVZ::script::CLuaBinder& binder);
 // CGameLuaHelper, the game's numbers and "g_GameHelper".

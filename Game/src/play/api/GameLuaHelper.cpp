@@ -4,6 +4,7 @@
 #include "level/Field.h"
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
+#include "objects/buildings/FunicularPoints.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
 #include "play/SceneDuskhollow.h"
@@ -41,6 +42,8 @@ void CGameLuaHelper::RegisterLuaApi()
     m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) {
         game_api::RegisterLevelClasses(binder);
         game_api::RegisterPathObjects(binder);
+        game_api::RegisterObjectClasses(binder);
+        game_api::RegisterBuildings(binder);
         game_api::RegisterPlayClasses(binder);
         game_api::RegisterHelper(binder, *this);
     });
@@ -57,6 +60,7 @@ void CGameLuaHelper::EnsureRegistered()
 void CGameLuaHelper::ResetForLevel()
 {
     m_Objects.clear();
+    CFunicularPoints::GetInstance().Clear();
     TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
     if (!lua.IsStarted())
         return;

@@ -1,0 +1,42 @@
+#include "objects/AcidObject.h"
+
+#include "helpers/ActionQueue.h"
+#include "helpers/ScaleToAction.h"
+#include "persons/orders/ActionKind.h"
+#include "persons/orders/PerformerType.h"
+#include "ui/WidgetRegistry.h"
+
+using namespace TVZ::tarvel;
+
+namespace
+{
+constexpr int EASE_SINE_IN = 17;
+// The acid is gone after this many take times.
+constexpr float SHRINK_TIME = 1.5f;
+} // namespace
+
+CAcidObject::CAcidObject() : CPictureObstacleObject(E_ACTION_REMOVE_ACID, E_PERFORMER_WORKER, "", 100) {}
+
+std::string CAcidObject::GetPicturePath() const
+{
+    return PICTURE;
+}
+
+void CAcidObject::OnHit()
+{
+    StopSound(SOUND);
+}
+
+void CAcidObject::OnWorkStart()
+{
+    PlaySound(SOUND);
+    auto* queue = Create<helpers::CActionQueue>();
+    queue->AddAction(new helpers::CScaleToAction(SHRINK_TIME * GetTakeTime(), this, TVZ::Vector(0.0f, 0.0f, 0.0f),
+                                                 EASE_SINE_IN, 0.0f));
+    AddChild(queue);
+}
+
+void CAcidObject::OnWorkComplete()
+{
+    StopSound(SOUND);
+}

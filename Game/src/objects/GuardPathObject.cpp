@@ -1,0 +1,39 @@
+#include "objects/GuardPathObject.h"
+
+#include "persons/Guard.h"
+#include "persons/orders/ActionKind.h"
+#include "play/InfoPanel.h"
+#include "play/SceneDuskhollow.h"
+
+CGuardPathObject::CGuardPathObject()
+    : CPersonSpotObject("guardian", E_ACTION_COMPANION_FIGHT_GUARD, "game_companion_guard")
+{
+}
+
+void CGuardPathObject::OnWorkStart()
+{
+    if (auto* guard = dynamic_cast<CGuard*>(GetPerson()); guard && guard->IsWorking())
+    {
+        guard->SetWorking(false);
+        if (CBasePathObject* building = guard->GetTargetObject())
+            building->ResetWork();
+    }
+    CPersonSpotObject::OnWorkStart();
+}
+
+void CGuardPathObject::OnWorkComplete()
+{
+    CPersonSpotObject::OnWorkComplete();
+    HideSelectors();
+    if (!g_GameScene)
+        return;
+    g_GameScene->GetField().SetSelectedObject(nullptr);
+    if (CInfoPanel* panel = g_GameScene->GetInfoPanel())
+        panel->Hide();
+}
+
+void CGuardPathObject::VanishPerson(CPerson& person)
+{
+    if (auto* guard = dynamic_cast<CGuard*>(&person))
+        guard->Vanish();
+}
