@@ -11,9 +11,7 @@
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
 #include "play/api/GameLuaHelper.h"
-#include "render/Render.h"
 #include "script/LuaManager.h"
-#include "ui/WidgetServices.h"
 
 #include <gtest/gtest.h>
 
@@ -165,21 +163,8 @@ TEST_F(ShippedLevelTest, HasItsPilesPersonsAndScripts)
 
 TEST_F(ShippedLevelTest, DrawsItsBackgroundAndPiles)
 {
-    GLTestWindow window(1024, 768);
-    ASSERT_TRUE(window.IsOpen());
-    TVZ::CRender render;
-    render.Init();
-    ASSERT_NE(render.GetDevice(), nullptr);
-    TVZ::tarvel::ui::CWidgetServices::SetRender(&render);
-    render.BeginFrame();
-    world.Scene().DrawChildren();
-    render.Flush(true);
     PixelImage image;
-    image.width = 1024;
-    image.height = 768;
-    image.rgb.resize(1024u * 768u * 3u);
-    ASSERT_TRUE(render.ReadPixels(0, 0, 1024, 768, image.rgb.data()));
-    TVZ::tarvel::ui::CWidgetServices::SetRender(nullptr);
+    ASSERT_TRUE(world.DrawScene(image));
     // A design point's pixel (the origin is the centre of the output).
     auto at = [&image](float x, float y) { return image.At(512 + static_cast<int>(x), 384 + static_cast<int>(y)); };
 

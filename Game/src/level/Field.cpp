@@ -9,6 +9,7 @@
 #include "level/GameServices.h"
 #include "level/LevelLoader.h"
 #include "objects/BasePathObject.h"
+#include "objects/buildings/BaseBuilding.h"
 #include "persons/Companion.h"
 #include "persons/Master.h"
 #include "persons/Worker.h"
@@ -147,7 +148,13 @@ void CField::SetWorkersSkin(const std::string& path)
 
 void CField::RefreshReadyMarks(bool withEffects)
 {
-    (void)withEffects; // the buildings' ready marks use it
+    for (CBasePathObject* object : GetObjects())
+    {
+        if (object->GetCategory() != E_OBJECT_BUILDING)
+            continue;
+        if (auto* building = dynamic_cast<CBaseBuilding*>(object))
+            building->ShowReady(withEffects);
+    }
     for (CBasePathObject* object : GetQuestMarkedObjects())
     {
         CBasePathObject::Items scratch;
@@ -159,6 +166,66 @@ void CField::RefreshReadyMarks(bool withEffects)
         else
             mark->SetUnready();
     }
+}
+
+void CField::PlacePerson(CPerson* person, SGamePoint* point)
+{
+    person->SetCurrentPoint(point->id);
+    person->SetPosition(point->position);
+    person->SetHome(point);
+    person->SetLayer(static_cast<int>(person->GetPosition().y)); // re-sorted in its parent
+    person->SetColor(TVZ::Color(255, 255, 255, 255), true);
+    if (TVZ::tarvel::ui::CBaseWidget* layer = GetObjectsLayer())
+        layer->AddChild(person);
+}
+
+SGamePoint* CField::GetBuildingPoint(const CBasePathObject* building, const char* person) const
+{
+    SGamePoint* point = building ? building->GetPoint() : nullptr;
+    if (point && FindPoint(point->id) == point)
+        return point;
+    TVZ::PrintError("The %s cannot come: the building stands on no waypoint of the level", person);
+    return nullptr;
+}
+
+void CField::SpawnCompanion(CBasePathObject* building)
+{
+    SGamePoint* point = GetBuildingPoint(building, "companion");
+    if (!point)
+        return;
+    SetWarriorPoint(point);
+    if (GetCompanion())
+        return; // the level's companion stays the one
+    auto* companion = TVZ::tarvel::Create<CCompanion>();
+    SetCompanion(companion);
+    companion->SetAlwaysVisible(false);
+    companion->SetVisible(false);
+    PlacePerson(companion, point);
+    companion->SetTask(CCompanion::TASK_AT_HOME);
+}
+
+void CField::SpawnMaster(CBasePathObject* building, bool shown)
+{
+    SGamePoint* point = GetBuildingPoint(building, "master");
+    if (!point)
+        return;
+    SetMasterPoint(point);
+    if (GetMaster())
+        return; // the level's master stays the one
+    auto* master = TVZ::tarvel::Create<CMaster>();
+    SetMaster(master);
+    master->SetAlwaysVisible(shown);
+    if (shown)
+    {
+        if (TVZ::tarvel::ui::CBaseWidget* idle = master->GetIdleWidget())
+            master->SetAnimation(idle);
+    }
+    else
+    {
+        master->SetVisible(false);
+    }
+    PlacePerson(master, point);
+    master->SetTask(CMaster::TASK_AT_HOME);
 }
 
 SGamePoint* CField::FindPoint(int id) const

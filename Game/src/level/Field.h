@@ -65,9 +65,18 @@ public:
     void SendPersonsToFinish();
     // Gives every worker of the field the look of a file.
     void SetWorkersSkin(const std::string& path);
-    // Refreshes the quest marks of the marked objects from their needs (and, with buildings, their
-    // ready marks); after every change of the player's resources.
+    // Refreshes the buildings' ready marks (a mark that turns ready plays its effect when asked)
+    // and the quest marks of the marked objects from their needs; after every change of the
+    // player's resources.
     void RefreshReadyMarks(bool withEffects);
+    // The companion at a warrior building's point, hidden there (he lives in the building) and
+    // idle at home; the building's point becomes the warrior point. A level has one companion: one
+    // already on the level is kept, and only the warrior point moves.
+    void SpawnCompanion(CBasePathObject* building);
+    // The master at a master building's point, standing in his idle pose when shown, else hidden
+    // inside, idle at home; the building's point becomes the master point. A level has one master:
+    // one already on the level is kept (a raid and a rebuild bring no second one).
+    void SpawnMaster(CBasePathObject* building, bool shown);
 
     std::string GetSkin() const { return m_Skin; }
     void SetSkin(const std::string& skin) { m_Skin = skin; }
@@ -143,6 +152,10 @@ public:
 
 private:
     void DeletePoints();
+    // Stands a person on a waypoint, at home there, drawn by its height, opaque, in the layer.
+    void PlacePerson(CPerson* person, SGamePoint* point);
+    // The level's waypoint a building stands on, or null with an error line naming who cannot come.
+    SGamePoint* GetBuildingPoint(const CBasePathObject* building, const char* person) const;
     void ApplyRoute(const SRouteResult& result);
 
     std::vector<std::vector<int>> m_FoundRoutes;
