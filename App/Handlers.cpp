@@ -7,6 +7,7 @@
 #include "managers/ScenesManager.h"
 #include "objects/RegisterPathObjects.h"
 #include "particles/WidgetTypes.h"
+#include "play/RegisterPlay.h"
 #include "script/LuaManager.h"
 #include "ui/BaseWidget.h"
 #include "ui/CursorWidget.h"
@@ -25,7 +26,9 @@ void HandleStart()
     TVZ::tarvel::particles::RegisterWidgetTypes();
     // From now on the other handlers act.
     g_ScenesManager = &TVZ::tarvel::managers::CScenesManager::GetInstance();
-    // the scene factories "game", "splash", "title", "map", "preloader" are registered here
+    // The scene factories, one call per area ("splash", "title", "map" and "preloader" come with
+    // the front end).
+    RegisterPlayScenes(*g_ScenesManager);
     // The engine's widget showcase, the start scene until the game's screens exist.
     g_ScenesManager->RegisterScene("gallery", [] { return TVZ::tarvel::Create<CSceneGallery>(); });
     g_ScenesManager->Init();

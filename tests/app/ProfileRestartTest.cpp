@@ -2,6 +2,7 @@
 // chose and won is in the profile files when the program object starts again.
 #include "EntryPoint.h"
 #include "Handlers.h"
+#include "LevelRun.h"
 
 #include "core/GameApplication.h"
 #include "profiles/RunnerPlayer.h"
@@ -48,12 +49,17 @@ TEST(ProgramRestart, TheFullScreenChoiceAndTheProgressAreThereAtTheNextStart)
     setenv("XDG_DATA_HOME", home.c_str(), 1);
 
     // First run: the shipped configuration gives a first run a player, who plays in full
-    // screen; Alt+Enter through the window's event path chooses the window, a level is won,
-    // and the window is closed.
+    // screen; Alt+Enter through the window's event path chooses the window; level 15 is played
+    // and won through the script call Finish (and two results are stored as the map would), and
+    // the window is closed.
     {
         TVZ::CGameApplication& app = SetUpGame();
+        LevelRun level(app);
         bool fullscreenAtStart = false;
-        RunProgram(app, [&](int turn) {
+        bool quitting = false;
+        app.SetUpdateHandler([&] {
+            level.Turn();
+            const int turn = level.GetTurns();
             if (turn == 1)
                 fullscreenAtStart = app.m_Fullscreen;
             if (turn == 3)
@@ -69,9 +75,16 @@ TEST(ProgramRestart, TheFullScreenChoiceAndTheProgressAreThereAtTheNextStart)
                 ASSERT_NE(player, nullptr);
                 player->SetLevelStars(2, 3);
                 player->SetLevelStars(1, 1);
+            }
+            if (level.GetStage() >= LevelRun::STAGE_WON && !quitting)
+            {
                 Push(SDL_QUIT);
+                quitting = true;
             }
         });
+        app.Run();
+        app.m_PlayersManager.SaveAll(); // as the program's main does after its loop
+        EXPECT_GE(level.GetStage(), LevelRun::STAGE_WON) << "after " << level.GetTurns() << " turns";
         EXPECT_TRUE(fullscreenAtStart);
         EXPECT_FALSE(app.m_Fullscreen);
         EXPECT_EQ(app.m_PlayersManager.m_Current, 0);
@@ -97,6 +110,7 @@ TEST(ProgramRestart, TheFullScreenChoiceAndTheProgressAreThereAtTheNextStart)
         EXPECT_EQ(player->GetLevelStars(2), 3);
         EXPECT_EQ(player->GetLevelStars(1), 1);
         EXPECT_EQ(player->GetLevelStars(3), -1);
+        EXPECT_EQ(player->GetLevelStars(15), 3); // the level won in the first run
         EXPECT_EQ(player->GetLastOpenedLevel(), 2);
     }
     std::error_code ignored;

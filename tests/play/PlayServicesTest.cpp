@@ -7,6 +7,7 @@
 #include "objects/BasePathObject.h"
 #include "particles/EmmiterWidget.h"
 #include "play/GameBoosterManager.h"
+#include "play/GameTasks.h"
 #include "play/InfoPanel.h"
 #include "play/Inventory.h"
 #include "play/PopUpManager.h"
@@ -286,7 +287,9 @@ TEST_F(PlayServicesTest, ScriptApiResetsEachLevel)
     Run("g_HasContainer = g_SceneContainer ~= nil and g_SceneContainer:GetTag() == 300");
     EXPECT_EQ(GameWorld::LuaGlobal("g_HasContainer"), "true");
     Run("g_Types = type(g_ActionManager) .. ',' .. type(g_Tasks)");
-    EXPECT_EQ(GameWorld::LuaGlobal("g_Types"), "userdata,nil");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Types"), "userdata,userdata");
+    Run("g_Tasks:Add(E_TASK_FOOD, 1)");
+    EXPECT_EQ(world.Scene().GetTasks()->GetTasks().size(), 1u);
 
     // A deleted object is no longer found.
     Run("g_GameHelper:RegisterObject('gate', nil)");

@@ -3,6 +3,19 @@
 #include "GLTestWindow.h"
 
 #include "core/FileSystem.h"
+#include "frontend/windows/ConfirmWindow.h"
+#include "frontend/windows/CreditsWindow.h"
+#include "frontend/windows/OptionsWindow.h"
+#include "frontend/windows/StrategyGuideWindow.h"
+#include "level/GameServices.h"
+#include "objects/decor/DecorFactory.h"
+#include "managers/ScenesManager.h"
+#include "play/RegisterPlay.h"
+#include "play/windows/CraftWindow.h"
+#include "play/windows/KeptWindow.h"
+#include "play/windows/PauseWindow.h"
+#include "play/windows/TutorialWindow.h"
+#include "play/windows/WinWindow.h"
 #include "core/StringUtils.h"
 #include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
@@ -12,6 +25,7 @@
 #include "objects/RegisterPathObjects.h"
 #include "particles/WidgetTypes.h"
 #include "play/GameBonusManager.h"
+#include "play/GameTasks.h"
 #include "play/GameBoosterManager.h"
 #include "play/InfoPanel.h"
 #include "play/PopUpManager.h"
@@ -37,6 +51,55 @@ using TVZ::tarvel::ui::CBaseWidget;
 
 namespace fs = std::filesystem;
 
+namespace
+{
+// The windows the game keeps for the run go with the test that made them.
+template <class T>
+void ForgetKept()
+{
+    if (T* window = CKeptWindow<T>::Get())
+    {
+        if (CBaseWidget* parent = window->GetParent())
+            parent->RemoveChild(window);
+        window->SetPersistent(false);
+        window->Destroy();
+    }
+    CKeptWindow<T>::Set(nullptr);
+}
+} // namespace
+
+void RecordingSounds::Play(const std::string& name)
+{
+    calls.push_back("play " + name);
+    playing.push_back(name);
+}
+
+void RecordingSounds::Stop(const std::string& name)
+{
+    calls.push_back("stop " + name);
+    std::erase(playing, name);
+}
+
+bool RecordingSounds::IsPlaying(const std::string& name)
+{
+    return std::find(playing.begin(), playing.end(), name) != playing.end();
+}
+
+void RecordingSounds::StopGroup(const std::string& group)
+{
+    calls.push_back("stop group " + group);
+}
+
+void RecordingSounds::SetGroupVolume(float volume, const std::string& group)
+{
+    calls.push_back("volume " + group + " " + std::to_string(volume).substr(0, 4));
+}
+
+void RecordingSounds::LoadSounds(const std::string& path)
+{
+    calls.push_back("load " + path);
+}
+
 GameWorld::GameWorld(bool shippedConfig)
 {
     auto* files = static_cast<TVZ::CFileSystem*>(App().m_FileSystem);
@@ -44,6 +107,7 @@ GameWorld::GameWorld(bool shippedConfig)
     if (shippedConfig)
         App().m_Config.LoadFromResource(App().m_ResourceManager, "xml/config.xml");
     TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
+    CGameServices::SetSounds(&soundCalls);
     TVZ::tarvel::ui::CWidgetServices::SetSoundStopper(
         [this](const std::string& name) { stoppedSounds.push_back(name); });
 
@@ -67,7 +131,12 @@ GameWorld::GameWorld(bool shippedConfig)
     LoadObjects("<objects/>");
     LoadBalance("");
 
-    m_Scene = Create<CSceneDuskhollow>();
+    // The scene without its own layout and preloader: the test builds the parts it needs. The
+    // decoration types are registered as the scene's start registers them.
+    m_Scene = new CSceneDuskhollow();
+    g_GameScene = m_Scene;
+    CDecorFactory::Register();
+    TVZ::tarvel::ui::CWidgetRegistry::GetInstance().Register(m_Scene);
     m_Container = Create<CBaseWidget>();
     m_Container->SetTag(CSceneDuskhollow::TAG_SCENE_CONTAINER);
     m_Scene->AddChild(m_Container);
@@ -94,6 +163,18 @@ GameWorld::GameWorld(bool shippedConfig)
     m_Scene->AddChild(m_Panel);
     m_Scene->SetInfoPanel(m_Panel);
     m_Scene->UpdateChildList();
+    // The goals line (its panel and line container) and the tasks, the scripts' g_Tasks.
+    auto* goals = Create<CBaseWidget>();
+    goals->SetTag(CGameTasks::TAG_PANEL);
+    auto* lines = Create<CBaseWidget>();
+    lines->SetTag(1003);
+    goals->AddChild(lines);
+    m_Scene->AddChild(goals);
+    m_Scene->UpdateChildList();
+    CGameTasks* tasks = Create<CGameTasks>();
+    m_Scene->AddChild(tasks);
+    m_Scene->SetTasks(tasks);
+    m_Scene->UpdateChildList();
     m_Scene->GetField().SetSceneContainer(m_Container);
     m_Scene->GetField().SetObjectsLayer(m_Layer);
     // As at a level start: the scripts' globals and an empty g_Array.
@@ -102,8 +183,11 @@ GameWorld::GameWorld(bool shippedConfig)
 
 GameWorld::~GameWorld()
 {
+    TVZ::tarvel::managers::CScenesManager::GetInstance().SetScene(nullptr);
+    ForgetKeptWindows();
     m_Scene->Destroy();
     Purge();
+    CGameServices::SetSounds(nullptr);
     CObjectsConfig::GetInstance().Load(pugi::xml_document(), pugi::xml_document(), 1);
     CBalanceConfig::GetInstance().Load(pugi::xml_document(), pugi::xml_document());
     TVZ::CLuaManager::GetInstance().Shutdown();
@@ -143,11 +227,44 @@ void GameWorld::UseOwnLevels()
     files->SetDataFolder(TVZ::Utf8ToWide(m_Data.string() + "/"));
 }
 
+void GameWorld::OwnFolders(const fs::path& relative)
+{
+    fs::path folder = m_Data;
+    for (const fs::path& part : relative.parent_path())
+    {
+        folder /= part;
+        if (!fs::is_symlink(folder))
+            continue;
+        const fs::path shipped = fs::read_symlink(folder);
+        fs::remove(folder);
+        fs::create_directory(folder);
+        for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
+        {
+            if (entry.is_directory())
+                fs::create_directory_symlink(entry.path(), folder / entry.path().filename());
+            else
+                fs::create_symlink(entry.path(), folder / entry.path().filename());
+        }
+    }
+}
+
 void GameWorld::WriteData(const std::string& relative, const std::string& content)
 {
+    OwnFolders(relative);
     const fs::path path = m_Data / relative;
     fs::create_directories(path.parent_path());
+    std::error_code ignored;
+    fs::remove(path, ignored); // a link to the shipped file
     std::ofstream(path, std::ios::binary) << content;
+    App().m_ResourceManager.UnloadUnused(); // an unused copy of the former file is read no more
+}
+
+void GameWorld::RemoveData(const std::string& relative)
+{
+    OwnFolders(relative);
+    std::error_code ignored;
+    fs::remove(m_Data / relative, ignored);
+    App().m_ResourceManager.UnloadUnused();
 }
 
 TVZ::CConfig& GameWorld::Config()
@@ -228,9 +345,22 @@ void GameWorld::Play(float seconds, float step)
 {
     for (float t = 0.0f; t + step * 0.5f < seconds; t += step)
     {
-        m_Scene->Update(step);
+        m_Scene->CBaseWidget::Update(step);
         m_Scene->UpdateChildList();
     }
+}
+
+void GameWorld::ForgetKeptWindows()
+{
+    ForgetKept<CPauseWindow>();
+    ForgetKept<CWinWindow>();
+    ForgetKept<CCraftWindow>();
+    ForgetKept<CTutorialWindow>();
+    ForgetKept<CConfirmWindow>();
+    ForgetKept<COptionsWindow>();
+    ForgetKept<CCreditsWindow>();
+    ForgetKept<CStrategyGuideWindow>();
+    Purge();
 }
 
 void GameWorld::Purge()
@@ -325,4 +455,49 @@ std::vector<std::pair<std::string, std::string>> GameWorld::PopUps()
         }
     }
     return found;
+}
+
+void GameWorld::LoadTexts()
+{
+    App().m_FontManager.LoadFonts("xml/fonts.xml", App().m_ResourceManager);
+    App().m_Strings.Load("xml/strings.xml");
+}
+
+CSceneDuskhollow& GameWorld::OpenGameScene()
+{
+    TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
+    scenes.Init();
+    RegisterPlayScenes(scenes);
+    scenes.ChangeScene("game");
+    auto* scene = dynamic_cast<CSceneDuskhollow*>(scenes.GetCurrentScene());
+    EXPECT_NE(scene, nullptr);
+    return *scene;
+}
+
+CBaseWidget* GameWorld::CurrentScene()
+{
+    return TVZ::tarvel::managers::CScenesManager::GetInstance().GetCurrentScene();
+}
+
+void GameWorld::Frames(float seconds, float step)
+{
+    TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
+    for (float t = 0.0f; t + step * 0.5f < seconds; t += step)
+    {
+        m_App.Advance(static_cast<int64_t>(step * 1000.0f));
+        scenes.Update(step);
+        scenes.PostFrame();
+        Purge();
+    }
+}
+
+bool GameWorld::FramesUntil(const std::function<bool()>& condition, float limit, float step)
+{
+    for (float t = 0.0f; t < limit; t += step)
+    {
+        if (condition())
+            return true;
+        Frames(step, step);
+    }
+    return condition();
 }

@@ -3,9 +3,11 @@
 #include "TestApplication.h"
 
 #include "level/Field.h"
+#include "level/GameSounds.h"
 #include "play/SceneDuskhollow.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,11 +22,27 @@ class CInfoPanel;
 class CRunnerPlayer;
 struct PixelImage;
 
+// The game's sound calls, written down as "play <name>", "stop <name>", "stop group <group>",
+// "volume <group> <volume>" and "load <path>"; a sound is "playing" from its play to its stop.
+class RecordingSounds : public IGameSounds
+{
+public:
+    void Play(const std::string& name) override;
+    void Stop(const std::string& name) override;
+    bool IsPlaying(const std::string& name) override;
+    void StopGroup(const std::string& group) override;
+    void SetGroupVolume(float volume, const std::string& group) override;
+    void LoadSounds(const std::string& path) override;
+
+    std::vector<std::string> calls;
+    std::vector<std::string> playing;
+};
+
 // A level's world for the game's tests: the application object on the built data folder (the
 // shipped pictures, layouts and tables), a script state with the game's script API, a current
 // player, and a game scene with its scene container (tag 300) holding an objects layer (tag 300),
 // its arrow container (tag 301), its progress-bar layer (tag 304), a booster manager, a pop-up
-// manager and an information panel. The object table starts empty: tests load their own.
+// manager, an information panel and the tasks (g_Tasks) with their panel. The object table starts empty: tests load their own.
 class GameWorld
 {
 public:
@@ -65,13 +83,31 @@ public:
     // From now on the level folders ("xml/levels", "xml/levels_gv") are the test's own, empty
     // at first, beside the rest of the shipped data.
     void UseOwnLevels();
-    // Writes a file of the test's own data (after UseOwnLevels), e.g. "xml/levels/1/path.xml".
+    // Writes a file of the test's own data (after UseOwnLevels), e.g. "xml/levels/1/path.xml";
+    // a shipped file of that name is replaced for this test only, and the cache reads it anew.
     void WriteData(const std::string& relative, const std::string& content);
+    // Removes a file from the test's own data (the shipped one stays).
+    void RemoveData(const std::string& relative);
 
     // Frames of the scene (its update, then the child lists) for a time, in fixed steps.
     void Play(float seconds, float step = 0.02f);
+
+    // The texts and fonts of the shipped data.
+    void LoadTexts();
+    // The scenes manager's scene "game", made as the program makes it (its layout, its preloader);
+    // the scene then plays a level once frames run (level 15 when none is started).
+    CSceneDuskhollow& OpenGameScene();
+    // The scene the scenes manager shows.
+    static TVZ::tarvel::ui::CBaseWidget* CurrentScene();
+    // Program frames for a time, in fixed steps: the scenes manager's update, the child lists
+    // and the purge of what was destroyed (the application's update and post-draw).
+    void Frames(float seconds, float step = 0.02f);
+    // Frames until a condition holds (at most a time); true when it held.
+    bool FramesUntil(const std::function<bool()>& condition, float limit = 10.0f, float step = 0.02f);
     // Deletes what was destroyed, as the frame's purge does.
     static void Purge();
+    // The windows the game keeps for the run are deleted (a test's program object goes with them).
+    static void ForgetKeptWindows();
     // Draws the scene into a hidden 1024 x 768 window and reads the picture back; false when no
     // window or renderer could be made.
     bool DrawScene(PixelImage& image);
@@ -92,10 +128,16 @@ public:
 
     // Sounds played through the widgets' sound player, in order.
     std::vector<std::string> sounds;
+    // The sound manager's calls of the scenes.
+    RecordingSounds soundCalls;
     // Sounds stopped by name, in order.
     std::vector<std::string> stoppedSounds;
 
 private:
+    // The folders on the way to a file of the test's own data become real folders (of links to
+    // the shipped entries), so that the file can be written without touching the shipped data.
+    void OwnFolders(const std::filesystem::path& relative);
+
     TestApplication m_App;
     std::filesystem::path m_Saves;
     std::filesystem::path m_Data;

@@ -82,4 +82,41 @@ bool OpenLink(const std::string& link)
     g_Children.push_back(pid);
     return true;
 }
+
+int RunAndWait(const std::vector<std::string>& command)
+{
+    if (command.empty() || command.front().empty())
+    {
+        PrintError("No program to start");
+        return -1;
+    }
+    std::vector<std::string> words = command;
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int result = posix_spawnp(&pid, words.front().c_str(), nullptr, nullptr, argv.data(), environ);
+    if (result != 0)
+    {
+        PrintError("Cannot start %s: %s", words.front().c_str(), std::strerror(result));
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+    {
+        if (errno != EINTR)
+        {
+            PrintError("Lost the program %s: %s", words.front().c_str(), std::strerror(errno));
+            return -1;
+        }
+    }
+    if (!WIFEXITED(status))
+    {
+        PrintError("The program %s did not end normally", words.front().c_str());
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
 } // namespace TVZ

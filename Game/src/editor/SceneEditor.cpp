@@ -12,3 +12,9 @@ CSceneEditor::~CSceneEditor()
     if (g_SceneEditor == this)
         g_SceneEditor = nullptr;
 }
+
+void CSceneEditor::LoadLevel(int level, bool gv)
+{
+    m_Level = level;
+    m_GVLevel = gv;
+}

@@ -11,6 +11,15 @@ public:
     CSceneEditor();
     // Clears the editor pointer when it names this editor.
     ~CSceneEditor() override;
+
+    // The level to edit (its points and objects are read with the editor's level file).
+    void LoadLevel(int level, bool gv);
+    int GetLevel() const { return m_Level; }
+    bool IsGVLevel() const { return m_GVLevel; }
+
+private:
+    int m_Level = -1;
+    bool m_GVLevel = false;
 };
 
 // The open level editor; null while no editor runs.

@@ -1,6 +1,10 @@
 #include "level/Field.h"
 
 #include "core/Console.h"
+#include "helpers/ActionQueue.h"
+#include "helpers/CallbackAction.h"
+#include "helpers/SleepAction.h"
+#include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
 #include "level/LevelLoader.h"
@@ -11,6 +15,8 @@
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
 #include "play/QuestMark.h"
+#include "play/SceneDuskhollow.h"
+#include "script/LuaManager.h"
 #include "ui/WidgetRegistry.h"
 
 #include <algorithm>
@@ -20,6 +26,8 @@ namespace
 // The virtual-key number of S, which holds the blockers off while "cheats" is on.
 constexpr int KEY_S = 0x53;
 constexpr size_t QUEST_MARKED_ROOM = 64;
+// The workers leave for home this far apart.
+constexpr float HOMEWARD_STAGGER = 0.3f;
 
 template <class T>
 std::vector<T*> LiveWidgets(const std::vector<CWidgetRef<T>>& refs)
@@ -88,6 +96,48 @@ void CField::Clear()
 void CField::LoadLevel(int level, bool gv)
 {
     CLevelLoader(*this).Load(level, gv);
+}
+
+void CField::SendPersonsToFinish()
+{
+    CSceneDuskhollow* scene = g_GameScene;
+    const bool gv = scene && scene->IsGVMode();
+    if (!CBalanceConfig::GetInstance().GetLevel(m_Level, gv).only_hero_finish)
+    {
+        auto* homeward = TVZ::tarvel::Create<TVZ::tarvel::helpers::CActionQueue>();
+        bool first = true;
+        for (CWorker* worker : GetWorkers())
+        {
+            if (!worker->IsActive())
+                continue;
+            worker->SetAction(nullptr, false);
+            worker->SetTask(CWorker::TASK_AT_HOME);
+            if (!first)
+                homeward->AddAction(new TVZ::tarvel::helpers::CSleepAction(HOMEWARD_STAGGER));
+            first = false;
+            auto* goHome = new TVZ::tarvel::helpers::CCallbackAction([worker] {
+                if (SGamePoint* home = worker->GetHome())
+                    worker->GoTo(home->id);
+            });
+            goHome->SetGuard(worker->GetLifeToken());
+            homeward->AddAction(goHome);
+        }
+        if (scene)
+            scene->AddChild(homeward);
+        else
+            homeward->Destroy();
+    }
+    if (CZarvokh* hero = GetZarvokh())
+    {
+        hero->SetCurrentAction(nullptr);
+        if (m_FinishPoint)
+            hero->GoTo(m_FinishPoint->id);
+        else
+            TVZ::PrintError("The level has no finish point: the hero stays where he is");
+    }
+    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    if (!(scene && scene->GetManualFinish()) && !m_FinishScript.empty() && lua.IsStarted())
+        lua.RunWithThis(nullptr, m_FinishScript);
 }
 
 void CField::SetWorkersSkin(const std::string& path)

@@ -59,6 +59,10 @@ public:
     // field: the scene layout, the waypoints, the path objects and the level's scripts, then
     // places the hero and the workers. Called once per level start, after Clear.
     void LoadLevel(int level, bool gv);
+    // The level is won: the workers go home one after another (unless only the hero walks to the
+    // finish), the hero walks to the finish point, and, unless the level finishes by script, the
+    // level's finish script runs.
+    void SendPersonsToFinish();
     // Gives every worker of the field the look of a file.
     void SetWorkersSkin(const std::string& path);
     // Refreshes the buildings' ready marks (a mark that turns ready plays its effect when asked)

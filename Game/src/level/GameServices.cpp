@@ -1,6 +1,8 @@
 #include "level/GameServices.h"
 
 #include "core/GameApplication.h"
+#include "core/StringUtils.h"
+#include "level/GameSounds.h"
 #include "ui/WidgetServices.h"
 
 #include <atomic>
@@ -13,6 +15,22 @@ struct SReplacements
     std::atomic<TVZ::CInputState*> input{nullptr};
     std::atomic<TVZ::ITimeManager*> clock{nullptr};
     std::atomic<TVZ::CPlayersManager*> players{nullptr};
+    std::atomic<IGameSounds*> sounds{nullptr};
+};
+
+// The application's sound manager behind the game's sound calls.
+class CApplicationSounds : public IGameSounds
+{
+public:
+    void Play(const std::string& name) override { Manager().Play(name); }
+    void Stop(const std::string& name) override { Manager().Stop(name); }
+    bool IsPlaying(const std::string& name) override { return Manager().IsPlaying(name); }
+    void StopGroup(const std::string& group) override { Manager().StopGroup(group); }
+    void SetGroupVolume(float volume, const std::string& group) override { Manager().SetGroupVolume(volume, group); }
+    void LoadSounds(const std::string& path) override { Manager().LoadSounds(path); }
+
+private:
+    static TVZ::CSoundManager& Manager() { return g_Application->GetSoundManager(); }
 };
 
 SReplacements& Replacements()
@@ -53,6 +71,25 @@ TVZ::CPlayersManager* CGameServices::GetPlayers()
     if (TVZ::CPlayersManager* players = Replacements().players.load())
         return players;
     return g_Application ? &g_Application->GetPlayersManager() : nullptr;
+}
+
+IGameSounds* CGameServices::GetSounds()
+{
+    if (IGameSounds* sounds = Replacements().sounds.load())
+        return sounds;
+    static CApplicationSounds application;
+    return g_Application ? &application : nullptr;
+}
+
+std::string CGameServices::GetDataFolder()
+{
+    return g_Application ? TVZ::WideToUtf8(g_Application->m_SystemInfo.GetDataFolder()) : std::string();
+}
+
+void CGameServices::Quit()
+{
+    if (g_Application)
+        g_Application->Quit();
 }
 
 int CGameServices::GetConfigInt(const char* key, int fallback)
@@ -138,8 +175,14 @@ void CGameServices::SetPlayers(TVZ::CPlayersManager* players)
     Replacements().players.store(players);
 }
 
+void CGameServices::SetSounds(IGameSounds* sounds)
+{
+    Replacements().sounds.store(sounds);
+}
+
 void CGameServices::Reset()
 {
+    SetSounds(nullptr);
     SetConfig(nullptr);
     SetInput(nullptr);
     SetResources(nullptr);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+class IGameSounds;
+
 namespace TVZ
 {
 class CConfig;
@@ -27,6 +29,12 @@ public:
     static TVZ::ITimeManager* GetClock();
     // The players and their profiles.
     static TVZ::CPlayersManager* GetPlayers();
+    // The sound manager's calls (null without an application).
+    static IGameSounds* GetSounds();
+    // The data folder ("Resources" beside the program), UTF-8, with its final separator; "" without one.
+    static std::string GetDataFolder();
+    // Ends the program's frame loop once (the application's quit); nothing without an application.
+    static void Quit();
 
     // Typed configuration reads: the default when the store or the key is absent.
     static int GetConfigInt(const char* key, int fallback);
@@ -50,6 +58,7 @@ public:
     static void SetResources(TVZ::CResourceManager* cache);
     static void SetClock(TVZ::ITimeManager* clock);
     static void SetPlayers(TVZ::CPlayersManager* players);
+    static void SetSounds(IGameSounds* sounds);
     // Every replacement dropped.
     static void Reset();
 };

@@ -207,6 +207,9 @@ CBaseWidget* CLevelLoader::LoadScene(const std::string& folder)
     container->SetCatchTouch(true);
     CBaseWidget* layer = container->GetChildByTag(TAG_OBJECTS_LAYER, true);
     m_Field.SetObjectsLayer(layer);
+    // The objects take the player's clicks.
+    if (layer)
+        layer->SetCatchTouch(true);
     if (!layer)
         TVZ::PrintError("%s has no objects layer (tag %d): the level's objects and persons are left out", path.c_str(),
                         TAG_OBJECTS_LAYER);

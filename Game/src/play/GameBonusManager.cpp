@@ -18,6 +18,16 @@ void CGameBonusManager::Init()
     }
 }
 
+void CGameBonusManager::SetupLevel(int group)
+{
+    m_Group = group;
+    for (SBonusMarker& marker : m_Markers)
+    {
+        marker.state = STATE_OFF;
+        marker.workingTime = 0.0f;
+    }
+}
+
 CGameBonusManager::SBonusMarker* CGameBonusManager::GetMarker(int kind)
 {
     return kind >= 0 && kind < KINDS ? &m_Markers[static_cast<size_t>(kind)] : nullptr;

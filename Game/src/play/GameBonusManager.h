@@ -46,6 +46,10 @@ public:
 
     // Persistent; three markers, each numbered by its kind.
     void Init() override;
+    // Prepares the markers for a level: the level's bonus group (its balance record's bonus_type);
+    // every marker starts off.
+    void SetupLevel(int group);
+    int GetGroup() const { return m_Group; }
 
     // The marker of a kind; null outside 0 to 2.
     SBonusMarker* GetMarker(int kind);
@@ -56,4 +60,5 @@ public:
 
 private:
     std::array<SBonusMarker, KINDS> m_Markers;
+    int m_Group = -1;
 };

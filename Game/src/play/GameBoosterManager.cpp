@@ -1,5 +1,11 @@
 #include "play/GameBoosterManager.h"
 
+void CGameBoosterManager::LoadLevel(int level, bool gv)
+{
+    m_Level = level;
+    m_GVLevel = gv;
+}
+
 void CGameBoosterManager::AddBooster(const SBooster& booster)
 {
     m_Boosters[booster.id] = booster;

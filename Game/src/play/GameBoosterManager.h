@@ -38,6 +38,11 @@ public:
 
     CGameBoosterManager() = default;
 
+    // The level the boosters are offered on (its booster table is read with the boosters).
+    void LoadLevel(int level, bool gv);
+    int GetLevel() const { return m_Level; }
+    bool IsGVLevel() const { return m_GVLevel; }
+
     // Stores a booster under its id (a later record of the same id replaces the earlier one).
     void AddBooster(const SBooster& booster);
     // The record of an id, or null.
@@ -52,4 +57,6 @@ public:
 
 private:
     std::map<std::string, SBooster> m_Boosters;
+    int m_Level = -1;
+    bool m_GVLevel = false;
 };

@@ -1,17 +1,30 @@
 #include "play/GameResources.h"
 
 #include "core/Console.h"
+#include "core/StringUtils.h"
+#include "play/GameTasks.h"
 #include "play/SceneDuskhollow.h"
 #include "script/LuaManager.h"
+#include "ui/TextWidget.h"
 
 namespace
 {
 const char* const NAMES[CGameResources::COUNT] = {"food", "wood", "stone", "iron", "gold"};
+const int TASK_KINDS[CGameResources::COUNT] = {E_TASK_KIND_FOOD, E_TASK_KIND_WOOD, E_TASK_KIND_STONE,
+                                               E_TASK_KIND_IRON, E_TASK_KIND_GOLD};
+// Numbers of three digits and more are drawn this much smaller.
+constexpr float BIG_NUMBER_SHRINK = 0.2f;
 
-void RefreshReadyMarks()
+void AdvanceTask(int index, int amount)
+{
+    if (CGameTasks* tasks = g_GameScene ? g_GameScene->GetTasks() : nullptr)
+        tasks->CompleteKind(CGameResources::GetTaskKind(index), amount);
+}
+
+void RefreshStockViews()
 {
     if (g_GameScene)
-        g_GameScene->GetField().RefreshReadyMarks(true);
+        g_GameScene->OnStockChanged();
 }
 } // namespace
 
@@ -21,9 +34,48 @@ CGameResources::CGameResources()
         m_Names[NAMES[i]] = i;
 }
 
+int CGameResources::GetTaskKind(int index)
+{
+    return IsIndex(index) ? TASK_KINDS[index] : 0;
+}
+
+void CGameResources::InitHud()
+{
+    for (int i = 0; i < COUNT; ++i)
+    {
+        auto* number = g_GameScene ? g_GameScene->FindLayoutPart<TVZ::tarvel::ui::CTextWidget>(TAG_FIRST_NUMBER + i) : nullptr;
+        m_Numbers[static_cast<size_t>(i)].Reset(number);
+        if (!number)
+            TVZ::PrintError("The game scene has no %s number (a text widget with tag %d)", NAMES[i], TAG_FIRST_NUMBER + i);
+    }
+    if (const TVZ::tarvel::ui::CTextWidget* food = m_Numbers[E_RESOURCE_FOOD].Get())
+        m_BaseScale = food->GetScale().x;
+}
+
+TVZ::tarvel::ui::CTextWidget* CGameResources::GetNumber(int index) const
+{
+    return IsIndex(index) ? m_Numbers[static_cast<size_t>(index)].Get() : nullptr;
+}
+
+void CGameResources::ShowNumber(int index, bool rescale)
+{
+    TVZ::tarvel::ui::CTextWidget* number = GetNumber(index);
+    if (!number)
+        return;
+    const int value = m_Counters[static_cast<size_t>(index)];
+    if (rescale)
+        number->SetScaleOne(value > 99 ? m_BaseScale - BIG_NUMBER_SHRINK : m_BaseScale);
+    number->SetText(IntToWString(value));
+}
+
 void CGameResources::Init(int food, int wood, int stone, int iron, int gold)
 {
     m_Counters = {food, wood, stone, iron, gold};
+    for (int i = 0; i < COUNT; ++i)
+        ShowNumber(i, false);
+    // The tasks in the order food, wood, stone, iron, gold; they add, not replace.
+    for (int i = 0; i < COUNT; ++i)
+        AdvanceTask(i, m_Counters[static_cast<size_t>(i)]);
 }
 
 void CGameResources::Add(int index, int amount)
@@ -34,7 +86,9 @@ void CGameResources::Add(int index, int amount)
         return;
     }
     m_Counters[static_cast<size_t>(index)] += amount;
-    RefreshReadyMarks();
+    AdvanceTask(index, amount);
+    RefreshStockViews();
+    ShowNumber(index, true);
     TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
     if (lua.IsStarted())
         lua.CallHook(nullptr, std::string(NAMES[index]) + "_collected", m_Counters[static_cast<size_t>(index)]);
@@ -48,7 +102,9 @@ void CGameResources::Spend(int index, int amount)
         return;
     }
     m_Counters[static_cast<size_t>(index)] -= amount;
-    RefreshReadyMarks();
+    AdvanceTask(index, -amount);
+    ShowNumber(index, true);
+    RefreshStockViews();
 }
 
 int CGameResources::Get(int index) const

@@ -1,5 +1,7 @@
 #include "play/Inventory.h"
 
+#include "play/GameInventoryManager.h"
+#include "play/GameTasks.h"
 #include "play/SceneDuskhollow.h"
 
 #include <algorithm>
@@ -9,10 +11,15 @@ namespace
 constexpr const char* PREFIX = "inventory:";
 constexpr size_t PREFIX_LENGTH = 10;
 
-void RefreshReadyMarks()
+void RefreshStockViews()
 {
     if (g_GameScene)
-        g_GameScene->GetField().RefreshReadyMarks(true);
+        g_GameScene->OnStockChanged();
+}
+
+CGameInventoryManager* Bar()
+{
+    return g_GameScene ? g_GameScene->GetInventoryManager() : nullptr;
 }
 } // namespace
 
@@ -30,7 +37,11 @@ void CInventory::AddItem(const std::string& name, int count)
         found->count += count;
     else
         m_Items.push_back(SItem{name, count});
-    RefreshReadyMarks();
+    if (CGameTasks* tasks = g_GameScene ? g_GameScene->GetTasks() : nullptr)
+        tasks->CompleteCustom("task_" + name, count);
+    RefreshStockViews();
+    if (CGameInventoryManager* bar = Bar())
+        bar->AddItem(name, count);
 }
 
 void CInventory::GetItem(const std::string& name, int count)
@@ -42,7 +53,9 @@ void CInventory::GetItem(const std::string& name, int count)
         if (found->count <= 0)
             m_Items.erase(found);
     }
-    RefreshReadyMarks();
+    RefreshStockViews();
+    if (CGameInventoryManager* bar = Bar())
+        bar->TakeItem(name, count);
 }
 
 int CInventory::GetItemCount(const std::string& name) const

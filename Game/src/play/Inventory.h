@@ -8,7 +8,8 @@
 std::string ParseInventoryItemId(const std::string& id);
 
 // The level's items, in the order of their first arrival. Every change refreshes the field's
-// ready marks.
+// ready marks and the recipes and tells the inventory bar; an arrival advances the item task
+// "task_<name>".
 class CInventory
 {
 public:
@@ -21,7 +22,7 @@ public:
     // Adds count of the item (a new record when absent).
     void AddItem(const std::string& name, int count);
     // Takes count of the item; the record goes when its count reaches 0 or less. An absent item
-    // changes nothing.
+    // changes no record (the bar still hears of it). The item tasks stay.
     void GetItem(const std::string& name, int count);
     // The count held; 0 when absent.
     int GetItemCount(const std::string& name) const;

@@ -1,14 +1,119 @@
 #include "play/SceneDuskhollow.h"
 
+#include "core/Config.h"
+#include "core/Console.h"
+#include "core/InputState.h"
+#include "core/NumberText.h"
+#include "core/ResourceManager.h"
+#include "core/StringUtils.h"
+#include "editor/OutsideEditor.h"
+#include "editor/SceneEditor.h"
+#include "frontend/MusicPlaylist.h"
+#include "frontend/windows/CreditsWindow.h"
+#include "helpers/ActionQueue.h"
+#include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
+#include "helpers/HideAction.h"
+#include "helpers/ReplayHelper.h"
+#include "helpers/ScaleByAction.h"
+#include "helpers/ScaleToAction.h"
+#include "helpers/ShowAction.h"
+#include "helpers/SleepAction.h"
+#include "level/BalanceConfig.h"
+#include "level/GameServices.h"
+#include "level/GameSounds.h"
+#include "level/LevelLoader.h"
+#include "level/ObjectsConfig.h"
+#include "managers/ScenesManager.h"
 #include "objects/decor/DecorFactory.h"
+#include "persons/Zarvokh.h"
+#include "persons/orders/GameActionManager.h"
 #include "play/GameBonusManager.h"
 #include "play/GameBoosterManager.h"
+#include "play/GameCraftManager.h"
+#include "play/GameInventoryManager.h"
+#include "play/GameTasks.h"
 #include "play/InfoPanel.h"
+#include "play/LevelPreloader.h"
 #include "play/PopUpManager.h"
+#include "play/windows/CraftWindow.h"
+#include "play/windows/DialogWindow.h"
+#include "play/windows/GameWindow.h"
+#include "play/windows/PauseWindow.h"
+#include "play/windows/TutorialWindow.h"
+#include "play/windows/WinWindow.h"
+#include "profiles/RunnerPlayer.h"
+#include "script/LuaManager.h"
+#include "ui/ButtonWidget.h"
+#include "ui/SliderWidget.h"
+#include "ui/TextWidget.h"
+#include "ui/WidgetRegistry.h"
+#include "ui/WidgetServices.h"
 
-using TVZ::tarvel::ui::CBaseWidget;
+#include <cmath>
+#include <cstdio>
+
+using namespace TVZ::tarvel;
+using ui::CBaseWidget;
+using ui::ReturnCodes;
 
 CSceneDuskhollow* g_GameScene = nullptr;
+
+namespace
+{
+constexpr float COVER_FADE = 0.2f;
+constexpr float LAYOUT_DELAY = 0.2f;
+constexpr float REQUEST_DELAY = 0.1f;
+constexpr float FINISH_DELAY = 0.1f;
+constexpr float WIN_DELAY = 0.5f;
+constexpr float IDLE_LIMIT = 15.0f;
+constexpr float MINUTE = 60.0f;
+constexpr int NO_LEVEL = -1;
+
+// Virtual-key numbers of the scene's keys.
+constexpr int KEY_ESCAPE = 0x1B;
+constexpr int KEY_PAGE_UP = 0x21;
+constexpr int KEY_PAGE_DOWN = 0x22;
+constexpr int KEY_B = 0x42;
+constexpr int KEY_H = 0x48;
+constexpr int KEY_I = 0x49;
+constexpr int KEY_J = 0x4A;
+constexpr int KEY_K = 0x4B;
+constexpr int KEY_M = 0x4D;
+constexpr int KEY_U = 0x55;
+constexpr int KEY_Y = 0x59;
+constexpr int KEY_F3 = 0x72;
+constexpr int KEY_F5 = 0x74;
+
+const char* const UPDATE_LOG_START = "CSceneDuskhollow::Update - Start";
+const char* const UPDATE_LOG_MUSIC = "CSceneDuskhollow::Update - After InGame music update";
+const char* const UPDATE_LOG_CHILDREN = "CSceneDuskhollow::Update - After update all childs";
+const char* const UPDATE_LOG_TIMER = "CSceneDuskhollow::Update - After timer update";
+const char* const UPDATE_LOG_END = "CSceneDuskhollow::Update - End";
+
+IGameSounds* Sounds()
+{
+    return CGameServices::GetSounds();
+}
+
+// A callback that runs only while its owner lives.
+helpers::CCallbackAction* Guarded(const CBaseWidget& owner, std::function<void()> callback)
+{
+    auto* action = new helpers::CCallbackAction(std::move(callback));
+    action->SetGuard(owner.GetLifeToken());
+    return action;
+}
+
+// Takes a kept widget off the parent of a former scene and gives it its own colour again.
+void Unlink(CBaseWidget* widget)
+{
+    if (!widget)
+        return;
+    if (CBaseWidget* parent = widget->GetParent())
+        parent->RemoveChild(widget);
+    widget->SetColor(widget->GetOwnColor(), true);
+}
+} // namespace
 
 CSceneDuskhollow::CSceneDuskhollow() = default;
 
@@ -18,41 +123,36 @@ CSceneDuskhollow::~CSceneDuskhollow()
         g_GameScene = nullptr;
 }
 
-void CSceneDuskhollow::Init()
-{
-    g_GameScene = this;
-    // The level layouts name the decoration types.
-    CDecorFactory::Register();
-}
+// --- getters and setters of the level's parts ---
 
-CGameBonusManager* CSceneDuskhollow::GetBonusManager() const
-{
-    return m_BonusManager.Get();
-}
+CGameBonusManager* CSceneDuskhollow::GetBonusManager() const { return m_BonusManager.Get(); }
+void CSceneDuskhollow::SetBonusManager(CGameBonusManager* manager) { m_BonusManager.Reset(manager); }
+CGameBoosterManager* CSceneDuskhollow::GetBoosterManager() const { return m_BoosterManager.Get(); }
+void CSceneDuskhollow::SetBoosterManager(CGameBoosterManager* manager) { m_BoosterManager.Reset(manager); }
+CGameCraftManager* CSceneDuskhollow::GetCraftManager() const { return m_CraftManager.Get(); }
+void CSceneDuskhollow::SetCraftManager(CGameCraftManager* manager) { m_CraftManager.Reset(manager); }
+CInfoPanel* CSceneDuskhollow::GetInfoPanel() const { return m_InfoPanel.Get(); }
+void CSceneDuskhollow::SetInfoPanel(CInfoPanel* panel) { m_InfoPanel.Reset(panel); }
+CDialogWindow* CSceneDuskhollow::GetDialogWindow() const { return m_DialogWindow.Get(); }
+void CSceneDuskhollow::SetDialogWindow(CDialogWindow* window) { m_DialogWindow.Reset(window); }
+CCraftWindow* CSceneDuskhollow::GetCraftWindow() const { return m_CraftWindow.Get(); }
+void CSceneDuskhollow::SetCraftWindow(CCraftWindow* window) { m_CraftWindow.Reset(window); }
+CPauseWindow* CSceneDuskhollow::GetPauseWindow() const { return m_PauseWindow.Get(); }
+void CSceneDuskhollow::SetPauseWindow(CPauseWindow* window) { m_PauseWindow.Reset(window); }
+CWinWindow* CSceneDuskhollow::GetWinWindow() const { return m_WinWindow.Get(); }
+void CSceneDuskhollow::SetWinWindow(CWinWindow* window) { m_WinWindow.Reset(window); }
+CTutorialWindow* CSceneDuskhollow::GetTutorialWindow() const { return m_TutorialWindow.Get(); }
+void CSceneDuskhollow::SetTutorialWindow(CTutorialWindow* window) { m_TutorialWindow.Reset(window); }
+CGameTasks* CSceneDuskhollow::GetTasks() const { return m_Tasks.Get(); }
+void CSceneDuskhollow::SetTasks(CGameTasks* tasks) { m_Tasks.Reset(tasks); }
+CBaseWidget* CSceneDuskhollow::GetPauseButton() const { return m_PauseButton.Get(); }
+void CSceneDuskhollow::SetPauseButton(CBaseWidget* button) { m_PauseButton.Reset(button); }
+CLevelPreloader* CSceneDuskhollow::GetPreloader() const { return m_Preloader.Get(); }
 
-void CSceneDuskhollow::SetBonusManager(CGameBonusManager* manager)
+void CSceneDuskhollow::SetInventoryManager(CGameInventoryManager* manager)
 {
-    m_BonusManager.Reset(manager);
-}
-
-CGameBoosterManager* CSceneDuskhollow::GetBoosterManager() const
-{
-    return m_BoosterManager.Get();
-}
-
-void CSceneDuskhollow::SetBoosterManager(CGameBoosterManager* manager)
-{
-    m_BoosterManager.Reset(manager);
-}
-
-CInfoPanel* CSceneDuskhollow::GetInfoPanel() const
-{
-    return m_InfoPanel.Get();
-}
-
-void CSceneDuskhollow::SetInfoPanel(CInfoPanel* panel)
-{
-    m_InfoPanel.Reset(panel);
+    if (manager != m_InventoryManager.get())
+        m_InventoryManager.reset(manager);
 }
 
 void CSceneDuskhollow::SetPopUpManager(CPopUpManager* manager)
@@ -61,32 +161,939 @@ void CSceneDuskhollow::SetPopUpManager(CPopUpManager* manager)
         m_PopUpManager.reset(manager);
 }
 
-CBaseWidget* CSceneDuskhollow::FindContainer(CWidgetRef<CBaseWidget>& cache, int tag, bool recursive)
+// --- containers ---
+
+CBaseWidget* CSceneDuskhollow::FindContainer(WidgetRef& cache, int tag, bool recursive)
 {
     if (CBaseWidget* found = cache.Get())
         return found;
-    cache.Reset(GetChildByTag(tag, recursive));
+    cache.Reset(recursive ? FindLayoutPart(tag) : GetChildByTag(tag, false));
     return cache.Get();
 }
 
-CBaseWidget* CSceneDuskhollow::GetSceneContainer()
-{
-    return FindContainer(m_SceneContainer, TAG_SCENE_CONTAINER, false);
-}
-
-CBaseWidget* CSceneDuskhollow::GetArrowContainer()
-{
-    return FindContainer(m_ArrowContainer, TAG_ARROW_CONTAINER, false);
-}
-
-CBaseWidget* CSceneDuskhollow::GetProgressBarLayer()
-{
-    return FindContainer(m_ProgressBarLayer, TAG_PROGRESS_BAR_LAYER, true);
-}
+CBaseWidget* CSceneDuskhollow::GetSceneContainer() { return FindContainer(m_SceneContainer, TAG_SCENE_CONTAINER, false); }
+CBaseWidget* CSceneDuskhollow::GetArrowContainer() { return FindContainer(m_ArrowContainer, TAG_ARROW_CONTAINER, false); }
+CBaseWidget* CSceneDuskhollow::GetProgressBarLayer() { return FindContainer(m_ProgressBarLayer, TAG_PROGRESS_BAR_LAYER, true); }
+CBaseWidget* CSceneDuskhollow::GetWindowLayer() { return FindContainer(m_WindowLayer, TAG_WINDOW_LAYER, true); }
+CBaseWidget* CSceneDuskhollow::GetUpdateContainer() { return FindContainer(m_UpdateContainer, TAG_UPDATE_CONTAINER, true); }
+CBaseWidget* CSceneDuskhollow::GetBlockedUpdateContainer() { return FindContainer(m_BlockedContainer, TAG_BLOCKED_CONTAINER, true); }
+CBaseWidget* CSceneDuskhollow::GetCraftLayer() { return FindContainer(m_CraftLayer, TAG_CRAFT_LAYER, true); }
+CBaseWidget* CSceneDuskhollow::GetFullScreenLayer() { return FindContainer(m_FullScreenLayer, TAG_FULL_SCREEN_LAYER, true); }
+CBaseWidget* CSceneDuskhollow::GetStartOverlay() { return FindContainer(m_StartOverlay, TAG_START_OVERLAY, true); }
 
 void CSceneDuskhollow::ClearContainers()
 {
-    m_SceneContainer.Reset(nullptr);
-    m_ArrowContainer.Reset(nullptr);
-    m_ProgressBarLayer.Reset(nullptr);
+    for (WidgetRef* cache : {&m_WindowLayer, &m_FullScreenLayer, &m_UpdateContainer, &m_StartOverlay, &m_BlockedContainer,
+                             &m_SceneContainer, &m_CraftLayer, &m_ArrowContainer, &m_ProgressBarLayer})
+        cache->Reset(nullptr);
+}
+
+CBaseWidget* CSceneDuskhollow::ContainerOrScene(CBaseWidget* container, int tag, const char* what)
+{
+    if (container)
+        return container;
+    TVZ::PrintError("%s has no %s (tag %d): it is put on the scene itself", LAYOUT, what, tag);
+    return this;
+}
+
+bool CSceneDuskhollow::ReadLayoutConfig(TVZ::CConfig& config)
+{
+    TVZ::CResourceManager* cache = CGameServices::GetResources();
+    return cache && config.LoadFromResource(*cache, LAYOUT) && !config.IsEmpty();
+}
+
+// --- creation and the start of a level ---
+
+void CSceneDuskhollow::Init()
+{
+    // 1.
+    m_PauseWindow.Reset(nullptr);
+    m_Paused = true;
+    m_KeepGlobal = false;
+    g_GameScene = this;
+    // 2.
+    RemoveAllChildren();
+    if (TVZ::CResourceManager* cache = CGameServices::GetResources())
+        cache->UnloadUnused();
+    // 3. The level layouts name the decoration types.
+    CDecorFactory::Register();
+    // 4.
+    LoadFromFile(LAYOUT);
+    m_Clock.Reset(nullptr);
+    ClearContainers();
+    // 5. The cover fades out, then the scene listens to keys.
+    auto* fade = Create<helpers::CActionQueue>();
+    if (CBaseWidget* cover = FindLayoutPart(TAG_COVER))
+        fade->AddAction(new helpers::CHideAction(COVER_FADE, cover, helpers::EasingType_Linear, -1.0f));
+    fade->AddAction(Guarded(*this, [this] { AfterInitFade(); }));
+    AddChild(fade);
+    // 6.
+    CLevelPreloader* preloader = Create<CLevelPreloader>();
+    preloader->SetLayer(PRELOADER_LAYER);
+    AddChild(preloader);
+    m_Preloader.Reset(preloader);
+    // 7.
+    m_ActionManager = nullptr;
+    m_StartRequest = m_ExitRequest = false;
+    m_ClockRefresh = 0.0f;
+}
+
+void CSceneDuskhollow::AfterInitFade()
+{
+    SetListener([this](CBaseWidget* widget, ui::CBaseWidget_EventType type, ui::CBaseWidget_EventData data) {
+        return OnKeyEvent(widget, type, data);
+    });
+    m_Clock.Reset(FindLayoutPart<ui::CTextWidget>(TAG_CLOCK));
+    if (ui::CTextWidget* clock = m_Clock.Get())
+        clock->SetVisible(CGameServices::GetConfigBool("cheats", false));
+}
+
+void CSceneDuskhollow::StartLevel(int level, bool gv)
+{
+    m_Level = level;
+    m_GVMode = gv;
+    if (CLevelPreloader* preloader = m_Preloader.Get())
+        preloader->SetLevel(level, gv);
+    auto* queue = Create<helpers::CActionQueue>();
+    queue->AddAction(new helpers::CSleepAction(LAYOUT_DELAY));
+    queue->AddAction(Guarded(*this, [this] { LoadLayout(); }));
+    AddChild(queue);
+}
+
+void CSceneDuskhollow::LoadLayout()
+{
+    TVZ::CConfig layout;
+    if (!ReadLayoutConfig(layout))
+        TVZ::PrintError("The layout keys of %s cannot be read: the HUD keeps its places", LAYOUT);
+    layout.GetFloat("pause_button_offset_x_4x3", m_PauseOffset4x3);
+    layout.GetFloat("pause_button_offset_x_16x9", m_PauseOffset16x9);
+    layout.GetFloat("craft_button_offset_x_4x3", m_CraftOffset4x3);
+    layout.GetFloat("craft_button_offset_x_16x9", m_CraftOffset16x9);
+    layout.GetFloat("minimal_resolution_x", m_MinimalWideWidth);
+    std::string wide;
+    layout.GetString("wide_mode_layers_offs", wide);
+    if (!wide.empty())
+    {
+        // Every piece, an empty one as 0.
+        size_t start = 0;
+        while (true)
+        {
+            const size_t comma = wide.find(',', start);
+            const std::string piece = wide.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            m_WideModeLayers.push_back(piece.empty() ? 0 : TVZ::ParseIntText(piece.c_str()));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+    LoadLevel(m_Level);
+    if (CLevelPreloader* preloader = m_Preloader.Get())
+        preloader->SetBlocking(true);
+}
+
+void CSceneDuskhollow::LoadLevel(int level)
+{
+    // 1. The level's balance record (an empty one when the tables lack it).
+    CBalanceConfig& balance = CBalanceConfig::GetInstance();
+    const bool known = (m_GVMode ? balance.GetBonusLevels() : balance.GetLevels()).count(level) != 0;
+    const SLevelBalance record = balance.GetLevel(level, m_GVMode);
+    // (A record with fewer start resources was reported when the table was read; the missing ones are 0.)
+    if (!known)
+        TVZ::PrintError("Level %d has no balance record: it starts without resources and with a time of 0", level);
+    // 2.-4.
+    m_LevelTime = 0.0f;
+    m_ManualFinish = false;
+    m_Level = level;
+    m_Field.Clear();
+    m_Resources.Reset();
+    m_Inventory.Clear();
+    ClearContainers();
+    RemoveLevelParts();
+    // 5.
+    CBaseWidget* updates = ContainerOrScene(GetUpdateContainer(), TAG_UPDATE_CONTAINER, "update container");
+    m_Resources.InitHud();
+    // 6. The tasks, made before the scripts add theirs.
+    CGameTasks* tasks = Create<CGameTasks>();
+    m_Tasks.Reset(tasks);
+    updates->AddChild(tasks);
+    // 7.
+    CGameBonusManager& bonuses = CGameBonusManager::GetInstance();
+    m_BonusManager.Reset(&bonuses);
+    bonuses.Init();
+    bonuses.SetupLevel(record.bonus_type);
+    // 8.
+    CGameBoosterManager* boosters = Create<CGameBoosterManager>();
+    m_BoosterManager.Reset(boosters);
+    boosters->LoadLevel(level, m_GVMode);
+    updates->AddChild(boosters);
+    // 9.-10.
+    SetPopUpManager(new CPopUpManager());
+    SetInventoryManager(new CGameInventoryManager());
+    m_InventoryManager->Init();
+    // 11.-12.
+    m_LevelComplete = false;
+    m_WinScheduled = false;
+    m_StartPicture.Reset(FindLayoutPart(TAG_START_PICTURE));
+    m_StartItemsA.Reset(FindLayoutPart(TAG_START_ITEMS_A));
+    m_StartItemsB.Reset(FindLayoutPart(TAG_START_ITEMS_B));
+    // 13.
+    if (auto* number = FindLayoutPart<ui::CTextWidget>(TAG_LEVEL_NUMBER))
+        number->SetText(ReplaceInWString(number->GetSourceText(), L"%s", IntToWString(level), false));
+    // 14.-15.
+    m_IdleTime = m_MinuteTime = 0.0f;
+    if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
+    {
+        player->ResetTrophyProgress("trophy_17");
+        player->ResetTrophyProgress("trophy_18");
+    }
+    // 16.
+    CGameWindow::MoveUnder(&bonuses, updates);
+    // 17.-21. The kept windows and managers come over from the former scene.
+    BindWindows();
+    // 22. The field: the level's layout, points, objects, persons and scripts.
+    m_Field.LoadLevel(level, m_GVMode);
+    // 23.
+    CGameActionManager& orders = CGameActionManager::GetInstance();
+    m_ActionManager = &orders;
+    orders.Clear();
+    // 24.
+    m_TimeBar.Reset(FindLayoutPart<ui::CSliderWidget>(TAG_TIME_BAR));
+    if (ui::CSliderWidget* bar = m_TimeBar.Get())
+        bar->SetPercent(1.0f, false);
+    // 25.-27.
+    m_Resources.Init(record.GetStartResource(E_RESOURCE_FOOD), record.GetStartResource(E_RESOURCE_WOOD),
+                     record.GetStartResource(E_RESOURCE_STONE), record.GetStartResource(E_RESOURCE_IRON),
+                     record.GetStartResource(E_RESOURCE_GOLD));
+    m_Limits = GetStarLimits(record.time);
+    m_Field.RefreshReadyMarks(false);
+    // 28.
+    CInfoPanel* panel = Create<CInfoPanel>();
+    m_InfoPanel.Reset(panel);
+    ContainerOrScene(FindLayoutPart(TAG_INFO_LAYER), TAG_INFO_LAYER, "info panel layer")->AddChild(panel);
+    // 29.
+    CBaseWidget* windows = ContainerOrScene(GetWindowLayer(), TAG_WINDOW_LAYER, "window layer");
+    CGameWindow::MoveUnder(m_CraftManager.Get(), ContainerOrScene(GetCraftLayer(), TAG_CRAFT_LAYER, "craft layer"));
+    for (CBaseWidget* window : {static_cast<CBaseWidget*>(m_CraftWindow.Get()), static_cast<CBaseWidget*>(m_PauseWindow.Get()),
+                                static_cast<CBaseWidget*>(m_WinWindow.Get())})
+        CGameWindow::MoveUnder(window, windows);
+    // 30.-31.
+    BindButtons();
+    // 32.-34.
+    BindLevelAudio(level);
+    // 35.-36.
+    OnRenderChange(1);
+    if (CLevelPreloader* preloader = m_Preloader.Get())
+        preloader->ShowReady();
+}
+
+void CSceneDuskhollow::RemoveLevelParts()
+{
+    // Made per level: what a former level of this scene made goes (a reload, the level keys).
+    if (CGameTasks* tasks = m_Tasks.Get())
+    {
+        tasks->RemoveLines();
+        tasks->Destroy();
+    }
+    for (CBaseWidget* part : {static_cast<CBaseWidget*>(m_BoosterManager.Get()), static_cast<CBaseWidget*>(m_InfoPanel.Get()),
+                              static_cast<CBaseWidget*>(m_DialogWindow.Get())})
+    {
+        if (part && part->GetParent())
+            part->Destroy();
+    }
+}
+
+void CSceneDuskhollow::BindWindows()
+{
+    // 17. The craft window.
+    CCraftWindow* craft = CCraftWindow::GetKeptOrCreate();
+    m_CraftWindow.Reset(craft);
+    Unlink(craft);
+    craft->ResetPlaces();
+    // 18. The pause and win windows.
+    CPauseWindow* pause = CPauseWindow::GetKeptOrCreate();
+    m_PauseWindow.Reset(pause);
+    Unlink(pause);
+    CWinWindow* win = CWinWindow::GetKeptOrCreate();
+    m_WinWindow.Reset(win);
+    Unlink(win);
+    // 19. The tutorial window.
+    CTutorialWindow* tutorial = CTutorialWindow::GetKeptOrCreate();
+    m_TutorialWindow.Reset(tutorial);
+    Unlink(tutorial);
+    tutorial->Reset();
+    // 20. The craft manager.
+    CGameCraftManager& crafting = CGameCraftManager::GetInstance();
+    m_CraftManager.Reset(&crafting);
+    Unlink(&crafting);
+    crafting.RefreshPanel();
+    // 21. A dialog window for this level, which waits for the first click with its container.
+    CDialogWindow* dialog = Create<CDialogWindow>();
+    m_DialogWindow.Reset(dialog);
+    CBaseWidget* blocked = ContainerOrScene(GetBlockedUpdateContainer(), TAG_BLOCKED_CONTAINER, "blocked update container");
+    blocked->AddChild(dialog);
+    if (blocked != this)
+        blocked->SetUpdatable(false);
+}
+
+void CSceneDuskhollow::BindButtons()
+{
+    using ui::CButtonWidget;
+    const auto bind = [this](int tag, void (CSceneDuskhollow::*show)()) {
+        auto* button = FindLayoutPart<CButtonWidget>(tag);
+        if (!button)
+        {
+            TVZ::PrintError("%s has no button with tag %d", LAYOUT, tag);
+            return;
+        }
+        button->m_ClickHandler = [this, show, life = GetLifeToken()](CButtonWidget*, ui::CButtonWidget_EventType event) {
+            if (!life.expired() && event == ui::ButtonEvent_Clicked)
+                (this->*show)();
+        };
+    };
+    bind(TAG_CRAFT_BUTTON, &CSceneDuskhollow::ShowCraftWindow);
+    bind(TAG_PAUSE_BUTTON, &CSceneDuskhollow::ShowPauseWindow);
+    if (CBaseWidget* overlay = GetStartOverlay())
+    {
+        overlay->SetCatchTouch(true);
+        overlay->SetListener([this](CBaseWidget* widget, ui::CBaseWidget_EventType type, ui::CBaseWidget_EventData data) {
+            return OnStartScreenEvent(widget, type, data);
+        });
+    }
+    else if (m_Paused)
+    {
+        // Without the overlay nothing would ever start the level timer (a level built again
+        // after its first click has none, and runs on).
+        TVZ::PrintError("%s has no start overlay (tag %d): the level starts without the first click", LAYOUT,
+                        TAG_START_OVERLAY);
+        m_Paused = false;
+    }
+}
+
+void CSceneDuskhollow::BindLevelAudio(int level)
+{
+    const SLevelBalance& record = CBalanceConfig::GetInstance().GetLevel(level, m_GVMode);
+    IGameSounds* sounds = Sounds();
+    if (!sounds)
+        return;
+    // 32. The level's own sounds; a level may have none.
+    const std::string list = std::string(m_GVMode ? "xml/levels_gv/" : "xml/levels/") + std::to_string(level) + "/sounds.xml";
+    if (ui::CWidgetServices::FileExists(list))
+        sounds->LoadSounds(list);
+    // 33.
+    if (const CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
+        sounds->SetGroupVolume(player->m_SoundVolume / 100.0f, "sounds");
+    // 34.
+    StopAmbience();
+    m_Ambience = record.ambience;
+    m_SecondAmbience = record.ambience_2;
+    for (const std::string* name : {&m_Ambience, &m_SecondAmbience})
+    {
+        if (!name->empty())
+            sounds->Play(*name);
+    }
+}
+
+void CSceneDuskhollow::StopAmbience()
+{
+    IGameSounds* sounds = Sounds();
+    for (const std::string* name : {&m_Ambience, &m_SecondAmbience})
+    {
+        if (sounds && !name->empty())
+            sounds->Stop(*name);
+    }
+}
+
+// --- the start overlay, the buttons, focus and layout ---
+
+ReturnCodes CSceneDuskhollow::OnStartScreenEvent(CBaseWidget* widget, ui::CBaseWidget_EventType type,
+                                                 const ui::CBaseWidget_EventData&)
+{
+    if (widget && widget->IsDisabled())
+        return ui::RC_CONTINUE;
+    if (type == ui::BW_MOUSE_DOWN)
+        return ui::RC_CONSUMED;
+    if (type != ui::BW_MOUSE_UP)
+        return ui::RC_CONTINUE;
+    if (!m_Paused)
+        return ui::RC_CONSUMED;
+    // 1.-2.
+    m_Paused = false;
+    auto* queueA = Create<helpers::CActionQueue>();
+    auto* queueB = Create<helpers::CActionQueue>();
+    if (CBaseWidget* picture = m_StartPicture.Get())
+        queueA->AddAction(new helpers::CHideAction(0.3f, picture, helpers::EasingType_SineOut, 0.0f));
+    // 3. The items of the two groups go in pairs.
+    CBaseWidget* groupA = m_StartItemsA.Get();
+    CBaseWidget* groupB = m_StartItemsB.Get();
+    if (groupA && groupB)
+    {
+        const std::vector<CBaseWidget*>& itemsA = groupA->GetChildren();
+        const std::vector<CBaseWidget*>& itemsB = groupB->GetChildren();
+        const TVZ::Vector grow(0.2f, 0.2f, 0.0f);
+        for (size_t i = 0; i < itemsA.size() && i < itemsB.size(); ++i)
+        {
+            CBaseWidget* a = itemsA[i];
+            CBaseWidget* b = itemsB[i];
+            if (!a->IsVisible())
+                continue;
+            queueB->AddAction(new helpers::CScaleByAction(0.015f, b, grow, helpers::EasingType_SineOut, 0.0f));
+            queueB->AddAction(new helpers::CScaleByAction(0.015f, a, grow, helpers::EasingType_SineOut, -1.0f));
+            queueB->AddAction(new helpers::CScaleToAction(0.015f, b, TVZ::Vector(), helpers::EasingType_SineIn, 0.0f));
+            queueB->AddAction(new helpers::CScaleToAction(0.015f, a, TVZ::Vector(), helpers::EasingType_SineIn, 0.0f));
+            queueA->AddAction(new helpers::CHideAction(0.05f, a, helpers::EasingType_SineOut, 0.0f));
+            queueA->AddAction(new helpers::CHideAction(0.05f, b, helpers::EasingType_SineOut, 0.025f));
+        }
+    }
+    // 4.
+    AddChild(queueA);
+    AddChild(queueB);
+    if (widget)
+        widget->Destroy();
+    if (CBaseWidget* blocked = GetBlockedUpdateContainer())
+        blocked->SetUpdatable(true);
+    return ui::RC_CONSUMED;
+}
+
+void CSceneDuskhollow::OnStockChanged()
+{
+    m_Field.RefreshReadyMarks(true);
+    CGameCraftManager::GetInstance().RefreshAll();
+}
+
+void CSceneDuskhollow::ShowWindow(CBaseWidget* widget)
+{
+    auto* window = dynamic_cast<ui::CWindowWidget*>(widget);
+    if (!window)
+        return;
+    if (!window->GetParent())
+        CGameWindow::MoveUnder(window, ContainerOrScene(GetWindowLayer(), TAG_WINDOW_LAYER, "window layer"));
+    window->Show();
+    window->BringToFront();
+}
+
+void CSceneDuskhollow::ShowCraftWindow()
+{
+    ShowWindow(m_CraftWindow.Get());
+}
+
+void CSceneDuskhollow::ShowPauseWindow()
+{
+    if (CInfoPanel* panel = m_InfoPanel.Get())
+        panel->Hide();
+    ShowWindow(m_PauseWindow.Get());
+}
+
+void CSceneDuskhollow::AttachTutorialWindow()
+{
+    CTutorialWindow* tutorial = m_TutorialWindow.Get();
+    CBaseWidget* windows = GetWindowLayer();
+    if (tutorial && windows)
+        CGameWindow::MoveUnder(tutorial, windows);
+}
+
+void CSceneDuskhollow::OnFocusChange(int changeType)
+{
+    CBaseWidget::OnFocusChange(changeType);
+    if (changeType != 1)
+        return;
+    CPauseWindow* pause = m_PauseWindow.Get();
+    CWinWindow* win = m_WinWindow.Get();
+    if (pause && !pause->IsShown() && win && !win->IsShown())
+        ShowPauseWindow();
+}
+
+ReturnCodes CSceneDuskhollow::OnMouseDown(const TVZ::Vector& position, int button)
+{
+    m_IdleTime = 0.0f;
+    return CBaseWidget::OnMouseDown(position, button);
+}
+
+void CSceneDuskhollow::OnRenderChange(int changeType)
+{
+    CBaseWidget::OnRenderChange(changeType);
+    if (m_Level == NO_LEVEL)
+        return;
+    // 1.-2.
+    const TVZ::Vector screen = ui::GetWidgetScreenSize();
+    SetSize(screen);
+    if (CGameCraftManager* crafting = m_CraftManager.Get())
+        crafting->SetSize(screen);
+    if (CBaseWidget* full = GetFullScreenLayer())
+    {
+        const float scaleX = full->GetScale().x;
+        if (scaleX != 0.0f)
+            full->SetSize(TVZ::Vector(screen.x / scaleX, screen.y / scaleX, 0.0f));
+    }
+    // 3.-5.
+    CBaseWidget* pause = FindLayoutPart<ui::CButtonWidget>(TAG_PAUSE_BUTTON);
+    m_PauseButton.Reset(pause);
+    CBaseWidget* craft = FindLayoutPart<ui::CButtonWidget>(TAG_CRAFT_BUTTON);
+    const bool wide = screen.x > m_MinimalWideWidth;
+    const auto place = [](CBaseWidget* button, int hotSpot, float offset) {
+        if (!button)
+            return;
+        button->SetAnchor(hotSpot);
+        button->SetHotSpot(hotSpot);
+        button->SetPositionX(offset);
+        button->UpdatePlacement();
+    };
+    place(pause, wide ? HS_UL : HS_MU, wide ? m_PauseOffset16x9 : m_PauseOffset4x3);
+    place(craft, wide ? HS_UR : HS_MU, wide ? m_CraftOffset16x9 : m_CraftOffset4x3);
+    for (int tag : m_WideModeLayers)
+    {
+        if (CBaseWidget* layer = FindLayoutPart(tag))
+            layer->SetVisible(wide);
+    }
+}
+
+void CSceneDuskhollow::OnReload()
+{
+    if (TVZ::CResourceManager* cache = CGameServices::GetResources())
+        cache->UnloadUnused();
+    CObjectsConfig::GetInstance().Load();
+    CBalanceConfig::GetInstance().Load();
+    StartLevel(m_Level, m_GVMode);
+    if (CTutorialWindow* tutorial = CTutorialWindow::GetKeptOrCreate())
+        tutorial->Init();
+    OnRenderChange(1);
+}
+
+// --- the frame ---
+
+ReturnCodes CSceneDuskhollow::Update(float dt)
+{
+    // 1.-2.
+    CGameServices::WriteLog(UPDATE_LOG_START);
+    CMusicPlaylist::GetInstance().KeepPlaying();
+    CGameServices::WriteLog(UPDATE_LOG_MUSIC);
+    // 3.-4. A start request ends the frame here; after an exit request the frame goes on.
+    if (m_StartRequest)
+    {
+        ServeStartRequest();
+        return ui::RC_CONTINUE;
+    }
+    if (m_ExitRequest)
+        ServeExitRequest();
+    // 5.
+    if (m_Level == NO_LEVEL)
+        StartLevel(DEFAULT_LEVEL, false);
+    // 6. The preloader and shown modal windows stop the walk: the level below them waits.
+    const ReturnCodes children = CBaseWidget::Update(dt);
+    CGameServices::WriteLog(UPDATE_LOG_CHILDREN);
+    if (static_cast<int>(children) > 1)
+        return children;
+    // 7.
+    const CTutorialWindow* tutorial = m_TutorialWindow.Get();
+    if (!m_Paused && tutorial && !tutorial->IsShown())
+        UpdateTimers(dt);
+    CGameServices::WriteLog(UPDATE_LOG_TIMER);
+    // 9.
+    if (m_ActionManager)
+        m_ActionManager->Update(dt);
+    CGameServices::WriteLog(UPDATE_LOG_END);
+    return ui::RC_CONTINUE;
+}
+
+void CSceneDuskhollow::ServeStartRequest()
+{
+    // 1.
+    if (IGameSounds* sounds = Sounds())
+        sounds->StopGroup("sounds");
+    // 2. The survey before the requested level.
+    if (CGameServices::GetConfigBool("survey", false) && m_Level >= CGameServices::GetConfigInt("survey_level", 999))
+    {
+        m_StartRequest = false;
+        ShowSurveyWindow();
+        return;
+    }
+    // 3.-4. The credits after the last level of a chapter.
+    if (m_Level > LAST_MAIN_LEVEL || (m_GVMode && m_Level > LAST_BONUS_LEVEL))
+    {
+        m_StartRequest = false;
+        ShowCredits(!m_GVMode);
+        return;
+    }
+    // A level that does not exist (after the last level made so far) leads back to the start.
+    const std::string levelFile = CLevelLoader::GetFolder(m_Level, m_GVMode) + "path.xml";
+    if (!ui::CWidgetServices::FileExists(levelFile))
+    {
+        TVZ::PrintError("There is no level %d (no %s): back to the start scene", m_Level, levelFile.c_str());
+        m_StartRequest = false;
+        m_ExitRequest = true;
+        return;
+    }
+    // 5. A new scene plays the level; this one keeps the pointer away from its own end.
+    StopAmbience();
+    CSceneDuskhollow* next = Create<CSceneDuskhollow>();
+    next->StartLevel(m_Level, m_GVMode);
+    g_GameScene = next;
+    m_KeepGlobal = true;
+    managers::CScenesManager::GetInstance().SetScene(next);
+}
+
+void CSceneDuskhollow::ShowCredits(bool announceBonusChapter)
+{
+    CCreditsWindow* credits = CCreditsWindow::GetKeptOrCreate();
+    if (announceBonusChapter)
+        credits->SetUnlockNoticePending(CGameServices::GetConfigBool("gv", false));
+    CGameWindow::MoveUnder(credits, this);
+    credits->SetOnClosed([this, life = GetLifeToken()] {
+        if (!life.expired())
+            m_ExitRequest = true;
+    });
+    credits->Show();
+    credits->BringToFront();
+}
+
+std::string CSceneDuskhollow::GetReplayFileName(int level, const std::tm& localTime)
+{
+    char stamp[64] = {};
+    std::strftime(stamp, sizeof(stamp), "%Y-%m-%d %H_%M_%S", &localTime);
+    return "replay_level_" + std::to_string(level) + "_" + stamp + ".xml";
+}
+
+void CSceneDuskhollow::ServeExitRequest()
+{
+    // 1. The recorded input (written only while recording is on).
+    if (CGameServices::GetConfigBool("cheats", false))
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        helpers::CReplayHelper::GetInstance().Save(GetReplayFileName(m_Field.GetLevel(), local));
+    }
+    // 2.
+    StopAmbience();
+    if (IGameSounds* sounds = Sounds())
+        sounds->StopGroup("sounds");
+    // 3. Back to the start scene until the map of levels exists.
+    m_ExitRequest = false;
+    managers::CScenesManager::GetInstance().ChangeScene(CGameServices::GetConfigString("start_scene", ""));
+}
+
+void CSceneDuskhollow::UpdateTimers(float dt)
+{
+    // 1. An idle stretch of 15 s counts once.
+    if (m_IdleTime < IDLE_LIMIT)
+    {
+        m_IdleTime += dt;
+        if (m_IdleTime >= IDLE_LIMIT)
+        {
+            m_IdleTime = IDLE_LIMIT;
+            if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
+                player->ProgressTrophy("trophy_16", 1);
+        }
+    }
+    // 2.
+    m_MinuteTime += dt;
+    if (m_MinuteTime >= MINUTE)
+    {
+        m_MinuteTime = 0.0f;
+        if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
+            player->ResetTrophyProgress("trophy_17");
+    }
+    // 3.-4.
+    if (CPopUpManager* popUps = m_PopUpManager.get())
+        popUps->Update(dt);
+    UpdateLevelTimer(dt);
+}
+
+void CSceneDuskhollow::UpdateLevelTimer(float dt)
+{
+    const CGameBonusManager* bonuses = m_BonusManager.Get();
+    const bool timerStopped = bonuses && bonuses->IsWorking(CGameBonusManager::KIND_TIMER);
+    const CRunnerPlayer* player = CRunnerPlayer::GetCurrent();
+    const bool relaxed = player && player->GetMode() == GAME_MODE_RELAXED;
+    if (!timerStopped && !m_LevelComplete && !relaxed)
+        m_LevelTime += dt;
+    if (ui::CSliderWidget* bar = m_TimeBar.Get())
+        bar->SetPercent(GetTimeBarValue(m_LevelTime, m_Limits.t3), false);
+    if (ui::CTextWidget* clock = m_Clock.Get())
+    {
+        m_ClockRefresh += dt;
+        if (m_ClockRefresh > 1.0f)
+        {
+            clock->SetText(FormatClock(m_LevelTime));
+            m_ClockRefresh = 0.0f;
+        }
+    }
+}
+
+// --- timer and stars ---
+
+CSceneDuskhollow::SStarLimits CSceneDuskhollow::GetStarLimits(float balanceTime)
+{
+    SStarLimits limits;
+    limits.t1 = balanceTime;
+    limits.t3 = balanceTime / 70.0f * 100.0f;
+    limits.t2 = limits.t1 + (limits.t3 - limits.t1) * 0.5f;
+    return limits;
+}
+
+int CSceneDuskhollow::GetStars(float levelTime, const SStarLimits& limits)
+{
+    if (levelTime <= limits.t1)
+        return 3;
+    if (levelTime <= limits.t2)
+        return 2;
+    if (levelTime <= limits.t3)
+        return 1;
+    return 0;
+}
+
+float CSceneDuskhollow::GetTimeBarValue(float levelTime, float t3)
+{
+    // A level without a time has nothing to drain.
+    if (!(t3 > 0.0f))
+        return 0.0f;
+    return 1.0f - std::min(levelTime / t3, 1.0f);
+}
+
+std::wstring CSceneDuskhollow::FormatClock(float levelTime)
+{
+    const int minutes = static_cast<int>(levelTime / 60.0f);
+    const int seconds = static_cast<int>(levelTime - 60.0f * static_cast<float>(minutes));
+    wchar_t text[32] = {};
+    std::swprintf(text, 32, L"%02d:%02d", minutes, seconds);
+    return text;
+}
+
+// --- the end of a level ---
+
+void CSceneDuskhollow::StoreStars(int stars)
+{
+    CRunnerPlayer* player = CRunnerPlayer::GetCurrent();
+    if (!player)
+        return;
+    if (m_GVMode)
+        player->SetLevelStarsGV(m_Level, stars);
+    else
+        player->SetLevelStars(m_Level, stars);
+}
+
+void CSceneDuskhollow::CompleteLevel()
+{
+    // Once: a task added and done after the win would send the persons off and store again.
+    if (m_LevelComplete)
+        return;
+    auto* queue = Create<helpers::CActionQueue>();
+    queue->AddAction(new helpers::CSleepAction(FINISH_DELAY));
+    queue->AddAction(Guarded(*this, [this] { m_Field.SendPersonsToFinish(); }));
+    AddChild(queue);
+    m_LevelComplete = true;
+    StoreStars(GetStarCount());
+}
+
+void CSceneDuskhollow::RunHook(const char* key)
+{
+    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    if (lua.IsStarted())
+        lua.CallHook(static_cast<CBaseWidget*>(this), key);
+}
+
+void CSceneDuskhollow::FinishLevel(bool force)
+{
+    if (m_ManualFinish && !force)
+    {
+        const std::string script = m_Field.GetFinishScript();
+        TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+        if (!script.empty() && lua.IsStarted())
+            lua.RunWithThis(nullptr, script);
+        return;
+    }
+    // The win window comes once, however often the level is finished.
+    if (m_WinScheduled)
+        return;
+    m_WinScheduled = true;
+    if (m_ManualFinish)
+    {
+        ShowWinWindow();
+        RunHook("before_win");
+        return;
+    }
+    auto* queue = Create<helpers::CActionQueue>();
+    queue->AddAction(new helpers::CSleepAction(WIN_DELAY));
+    queue->AddAction(Guarded(*this, [this] { ShowWinWindow(); }));
+    AddChild(queue);
+    RunHook("before_win");
+}
+
+void CSceneDuskhollow::ShowWinWindow()
+{
+    if (CInfoPanel* panel = m_InfoPanel.Get())
+        panel->Hide();
+    CWinWindow* win = m_WinWindow.Get();
+    if (!win)
+        return;
+    ShowWindow(win);
+    win->ShowStars(GetStarCount());
+}
+
+void CSceneDuskhollow::FadeOutTo(bool* request)
+{
+    auto* queue = Create<helpers::CActionQueue>();
+    if (CBaseWidget* cover = FindLayoutPart(TAG_COVER))
+        queue->AddAction(new helpers::CShowAction(COVER_FADE, cover, helpers::EasingType_Linear, -1.0f));
+    queue->AddAction(new helpers::CSleepAction(REQUEST_DELAY));
+    queue->AddAction(Guarded(*this, [request] { *request = true; }));
+    AddChild(queue);
+}
+
+void CSceneDuskhollow::RestartLevel()
+{
+    FadeOutTo(&m_StartRequest);
+}
+
+void CSceneDuskhollow::NextLevel()
+{
+    ++m_Level;
+    RunHook("before_next_level");
+    FadeOutTo(&m_StartRequest);
+}
+
+void CSceneDuskhollow::ExitToMap()
+{
+    FadeOutTo(&m_ExitRequest);
+}
+
+void CSceneDuskhollow::ShowSurveyWindow()
+{
+    CBaseWidget* survey = Create<CBaseWidget>();
+    survey->LoadFromFile(SURVEY_LAYOUT);
+    survey->SetCatchTouch(true);
+    survey->SetBaseEventListener();
+    if (auto* quit = dynamic_cast<ui::CButtonWidget*>(survey->GetChildByTag(100, true)))
+    {
+        quit->m_ClickHandler = [](ui::CButtonWidget*, ui::CButtonWidget_EventType event) {
+            if (event == ui::ButtonEvent_Clicked)
+                CGameServices::Quit();
+        };
+    }
+    else
+    {
+        TVZ::PrintError("%s has no quit button (tag 100)", SURVEY_LAYOUT);
+    }
+    AddChild(survey);
+    survey->BringToFront();
+}
+
+// --- keys ---
+
+ReturnCodes CSceneDuskhollow::OnKeyEvent(CBaseWidget*, ui::CBaseWidget_EventType type, const ui::CBaseWidget_EventData& data)
+{
+    if (type != ui::BW_KEY_UP)
+        return ui::RC_CONTINUE;
+    if (CGameServices::GetConfigBool("cheats", false) && HandleDebugKey(data.key))
+        return ui::RC_CONTINUE;
+    if (data.key == KEY_ESCAPE)
+    {
+        CPauseWindow* pause = m_PauseWindow.Get();
+        if (pause && !pause->IsShown())
+            ShowPauseWindow();
+    }
+    return ui::RC_CONTINUE;
+}
+
+bool CSceneDuskhollow::HandleDebugKey(int key)
+{
+    CGameInventoryManager* bar = m_InventoryManager.get();
+    switch (key)
+    {
+    case KEY_F3:
+        OpenEditor();
+        return true;
+    case KEY_F5:
+        RunScriptConsole();
+        return true;
+    case KEY_PAGE_UP:
+        ChangeLevelBy(-1);
+        return true;
+    case KEY_PAGE_DOWN:
+        ChangeLevelBy(1);
+        return true;
+    case KEY_M:
+        for (int i = 0; i < CGameResources::COUNT; ++i)
+            m_Resources.Add(i, 500);
+        return true;
+    case KEY_Y:
+    case KEY_I:
+        if (bar)
+            bar->AddItem(key == KEY_Y ? "food" : "stone", 1);
+        return true;
+    case KEY_H:
+    case KEY_J:
+    case KEY_K:
+        if (bar)
+            bar->TakeItem(key == KEY_H ? "food" : key == KEY_J ? "wood" : "stone", 1);
+        return true;
+    case KEY_B:
+        ToggleHud();
+        return true;
+    case KEY_U:
+        FinishLevel(true);
+        StoreStars(3);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CSceneDuskhollow::OpenEditor()
+{
+    g_GameScene = nullptr;
+    CSceneEditor* editor = Create<CSceneEditor>();
+    managers::CScenesManager::GetInstance().SetScene(editor);
+    editor->LoadLevel(m_Level, m_GVMode);
+}
+
+void CSceneDuskhollow::RunScriptConsole()
+{
+    std::string text;
+    if (!COutsideEditor::EditNewSnippet("debug_script.lua", text))
+        return;
+    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    if (lua.IsStarted())
+        lua.RunWithThis(this, text);
+}
+
+void CSceneDuskhollow::ChangeLevelBy(int step)
+{
+    const int level = m_Level + step;
+    Init();
+    StartLevel(level, m_GVMode);
+}
+
+void CSceneDuskhollow::ToggleHud()
+{
+    for (int tag : {static_cast<int>(TAG_HUD_TOGGLE), static_cast<int>(TAG_TASKS_PANEL), static_cast<int>(TAG_BONUS_PANEL),
+                    static_cast<int>(TAG_FULL_SCREEN_LAYER), static_cast<int>(TAG_PAUSE_BUTTON), static_cast<int>(TAG_TIME_BAR)})
+    {
+        if (CBaseWidget* widget = FindLayoutPart(tag))
+            widget->SetVisible(!widget->IsVisible());
+    }
+    for (const char* name : {"t1", "t2", "t3"})
+    {
+        if (CBaseWidget* widget = GetChildByName(name, false))
+            widget->SetVisible(!widget->IsVisible());
+    }
+    for (int tag : {110, 111, 112})
+    {
+        if (CBaseWidget* widget = FindLayoutPart(tag))
+            widget->SetVisible(false);
+    }
+}
+
+ReturnCodes CSceneDuskhollow::DrawDebug()
+{
+    if (!GetDebug())
+        return ui::RC_CONTINUE;
+    CZarvokh* hero = m_Field.GetZarvokh();
+    const TVZ::CInputState* input = CGameServices::GetInput();
+    if (!hero || !input)
+        return ui::RC_CONTINUE;
+    hero->SetPosition(input->m_MousePosition);
+    hero->SetLayer(static_cast<int>(input->m_MousePosition.y));
+    if (CBaseWidget* parent = hero->GetParent())
+        parent->SortChildrenByLayer(hero);
+    return ui::RC_CONTINUE;
 }

@@ -2,37 +2,109 @@
 
 #include "level/Field.h"
 #include "level/WidgetRef.h"
+#include "play/FindTagged.h"
 #include "play/GameResources.h"
 #include "play/Inventory.h"
 #include "ui/BaseWidget.h"
 
+#include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
 
+namespace TVZ
+{
+class CConfig;
+}
+namespace TVZ::tarvel::ui
+{
+class CSliderWidget;
+class CTextWidget;
+} // namespace TVZ::tarvel::ui
 class CGameActionManager;
 class CGameBonusManager;
 class CGameBoosterManager;
+class CGameCraftManager;
+class CGameInventoryManager;
+class CGameTasks;
 class CInfoPanel;
 class CPopUpManager;
+class CDialogWindow;
+class CCraftWindow;
+class CPauseWindow;
+class CWinWindow;
+class CTutorialWindow;
+class CLevelPreloader;
 
-// The in-game scene: it plays one level and is the hub through which path objects, persons,
-// windows and scripts reach the level field, the counters and the level's managers.
+// The in-game scene (the scene "game"): it plays one level, from its preloader through the first
+// click to the win, and is the hub through which path objects, persons, windows and scripts reach
+// the level field, the counters, the tasks and the level's managers. A restart or the next level
+// is played by a new scene that takes over the current-scene pointer.
 class CSceneDuskhollow : public TVZ::tarvel::ui::CBaseWidget
 {
 public:
+    static constexpr const char* LAYOUT = "xml/screens/Duskhollow/Duskhollow.xml";
+    static constexpr const char* SURVEY_LAYOUT = "xml/screens/game/survey.xml";
+    // The level a scene made without one plays.
+    static constexpr int DEFAULT_LEVEL = 15;
+    // The last level of each chapter; the level after it shows the credits.
+    static constexpr int LAST_MAIN_LEVEL = 45;
+    static constexpr int LAST_BONUS_LEVEL = 15;
+    static constexpr int PRELOADER_LAYER = 100000;
+
     // The scene's children that others look up by tag.
     enum ETag
     {
+        TAG_CRAFT_BUTTON = 100,
+        TAG_PAUSE_BUTTON = 101,
+        TAG_COVER = 200,
         TAG_SCENE_CONTAINER = 300,
         TAG_ARROW_CONTAINER = 301,
-        TAG_PROGRESS_BAR_LAYER = 304
+        TAG_INFO_LAYER = 302,
+        TAG_TASKS_PANEL = 303,
+        TAG_PROGRESS_BAR_LAYER = 304,
+        TAG_WINDOW_LAYER = 305,
+        TAG_BONUS_PANEL = 306,
+        TAG_UPDATE_CONTAINER = 307,
+        TAG_START_OVERLAY = 308,
+        TAG_BLOCKED_CONTAINER = 309,
+        TAG_CRAFT_LAYER = 310,
+        TAG_LEVEL_NUMBER = 311,
+        TAG_TIME_BAR = 312,
+        TAG_START_PICTURE = 313,
+        TAG_START_ITEMS_B = 314,
+        TAG_START_ITEMS_A = 315,
+        TAG_FULL_SCREEN_LAYER = 316,
+        TAG_HUD_TOGGLE = 999,
+        TAG_CLOCK = 4000
+    };
+
+    // The three time limits of the stars, in seconds.
+    struct SStarLimits
+    {
+        float t1 = 0.0f;
+        float t2 = 0.0f;
+        float t3 = 0.0f;
     };
 
     CSceneDuskhollow();
     // Leaves the current-scene pointer unless this scene handed over to a successor.
     ~CSceneDuskhollow() override;
 
-    // Becomes the current game scene.
+    // Becomes the current game scene: the layout, the cover's fade, the preloader.
     void Init() override;
+    // The debug reload: the data tables again, then the same level.
+    void OnReload() override;
+    // The HUD by the screen's width.
+    void OnRenderChange(int changeType) override;
+    // Losing the focus pauses the level.
+    void OnFocusChange(int changeType) override;
+    // A press ends the idle stretch.
+    TVZ::tarvel::ui::ReturnCodes OnMouseDown(const TVZ::Vector& position, int button) override;
+    // The frame: requests, the children, the timers, the order queue.
+    TVZ::tarvel::ui::ReturnCodes Update(float dt) override;
+    // In debug mode the hero follows the pointer.
+    TVZ::tarvel::ui::ReturnCodes DrawDebug() override;
 
     virtual int GetLevel() const { return m_Level; }
     virtual void SetLevel(int level) { m_Level = level; }
@@ -42,15 +114,38 @@ public:
     virtual void SetBonusManager(CGameBonusManager* manager);
     virtual CGameBoosterManager* GetBoosterManager() const;
     virtual void SetBoosterManager(CGameBoosterManager* manager);
+    virtual CGameCraftManager* GetCraftManager() const;
+    virtual void SetCraftManager(CGameCraftManager* manager);
+    virtual CGameInventoryManager* GetInventoryManager() const { return m_InventoryManager.get(); }
+    // The scene owns the inventory bar it is given.
+    virtual void SetInventoryManager(CGameInventoryManager* manager);
     virtual CPopUpManager* GetPopUpManager() const { return m_PopUpManager.get(); }
     // The scene owns the pop-up manager it is given.
     virtual void SetPopUpManager(CPopUpManager* manager);
     virtual CInfoPanel* GetInfoPanel() const;
     virtual void SetInfoPanel(CInfoPanel* panel);
+    virtual CDialogWindow* GetDialogWindow() const;
+    virtual void SetDialogWindow(CDialogWindow* window);
+    virtual CCraftWindow* GetCraftWindow() const;
+    virtual void SetCraftWindow(CCraftWindow* window);
+    virtual CPauseWindow* GetPauseWindow() const;
+    virtual void SetPauseWindow(CPauseWindow* window);
+    virtual CWinWindow* GetWinWindow() const;
+    virtual void SetWinWindow(CWinWindow* window);
+    virtual CTutorialWindow* GetTutorialWindow() const;
+    virtual void SetTutorialWindow(CTutorialWindow* window);
+    virtual CGameTasks* GetTasks() const;
+    virtual void SetTasks(CGameTasks* tasks);
     virtual bool GetManualFinish() const { return m_ManualFinish; }
     virtual void SetManualFinish(bool manual) { m_ManualFinish = manual; }
     virtual bool IsLevelComplete() const { return m_LevelComplete; }
     virtual void SetLevelComplete(bool complete) { m_LevelComplete = complete; }
+    virtual TVZ::tarvel::ui::CBaseWidget* GetPauseButton() const;
+    virtual void SetPauseButton(TVZ::tarvel::ui::CBaseWidget* button);
+    virtual float GetLevelTime() const { return m_LevelTime; }
+    virtual void SetLevelTime(float seconds) { m_LevelTime = seconds; }
+    virtual bool IsPaused() const { return m_Paused; }
+    virtual void SetPaused(bool paused) { m_Paused = paused; }
     // True while a level of the bonus chapter ("xml/levels_gv/") is played.
     virtual bool IsGVMode() const { return m_GVMode; }
     virtual void SetGVMode(bool gv) { m_GVMode = gv; }
@@ -59,6 +154,95 @@ public:
     const CField& GetField() const { return m_Field; }
     CGameResources& GetResources() { return m_Resources; }
     CInventory& GetInventory() { return m_Inventory; }
+    CLevelPreloader* GetPreloader() const;
+
+    // --- the level ---
+
+    // Builds a level: 0.2 s later the layout keys are read and the level is loaded.
+    void StartLevel(int level, bool gv);
+    // The layout keys, then LoadLevel; the preloader then blocks until the player starts.
+    void LoadLayout();
+    // Builds the level: counters, tasks, managers, windows, the field with its scripts, the HUD.
+    void LoadLevel(int level);
+    // The start overlay's listener: the first click starts the level timer.
+    TVZ::tarvel::ui::ReturnCodes OnStartScreenEvent(TVZ::tarvel::ui::CBaseWidget* widget,
+                                                    TVZ::tarvel::ui::CBaseWidget_EventType type,
+                                                    const TVZ::tarvel::ui::CBaseWidget_EventData& data);
+    void ShowCraftWindow();
+    void ShowPauseWindow();
+    // Moves the tutorial window into the window layer when it is elsewhere.
+    void AttachTutorialWindow();
+
+    // The resources or items changed: the field's ready marks and the recipes are looked at again.
+    void OnStockChanged();
+
+    // --- the end of a level ---
+
+    // The last task is done: the timer stops, the stars go into the profile, and 0.1 s later
+    // the persons head for the finish. Only the first call acts.
+    void CompleteLevel();
+    // The hero reached the finish (force false) or a script or debug key finishes (force true).
+    void FinishLevel(bool force);
+    // The win window with its stars.
+    void ShowWinWindow();
+    // A fade, then a new scene plays the same level, the next one, or the map is shown.
+    void RestartLevel();
+    void NextLevel();
+    void ExitToMap();
+    // The survey: everything below waits; its button quits the program.
+    void ShowSurveyWindow();
+    // The scene's own key listener (key-up only): Escape pauses; with "cheats" the debug keys.
+    TVZ::tarvel::ui::ReturnCodes OnKeyEvent(TVZ::tarvel::ui::CBaseWidget* widget, TVZ::tarvel::ui::CBaseWidget_EventType type,
+                                            const TVZ::tarvel::ui::CBaseWidget_EventData& data);
+
+    // --- timer and stars ---
+
+    // The stars of the elapsed level time.
+    int GetStarCount() const { return GetStars(m_LevelTime, m_Limits); }
+    const SStarLimits& GetStarLimits() const { return m_Limits; }
+    // The limits of a balance time T: t1 = T, t3 = T / 70 * 100, t2 half-way between.
+    static SStarLimits GetStarLimits(float balanceTime);
+    // 3, 2, 1 or 0 stars for a level time.
+    static int GetStars(float levelTime, const SStarLimits& limits);
+    // The time bar's fill: 1 - min(time / t3, 1); empty when t3 is not above 0.
+    static float GetTimeBarValue(float levelTime, float t3);
+    // "MM:SS" of a level time.
+    static std::wstring FormatClock(float levelTime);
+    // The file the recorded input of a level is saved to, at a local time.
+    static std::string GetReplayFileName(int level, const std::tm& localTime);
+
+    // --- requests and layout ---
+
+    bool HasStartRequest() const { return m_StartRequest; }
+    bool HasExitRequest() const { return m_ExitRequest; }
+    float GetIdleTime() const { return m_IdleTime; }
+    float GetMinuteTime() const { return m_MinuteTime; }
+    const std::vector<int>& GetWideModeLayers() const { return m_WideModeLayers; }
+    const std::string& GetAmbience() const { return m_Ambience; }
+    const std::string& GetSecondAmbience() const { return m_SecondAmbience; }
+    // A part of the scene's own layout by tag and type, depth first, outside the level's scene
+    // container (whose objects and persons carry tags of their own); null when absent.
+    template <class T = TVZ::tarvel::ui::CBaseWidget>
+    T* FindLayoutPart(int tag) const
+    {
+        const auto search = [this, tag](const auto& widgets) -> T* {
+            for (TVZ::tarvel::ui::CBaseWidget* child : widgets)
+            {
+                if (child->GetTag() == TAG_SCENE_CONTAINER && child->GetParent() == this)
+                    continue;
+                if (T* typed = child->GetTag() == tag ? dynamic_cast<T*>(child) : nullptr)
+                    return typed;
+                if (T* below = FindTagged<T>(*child, tag))
+                    return below;
+            }
+            return nullptr;
+        };
+        if (T* found = search(GetChildren()))
+            return found;
+        return search(GetPendingAdds());
+    }
+    // The scene layout read as a configuration store; false when it cannot be read.
+    static bool ReadLayoutConfig(TVZ::CConfig& config);
 
     // The direct child with tag 300 (the level's scene layout goes in), looked up once.
     TVZ::tarvel::ui::CBaseWidget* GetSceneContainer();
@@ -66,6 +250,13 @@ public:
     TVZ::tarvel::ui::CBaseWidget* GetArrowContainer();
     // The child with tag 304 where the path objects' progress bars are drawn above the objects.
     TVZ::tarvel::ui::CBaseWidget* GetProgressBarLayer();
+    // The children of tags 305, 307, 309, 310, 316 (anywhere below the scene), looked up once.
+    TVZ::tarvel::ui::CBaseWidget* GetWindowLayer();
+    TVZ::tarvel::ui::CBaseWidget* GetUpdateContainer();
+    TVZ::tarvel::ui::CBaseWidget* GetBlockedUpdateContainer();
+    TVZ::tarvel::ui::CBaseWidget* GetCraftLayer();
+    TVZ::tarvel::ui::CBaseWidget* GetFullScreenLayer();
+    TVZ::tarvel::ui::CBaseWidget* GetStartOverlay();
     // Forgets the containers looked up (a new level).
     void ClearContainers();
 
@@ -74,24 +265,94 @@ public:
     void SetKeepGlobal(bool keep) { m_KeepGlobal = keep; }
 
 private:
-    TVZ::tarvel::ui::CBaseWidget* FindContainer(CWidgetRef<TVZ::tarvel::ui::CBaseWidget>& cache, int tag, bool recursive);
+    using WidgetRef = CWidgetRef<TVZ::tarvel::ui::CBaseWidget>;
+
+    TVZ::tarvel::ui::CBaseWidget* FindContainer(WidgetRef& cache, int tag, bool recursive);
+    // A container of the layout, or the scene itself (with an error line) when the layout lacks it.
+    TVZ::tarvel::ui::CBaseWidget* ContainerOrScene(TVZ::tarvel::ui::CBaseWidget* container, int tag, const char* what);
+    void AfterInitFade();
+    // LoadLevel's parts, in their order.
+    void RemoveLevelParts();
+    void BindWindows();
+    void BindLevelAudio(int level);
+    void BindButtons();
+    // Frame steps.
+    void ServeStartRequest();
+    void ServeExitRequest();
+    void UpdateTimers(float dt);
+    void UpdateLevelTimer(float dt);
+    // Stops the level's ambience sounds.
+    void StopAmbience();
+    // A fade of the cover, then a request.
+    void FadeOutTo(bool* request);
+    // The credits after the last level of a chapter; their closing leaves to the map.
+    void ShowCredits(bool announceBonusChapter);
+    // Shows a window of the window layer in front, the info panel hidden.
+    void ShowWindow(TVZ::tarvel::ui::CBaseWidget* window);
+    void RunHook(const char* key);
+    void StoreStars(int stars);
+    void ToggleHud();
+    void RunScriptConsole();
+    void OpenEditor();
+    void ChangeLevelBy(int step);
+    bool HandleDebugKey(int key);
 
     CField m_Field;
     CGameResources m_Resources;
     CInventory m_Inventory;
+    WidgetRef m_StartPicture;
+    WidgetRef m_StartItemsA;
+    WidgetRef m_StartItemsB;
     int m_Level = -1;
     CGameActionManager* m_ActionManager = nullptr;
     CWidgetRef<CGameBonusManager> m_BonusManager;
     CWidgetRef<CGameBoosterManager> m_BoosterManager;
+    CWidgetRef<CGameCraftManager> m_CraftManager;
+    std::unique_ptr<CGameInventoryManager> m_InventoryManager;
     std::unique_ptr<CPopUpManager> m_PopUpManager;
     CWidgetRef<CInfoPanel> m_InfoPanel;
+    CWidgetRef<CDialogWindow> m_DialogWindow;
+    CWidgetRef<CCraftWindow> m_CraftWindow;
+    CWidgetRef<CPauseWindow> m_PauseWindow;
+    CWidgetRef<CWinWindow> m_WinWindow;
+    CWidgetRef<CTutorialWindow> m_TutorialWindow;
+    CWidgetRef<CGameTasks> m_Tasks;
     bool m_ManualFinish = false;
     bool m_LevelComplete = false;
+    WidgetRef m_PauseButton;
+    float m_LevelTime = 0.0f;
+    bool m_Paused = true;
     bool m_GVMode = false;
+    // Set once the win window is on its way: it is shown once.
+    bool m_WinScheduled = false;
+
+    WidgetRef m_WindowLayer;
+    WidgetRef m_FullScreenLayer;
+    WidgetRef m_UpdateContainer;
+    WidgetRef m_StartOverlay;
+    WidgetRef m_BlockedContainer;
+    WidgetRef m_SceneContainer;
+    WidgetRef m_CraftLayer;
+    WidgetRef m_ArrowContainer;
+    WidgetRef m_ProgressBarLayer;
+    CWidgetRef<CLevelPreloader> m_Preloader;
+    CWidgetRef<TVZ::tarvel::ui::CSliderWidget> m_TimeBar;
+    CWidgetRef<TVZ::tarvel::ui::CTextWidget> m_Clock;
+    float m_ClockRefresh = 0.0f;
+    SStarLimits m_Limits;
+    bool m_StartRequest = false;
+    bool m_ExitRequest = false;
+    float m_PauseOffset4x3 = 0.0f;
+    float m_PauseOffset16x9 = 0.0f;
+    float m_CraftOffset4x3 = 0.0f;
+    float m_CraftOffset16x9 = 0.0f;
+    float m_MinimalWideWidth = 0.0f;
+    std::vector<int> m_WideModeLayers;
+    float m_IdleTime = 0.0f;
+    float m_MinuteTime = 0.0f;
+    std::string m_Ambience;
+    std::string m_SecondAmbience;
     bool m_KeepGlobal = false;
-    CWidgetRef<TVZ::tarvel::ui::CBaseWidget> m_SceneContainer;
-    CWidgetRef<TVZ::tarvel::ui::CBaseWidget> m_ArrowContainer;
-    CWidgetRef<TVZ::tarvel::ui::CBaseWidget> m_ProgressBarLayer;
 };
 
 // The current game scene; null while none exists.

@@ -1,45 +1,21 @@
 #include "frontend/windows/TrophyWindow.h"
 
 #include "core/Console.h"
+#include "play/windows/KeptWindow.h"
 #include "profiles/RunnerPlayer.h"
-#include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
 
-namespace
-{
-CTrophyWindow* g_Kept = nullptr;
-std::weak_ptr<const void> g_KeptLife;
-
-template <class T>
-T* FindPart(TVZ::tarvel::ui::CBaseWidget& window, int tag, const char* what)
-{
-    T* part = dynamic_cast<T*>(window.GetChildByTag(tag, true));
-    if (!part)
-        TVZ::PrintError("Trophy window, %s (tag %d) can't find", what, tag);
-    return part;
-}
-} // namespace
-
 void CTrophyWindow::Init()
 {
     using namespace TVZ::tarvel::ui;
-    RemoveAllChildren();
-    CWindowWidget::Init();
-    SetPersistent(true);
-    LoadFromFile(LAYOUT);
-    m_Picture = FindPart<CImageWidget>(*this, PICTURE_TAG, "trophy image");
-    m_Title = FindPart<CTextWidget>(*this, TITLE_TAG, "title");
-    m_Description = FindPart<CTextWidget>(*this, DESCRIPTION_TAG, "description");
-    if (auto* close = FindPart<CButtonWidget>(*this, CLOSE_TAG, "close button"))
-    {
-        close->m_ClickHandler = [this, life = GetLifeToken()](CButtonWidget*, CButtonWidget_EventType event) {
-            if (!life.expired() && event == ButtonEvent_Clicked)
-                Hide();
-        };
-    }
+    InitFromLayout(LAYOUT, "Trophy window");
+    m_Picture = FindPart<CImageWidget>(PICTURE_TAG, "trophy image");
+    m_Title = FindPart<CTextWidget>(TITLE_TAG, "title");
+    m_Description = FindPart<CTextWidget>(DESCRIPTION_TAG, "description");
+    BindButton(CLOSE_TAG, [this] { Hide(); }, "close button");
     SetOpenSound("game_build_complete");
 }
 
@@ -56,28 +32,22 @@ void CTrophyWindow::SetTrophy(const std::string& id)
 
 void CTrophyWindow::OnHideFinished()
 {
-    if (TVZ::tarvel::ui::CBaseWidget* parent = GetParent())
-        parent->RemoveChild(this);
+    LeaveParent();
     if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
         player->ShowNextQueuedTrophy();
 }
 
 CTrophyWindow* CTrophyWindow::GetKept()
 {
-    return g_KeptLife.expired() ? nullptr : g_Kept;
+    return CKeptWindow<CTrophyWindow>::Get();
 }
 
 void CTrophyWindow::SetKept(CTrophyWindow* window)
 {
-    g_Kept = window;
-    g_KeptLife = window ? window->GetLifeToken() : std::weak_ptr<const void>();
+    CKeptWindow<CTrophyWindow>::Set(window);
 }
 
 CTrophyWindow* CTrophyWindow::GetKeptOrCreate()
 {
-    if (CTrophyWindow* kept = GetKept())
-        return kept;
-    CTrophyWindow* window = TVZ::tarvel::Create<CTrophyWindow>();
-    SetKept(window);
-    return window;
+    return CKeptWindow<CTrophyWindow>::GetOrCreate();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WindowWidget.h"
+#include "play/windows/GameWindow.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +13,7 @@ class CTextWidget;
 
 // The notice that pops up over everything when a trophy is done: its picture, title and
 // description; closing it hands over to the next trophy waiting in the current profile.
-class CTrophyWindow : public TVZ::tarvel::ui::CWindowWidget
+class CTrophyWindow : public CGameWindow
 {
 public:
     static constexpr const char* LAYOUT = "xml/screens/common/trophy.xml";

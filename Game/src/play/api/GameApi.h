@@ -9,7 +9,11 @@ class CGameLuaHelper;
 // The game's script classes, one registration per class family (after the engine's).
 namespace game_api
 {
-// SGamePoint and the persons.
+// Every family below, in order: a class after its base, "g_GameHelper" last. Each area of the
+// game adds its own Register...() here and one call to it in RegisterAll (GameApi.cpp).
+void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);
+
+// SGamePoint and the persons (the hero, and the guards, mummies and townsfolk made by name).
 void RegisterLevelClasses(TVZ::script::CLuaBinder& binder);
 // CBasePathObject.
 void RegisterPathObjects(TVZ::script::CLuaBinder& binder);
@@ -17,7 +21,7 @@ void RegisterPathObjects(TVZ::script::CLuaBinder& binder);
 void RegisterBuildings(TVZ::script::CLuaBinder& binder);
 // The scripted object, the search place, the ifrit and the mummy's spot.
 void RegisterObjectClasses(TVZ::script::CLuaBinder& binder);
-// CQuestMark, CInventory, CGameActionManager.
+// CQuestMark, CFunicularPoint, CGameTasks, CDialogWindow, CInventory, CGameActionManager.
 void RegisterPlayClasses(TVZ::script::CLuaBinder& binder);
 // CGameLuaHelper, the game's numbers and "g_GameHelper".
 void RegisterHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);

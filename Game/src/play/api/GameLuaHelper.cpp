@@ -4,24 +4,24 @@
 #include "level/Field.h"
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
+#include "persons/Guard.h"
+#include "persons/Mummy.h"
+#include "persons/WalkingNPC.h"
 #include "objects/buildings/FunicularPoints.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
+#include "play/GameCraftManager.h"
+#include "play/GameTasks.h"
 #include "play/SceneDuskhollow.h"
+#include "play/windows/DialogWindow.h"
 #include "play/api/GameApi.h"
 #include "profiles/RunnerPlayer.h"
 #include "script/LuaManager.h"
+#include "ui/WidgetRegistry.h"
 
 #include <algorithm>
 
 using TVZ::tarvel::ui::CBaseWidget;
-
-namespace
-{
-// The scene's children published to the scripts.
-constexpr int TAG_UPDATE_CONTAINER = 307;
-constexpr int TAG_BLOCKED_UPDATE_CONTAINER = 309;
-} // namespace
 
 CGameLuaHelper& CGameLuaHelper::GetInstance()
 {
@@ -39,14 +39,7 @@ void CGameLuaHelper::RegisterLuaApi()
     TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
     if (!lua.IsStarted())
         return;
-    m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) {
-        game_api::RegisterLevelClasses(binder);
-        game_api::RegisterPathObjects(binder);
-        game_api::RegisterObjectClasses(binder);
-        game_api::RegisterBuildings(binder);
-        game_api::RegisterPlayClasses(binder);
-        game_api::RegisterHelper(binder, *this);
-    });
+    m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) { game_api::RegisterAll(binder, *this); });
     m_Generation = lua.GetGeneration();
 }
 
@@ -59,24 +52,29 @@ void CGameLuaHelper::EnsureRegistered()
 
 void CGameLuaHelper::ResetForLevel()
 {
-    m_Objects.clear();
-    CFunicularPoints::GetInstance().Clear();
     TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
-    if (!lua.IsStarted())
-        return;
-    EnsureRegistered();
-    CSceneDuskhollow* scene = g_GameScene;
-    lua.Register([scene](TVZ::script::CLuaBinder& binder) {
-        binder.SetGlobalObject("g_ActionManager", &CGameActionManager::GetInstance());
-        binder.SetGlobalObject<CBaseWidget>("g_Tasks", nullptr);
-        binder.SetGlobalObject<CBaseWidget>("g_DialogWindow", nullptr);
-        binder.SetGlobalObject("g_UpdateContainer", scene ? scene->GetChildByTag(TAG_UPDATE_CONTAINER, true) : nullptr);
-        binder.SetGlobalObject("g_BlockedUpdateContainer",
-                               scene ? scene->GetChildByTag(TAG_BLOCKED_UPDATE_CONTAINER, true) : nullptr);
-        binder.SetGlobalObject("g_Inventory", scene ? &scene->GetInventory() : nullptr);
-        binder.SetGlobalObject("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
-    });
-    lua.RunWithThis(nullptr, "g_Array = {}");
+    if (lua.IsStarted())
+    {
+        EnsureRegistered();
+        CSceneDuskhollow* scene = g_GameScene;
+        lua.Register([scene](TVZ::script::CLuaBinder& binder) {
+            binder.SetGlobalObject("g_ActionManager", &CGameActionManager::GetInstance());
+            binder.SetGlobalObject("g_Tasks", scene ? scene->GetTasks() : nullptr);
+            binder.SetGlobalObject("g_DialogWindow", scene ? scene->GetDialogWindow() : nullptr);
+            binder.SetGlobalObject("g_UpdateContainer",
+                                   scene ? scene->GetUpdateContainer() : nullptr);
+            binder.SetGlobalObject("g_BlockedUpdateContainer",
+                                   scene ? scene->GetBlockedUpdateContainer() : nullptr);
+            binder.SetGlobalObject("g_Inventory", scene ? &scene->GetInventory() : nullptr);
+            binder.SetGlobalObject("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
+        });
+        lua.RunWithThis(nullptr, "g_Array = {}");
+    }
+    m_Guards.clear();
+    m_Mummies.clear();
+    m_Townsfolk.clear();
+    CFunicularPoints::GetInstance().Clear();
+    m_Objects.clear();
 }
 
 void CGameLuaHelper::RegisterObject(const std::string& name, CBasePathObject* object)
@@ -152,6 +150,69 @@ void CGameLuaHelper::InitResources(int food, int wood, int stone, int iron, int 
         g_GameScene->GetResources().Init(food, wood, stone, iron, gold);
 }
 
+CZarvokh* CGameLuaHelper::ToZarvokh(CBaseWidget* object)
+{
+    auto* person = dynamic_cast<CPerson*>(object);
+    if (!person || person->GetPersonType() != CPerson::PERSON_HERO)
+        return nullptr;
+    return dynamic_cast<CZarvokh*>(person);
+}
+
+template <class T>
+T* CGameLuaHelper::CreatePerson(std::map<std::string, CWidgetRef<T>>& map, const std::string& name)
+{
+    T* person = TVZ::tarvel::Create<T>();
+    CBaseWidget* layer = g_GameScene ? g_GameScene->GetField().GetObjectsLayer() : nullptr;
+    if (layer)
+        layer->AddChild(person);
+    else
+        TVZ::PrintError("No level field to put \"%s\" on", name.c_str());
+    map[name].Reset(person);
+    return person;
+}
+
+template <class T>
+T* CGameLuaHelper::GetPerson(std::map<std::string, CWidgetRef<T>>& map, const std::string& name)
+{
+    const auto found = map.find(name);
+    if (found != map.end())
+    {
+        if (T* person = found->second.Get())
+            return person;
+    }
+    return CreatePerson(map, name);
+}
+
+void CGameLuaHelper::CreateGuardian(const std::string& name)
+{
+    CreatePerson(m_Guards, name);
+}
+
+void CGameLuaHelper::CreateMummy(const std::string& name)
+{
+    CreatePerson(m_Mummies, name);
+}
+
+void CGameLuaHelper::CreateWalkingNPC(const std::string& name)
+{
+    CreatePerson(m_Townsfolk, name);
+}
+
+CGuard* CGameLuaHelper::GetGuardian(const std::string& name)
+{
+    return GetPerson(m_Guards, name);
+}
+
+CMummy* CGameLuaHelper::GetMummy(const std::string& name)
+{
+    return GetPerson(m_Mummies, name);
+}
+
+CWalkingNPC* CGameLuaHelper::GetWalkingNPC(const std::string& name)
+{
+    return GetPerson(m_Townsfolk, name);
+}
+
 CZarvokh* CGameLuaHelper::GetZarvokh() const
 {
     return g_GameScene ? g_GameScene->GetField().GetZarvokh() : nullptr;
@@ -175,6 +236,17 @@ void CGameLuaHelper::SetManualFinish()
         g_GameScene->SetManualFinish(true);
 }
 
+void CGameLuaHelper::Finish()
+{
+    if (g_GameScene)
+        g_GameScene->FinishLevel(true);
+}
+
+void CGameLuaHelper::UnlockCraft(int profession, int recipe)
+{
+    CGameCraftManager::GetInstance().UnlockRecipe(profession, recipe);
+}
+
 CBaseWidget* CGameLuaHelper::GetSceneContainer() const
 {
     return g_GameScene ? g_GameScene->GetSceneContainer() : nullptr;
@@ -184,4 +256,16 @@ void CGameLuaHelper::ProgressTrophy(const std::string& id, int count)
 {
     if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
         player->ProgressTrophy(id, count);
+}
+
+void CGameLuaHelper::AddFoundCat(const std::string& id)
+{
+    if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
+        player->FoundCat(id);
+}
+
+void CGameLuaHelper::AddFoundPrincessPicture(const std::string& id)
+{
+    if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
+        player->FoundPrincess(id);
 }

@@ -7,6 +7,9 @@
 
 struct SGamePoint;
 class CBasePathObject;
+class CGuard;
+class CMummy;
+class CWalkingNPC;
 class CZarvokh;
 namespace TVZ::tarvel::ui
 {
@@ -28,7 +31,7 @@ public:
     void EnsureRegistered();
     // At each level start: the level's globals ("g_ActionManager", "g_Tasks", "g_DialogWindow",
     // "g_UpdateContainer", "g_BlockedUpdateContainer", "g_Inventory", "g_SceneContainer"),
-    // "g_Array = {}" and the named objects forgotten.
+    // "g_Array = {}", and the named guards, mummies, townsfolk, funiculars and objects forgotten.
     void ResetForLevel();
 
     // Stores an object under a name (replacing any former one).
@@ -49,13 +52,32 @@ public:
     void SetJumpPoint(SGamePoint* point);
     // The scene's five counters.
     void InitResources(int food, int wood, int stone, int iron, int gold);
+    // The object when it is the hero (a person of person type 1), else nil.
+    static CZarvokh* ToZarvokh(TVZ::tarvel::ui::CBaseWidget* object);
     CZarvokh* GetZarvokh() const;
     void ChangeZarvokhSkin(const std::string& path);
     void SetWorkersSkin(const std::string& path);
+    // A new guard (mummy, walking townsman) in the field's layer, stored under the name (the one
+    // stored before stays on the field).
+    void CreateGuardian(const std::string& name);
+    void CreateMummy(const std::string& name);
+    void CreateWalkingNPC(const std::string& name);
+    // The one stored under the name, made first when there is none.
+    CGuard* GetGuardian(const std::string& name);
+    CMummy* GetMummy(const std::string& name);
+    CWalkingNPC* GetWalkingNPC(const std::string& name);
     void SetManualFinish();
+    // The scene's FinishLevel with force: the win window at once.
+    void Finish();
     TVZ::tarvel::ui::CBaseWidget* GetSceneContainer() const;
+    // The craft manager offers a recipe (profession and row, from 0).
+    void UnlockCraft(int profession, int recipe);
     // The current player's trophy advances.
     void ProgressTrophy(const std::string& id, int count);
+    // The current player found a cat or a princess picture.
+    void AddFoundCat(const std::string& id);
+    void AddFoundPrincessPicture(const std::string& id);
+
 
 private:
     CGameLuaHelper();
@@ -63,6 +85,15 @@ private:
     // The point when it is one of the current level's waypoints, else null with an error line.
     static SGamePoint* LevelPoint(SGamePoint* point, const char* call);
 
+    // Adds a new person of the class to the field's layer and stores it under the name.
+    template <class T>
+    T* CreatePerson(std::map<std::string, CWidgetRef<T>>& map, const std::string& name);
+    template <class T>
+    T* GetPerson(std::map<std::string, CWidgetRef<T>>& map, const std::string& name);
+
+    std::map<std::string, CWidgetRef<CGuard>> m_Guards;
+    std::map<std::string, CWidgetRef<CMummy>> m_Mummies;
+    std::map<std::string, CWidgetRef<CWalkingNPC>> m_Townsfolk;
     std::map<std::string, CWidgetRef<CBasePathObject>> m_Objects;
     unsigned m_Generation = 0;
     bool m_Registered = false;

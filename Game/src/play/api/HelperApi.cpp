@@ -2,6 +2,9 @@
 
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
+#include "persons/Guard.h"
+#include "persons/Mummy.h"
+#include "persons/WalkingNPC.h"
 #include "persons/Zarvokh.h"
 #include "play/GameResources.h"
 #include "play/api/GameLuaHelper.h"
@@ -20,13 +23,24 @@ void RegisterHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
         .Method("SetLadderPoint", &CGameLuaHelper::SetLadderPoint)
         .Method("SetJumpPoint", &CGameLuaHelper::SetJumpPoint)
         .Method("InitResources", &CGameLuaHelper::InitResources)
+        .Method("ToZarvokh", [](CGameLuaHelper&, TVZ::tarvel::ui::CBaseWidget* object) { return CGameLuaHelper::ToZarvokh(object); })
         .Method("GetZarvokh", &CGameLuaHelper::GetZarvokh)
         .Method("ChangeZarvokhSkin", &CGameLuaHelper::ChangeZarvokhSkin)
         .Method("SetWorkersSkin", &CGameLuaHelper::SetWorkersSkin)
+        .Method("CreateGuardian", &CGameLuaHelper::CreateGuardian)
+        .Method("GetGuardian", &CGameLuaHelper::GetGuardian)
+        .Method("CreateMummy", &CGameLuaHelper::CreateMummy)
+        .Method("GetMummy", &CGameLuaHelper::GetMummy)
+        .Method("CreateWalkingNPC", &CGameLuaHelper::CreateWalkingNPC)
+        .Method("GetWalkingNPC", &CGameLuaHelper::GetWalkingNPC)
         .Method("RegisterObject", &CGameLuaHelper::RegisterObject)
         .Method("SetManualFinish", &CGameLuaHelper::SetManualFinish)
+        .Method("Finish", &CGameLuaHelper::Finish)
         .Method("GetSceneContainer", &CGameLuaHelper::GetSceneContainer)
-        .Method("ProgressTrophy", &CGameLuaHelper::ProgressTrophy);
+        .Method("UnlockCraft", &CGameLuaHelper::UnlockCraft)
+        .Method("ProgressTrophy", &CGameLuaHelper::ProgressTrophy)
+        .Method("AddFoundCat", &CGameLuaHelper::AddFoundCat)
+        .Method("AddFoundPrincessPicture", &CGameLuaHelper::AddFoundPrincessPicture);
     // The task kinds of the resources, then the counters' indices.
     binder.SetGlobalNumber("E_TASK_FOOD", 1);
     binder.SetGlobalNumber("E_TASK_WOOD", 2);

@@ -1,7 +1,10 @@
 #include "play/api/GameApi.h"
 
 #include "level/GamePoint.h"
+#include "persons/Guard.h"
+#include "persons/Mummy.h"
 #include "persons/Person.h"
+#include "persons/WalkingNPC.h"
 #include "persons/Zarvokh.h"
 #include "script/LuaBinder.h"
 #include "ui/WidgetRegistry.h"
@@ -18,5 +21,9 @@ void RegisterLevelClasses(TVZ::script::CLuaBinder& binder)
         .Base<CPerson>()
         .Constructor([]() { return Create<CZarvokh>(); })
         .Method("ChangeSkin", &CZarvokh::ChangeSkin);
+    // The walkers the script API makes by name; their own methods come with their classes.
+    binder.Class<CGuard>("CGuard").Base<CPerson>().Constructor([]() { return Create<CGuard>(); });
+    binder.Class<CMummy>("CMummy").Base<CPerson>().Constructor([]() { return Create<CMummy>(); });
+    binder.Class<CWalkingNPC>("CWalkingNPC").Base<CPerson>().Constructor([]() { return Create<CWalkingNPC>(); });
 }
 } // namespace game_api

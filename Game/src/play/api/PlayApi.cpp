@@ -4,10 +4,13 @@
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
+#include "play/GameTasks.h"
 #include "play/Inventory.h"
 #include "play/QuestMark.h"
+#include "play/windows/DialogWindow.h"
 #include "script/LuaBinder.h"
 #include "ui/WidgetRegistry.h"
+#include "ui/WindowWidget.h"
 
 namespace game_api
 {
@@ -33,6 +36,17 @@ void RegisterPlayClasses(TVZ::script::CLuaBinder& binder)
         .Method("SetUnready", &CQuestMark::SetUnready)
         .Method("SetInstantReady", &CQuestMark::SetInstantReady)
         .Method("SetComplete", &CQuestMark::SetComplete);
+    binder.Class<CGameTasks>("CGameTasks")
+        .Base<CBaseWidget>()
+        .Constructor([]() { return Create<CGameTasks>(); })
+        .Method("Add", &CGameTasks::Add)
+        .Method("AddCustom", &CGameTasks::AddCustom)
+        .Method("Complete", &CGameTasks::Complete)
+        .Method("CompleteCustom", &CGameTasks::CompleteCustom);
+    // Its conversation calls come with the dialogues.
+    binder.Class<CDialogWindow>("CDialogWindow")
+        .Base<TVZ::tarvel::ui::CWindowWidget>()
+        .Constructor([]() { return Create<CDialogWindow>(); });
     binder.Class<CInventory>("CInventory")
         .Constructor([]() { return new CInventory(); }, EOwnership::Script)
         .Method("AddItem", &CInventory::AddItem)

@@ -1,0 +1,6 @@
+#include "play/windows/DialogWindow.h"
+
+void CDialogWindow::Init()
+{
+    CWindowWidget::Init();
+}

@@ -1,0 +1,80 @@
+#include "play/windows/PauseWindow.h"
+
+#include "frontend/windows/ConfirmWindow.h"
+#include "frontend/windows/OptionsWindow.h"
+#include "frontend/windows/StrategyGuideWindow.h"
+#include "play/InfoPanel.h"
+#include "play/SceneDuskhollow.h"
+#include "play/windows/KeptWindow.h"
+
+CPauseWindow* CPauseWindow::GetKeptOrCreate()
+{
+    return CKeptWindow<CPauseWindow>::GetOrCreate();
+}
+
+void CPauseWindow::Init()
+{
+    InitFromLayout(LAYOUT, "Pause window");
+    m_Result = RESULT_CONTINUE;
+    BindButton(TAG_EXIT, [this] { Confirm(RESULT_EXIT, "dialog_leave_level_title", "dialog_leave_level_text"); },
+               "exit button");
+    BindButton(TAG_CONTINUE, [this] {
+        m_Result = RESULT_CONTINUE;
+        Hide();
+    }, "continue button");
+    BindButton(TAG_RESTART, [this] { Confirm(RESULT_RESTART, "dialog_restart_level_title", "dialog_restart_level_text"); },
+               "restart button");
+    // The options and the guide come with the front end's screens; a layout may leave them out.
+    BindButton(TAG_OPTIONS, [this] { ShowOptions(); }, "options button", false);
+    BindButton(TAG_GUIDE, [this] { ShowGuide(); }, "strategy guide button", false);
+}
+
+void CPauseWindow::OnShow()
+{
+    if (CInfoPanel* panel = g_GameScene ? g_GameScene->GetInfoPanel() : nullptr)
+        panel->Hide();
+    m_Result = RESULT_CONTINUE;
+}
+
+void CPauseWindow::OnHideFinished()
+{
+    if (!g_GameScene)
+        return;
+    if (m_Result == RESULT_RESTART)
+        g_GameScene->RestartLevel();
+    else if (m_Result == RESULT_EXIT)
+        g_GameScene->ExitToMap();
+}
+
+void CPauseWindow::Confirm(int result, const char* titleKey, const char* textKey)
+{
+    CConfirmWindow* question = CConfirmWindow::GetKeptOrCreate();
+    question->Setup(
+        CConfirmWindow::MODE_YES_NO,
+        [this, result, life = GetLifeToken()] {
+            if (life.expired())
+                return;
+            m_Result = result;
+            Hide();
+        },
+        nullptr);
+    question->SetTexts(titleKey, textKey);
+    MoveUnder(question, this);
+    question->Show();
+}
+
+void CPauseWindow::ShowOptions()
+{
+    COptionsWindow* options = COptionsWindow::GetKeptOrCreate();
+    MoveUnder(options, this);
+    options->Show();
+}
+
+void CPauseWindow::ShowGuide()
+{
+    CStrategyGuideWindow* guide = CStrategyGuideWindow::GetInstance();
+    MoveUnder(guide, this);
+    if (g_GameScene)
+        guide->SelectLevel(g_GameScene->GetLevel(), g_GameScene->IsGVMode());
+    guide->Show();
+}
