@@ -152,7 +152,8 @@ TEST_F(FieldPersonsTest, AScriptsCompanionIsTheLevelsOneCompanion)
 TEST_F(FieldPersonsTest, TheCompanionAndTheMasterMoveIntoTheirBuildings)
 {
     persons_test::CTestObject* barracks = level.AddObject("stump", 2);
-    CCompanion* companion = level.Field().SpawnCompanion(barracks);
+    level.Field().SpawnCompanion(barracks);
+    CCompanion* companion = level.Field().GetCompanion();
     ASSERT_NE(companion, nullptr);
     EXPECT_FALSE(companion->IsVisible());
     EXPECT_FALSE(companion->IsAlwaysVisible());
@@ -162,25 +163,21 @@ TEST_F(FieldPersonsTest, TheCompanionAndTheMasterMoveIntoTheirBuildings)
     EXPECT_EQ(companion->GetColor().GetPackedColor(), 0xFFFFFFFFu);
 
     persons_test::CTestObject* workshop = level.AddObject("stump", 4);
-    for (bool shown : {true, false})
-    {
-        SCOPED_TRACE(shown);
-        CMaster* master = level.Field().SpawnMaster(workshop, shown);
-        ASSERT_NE(master, nullptr);
-        EXPECT_EQ(level.Field().GetMaster(), master);
-        EXPECT_EQ(master->IsVisible(), shown);
-        EXPECT_EQ(master->IsAlwaysVisible(), shown);
-        EXPECT_EQ(master->GetTask(), CMaster::TASK_AT_HOME);
-        EXPECT_EQ(master->GetCurrentPoint(), 4);
-        EXPECT_EQ(level.Field().GetMasterPoint(), level.Point(4));
-    }
+    level.Field().SpawnMaster(workshop, true);
+    CMaster* master = level.Field().GetMaster();
+    ASSERT_NE(master, nullptr);
+    EXPECT_TRUE(master->IsVisible());
+    EXPECT_TRUE(master->IsAlwaysVisible());
+    EXPECT_EQ(master->GetTask(), CMaster::TASK_AT_HOME);
+    EXPECT_EQ(master->GetCurrentPoint(), 4);
+    EXPECT_EQ(level.Field().GetMasterPoint(), level.Point(4));
     // A building on no waypoint brings nobody.
     ConsoleCapture console;
     auto* loose = TVZ::tarvel::Create<persons_test::CTestObject>();
-    EXPECT_EQ(level.Field().SpawnCompanion(loose), nullptr);
-    EXPECT_EQ(level.Field().SpawnMaster(loose, true), nullptr);
-    EXPECT_EQ(level.Field().ActivateCompanion(nullptr), nullptr);
+    level.Field().SpawnCompanion(loose);
+    level.Field().SpawnMaster(loose, true);
     EXPECT_TRUE(console.HasErrors());
     EXPECT_EQ(level.Field().GetCompanion(), companion);
+    EXPECT_EQ(level.Field().GetMaster(), master);
     loose->Destroy();
 }

@@ -1,7 +1,11 @@
 #include "persons/Guard.h"
 
+#include "core/Random.h"
 #include "objects/BasePathObject.h"
 #include "objects/PersonSpotObject.h"
+#include "ui/WidgetServices.h"
+
+#include <string>
 
 void CGuard::Init()
 {
@@ -26,6 +30,11 @@ void CGuard::SetTargetObject(CBasePathObject* building)
 void CGuard::SetPathObject(CBasePathObject* spot)
 {
     m_PathObject.Reset(spot);
+}
+
+void CGuard::PlayVoice()
+{
+    TVZ::tarvel::ui::CWidgetServices::PlaySound("person_guard_" + std::to_string(TVZ::Rand() % 2 + 1));
 }
 
 void CGuard::Vanish()

@@ -18,6 +18,8 @@ public:
     // Tower mode: no vision cone, speed 80, animation speed 4.
     void SetTowerMode();
 
+    // "person_guard_1" or "person_guard_2", at random (the tower sends him out).
+    virtual void PlayVoice();
     virtual CBasePathObject* GetTargetObject() const { return m_TargetObject.Get(); }
     virtual void SetTargetObject(CBasePathObject* building);
 

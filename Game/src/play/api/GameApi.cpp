@@ -8,6 +8,7 @@ void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
     RegisterPersons(binder);
     RegisterPathObjects(binder);
     RegisterObjectClasses(binder);
+    RegisterBuildings(binder);
     RegisterPlayClasses(binder);
     // The other areas' families go here, one call each (a derived class after its base).
 
