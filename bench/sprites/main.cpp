@@ -1,6 +1,7 @@
-// bench/sprites N SIZE [shot=PATH.ppm]
+// bench/sprites N SIZE [shot=PATH.ppm] [warmup=S] [measure=S]
 // N sprites of SIZE x SIZE pixels (8 or 32), one texture, nearest filtering, normal blending,
-// moving on fixed paths in a 1366 x 768 window; prints the frame rate and the time per frame.
+// moving on fixed paths in a 1366 x 768 window; prints the frame rate and the time per frame
+// over S seconds (3) after S seconds of warm-up (1).
 #include "core/Transform.h"
 #include "platform/RenderDevice.h"
 #include "render/ImageDecoder.h"
@@ -59,13 +60,17 @@ public:
     void GetOutputSize(int& w, int& h) const override { m_Device->GetOutputSize(w, h); }
     void SetProjection(int w, int h, const float* m) override { m_Device->SetProjection(w, h, m); }
     void Clear(uint32_t color) override { Timed([&] { m_Device->Clear(color); }); }
-    void ClearStencil() override { m_Device->ClearStencil(); }
     void SetBlendMode(int mode) override { m_Device->SetBlendMode(mode); }
-    void SetStencilMode(TVZ::EStencilMode mode) override { m_Device->SetStencilMode(mode); }
+    void SetClip(const TVZ::SClipState& clip) override { m_Device->SetClip(clip); }
     void SetTextureWrap(bool wrap) override { m_Device->SetTextureWrap(wrap); }
-    void Draw(TVZ::STextureInfo* t, const TVZ::SVertex* v, int nv, const uint16_t* i, int ni) override
+    bool AcquireBatch(int nv, int ni, TVZ::SVertex*& v, uint16_t*& i) override
     {
-        Timed([&] { m_Device->Draw(t, v, nv, i, ni); });
+        return m_Device->AcquireBatch(nv, ni, v, i);
+    }
+    void ReleaseBatch() override { m_Device->ReleaseBatch(); }
+    void Draw(const TVZ::SDrawBatch& batch) override
+    {
+        Timed([&] { m_Device->Draw(batch); });
     }
     void Present() override { Timed([&] { m_Device->Present(); }); }
     bool ReadPixels(int x, int y, int w, int h, uint8_t* rgb) override { return m_Device->ReadPixels(x, y, w, h, rgb); }
@@ -122,17 +127,31 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: sprites N SIZE [shot=PATH.ppm]\n");
+        std::fprintf(stderr, "usage: sprites N SIZE [shot=PATH.ppm] [warmup=S] [measure=S]\n");
         return 2;
     }
     const int count = std::atoi(argv[1]);
     const int size = std::atoi(argv[2]);
     std::string shot;
-    if (argc > 3 && std::strncmp(argv[3], "shot=", 5) == 0)
-        shot = argv[3] + 5;
-    if (count <= 0 || (size != 8 && size != 32))
+    double warmup = 1.0;
+    double measure = 3.0;
+    for (int i = 3; i < argc; ++i)
     {
-        std::fprintf(stderr, "sprites: N must be positive and SIZE 8 or 32\n");
+        if (std::strncmp(argv[i], "shot=", 5) == 0)
+            shot = argv[i] + 5;
+        else if (std::strncmp(argv[i], "warmup=", 7) == 0)
+            warmup = std::atof(argv[i] + 7);
+        else if (std::strncmp(argv[i], "measure=", 8) == 0)
+            measure = std::atof(argv[i] + 8);
+        else
+        {
+            std::fprintf(stderr, "sprites: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (count <= 0 || (size != 8 && size != 32) || !(warmup >= 0.0) || !(measure > 0.0))
+    {
+        std::fprintf(stderr, "sprites: N must be positive, SIZE 8 or 32, warm-up and measure seconds positive\n");
         return 2;
     }
 
@@ -146,8 +165,8 @@ int main(int argc, char** argv)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Window* window = SDL_CreateWindow("sprites", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH, HEIGHT,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
@@ -228,7 +247,7 @@ int main(int argc, char** argv)
         ++frame;
 
         const double now = WallSeconds();
-        if (!measuring && now - start >= 1.0)
+        if (!measuring && now - start >= warmup)
         {
             measuring = true;
             measureWall = now;
@@ -239,7 +258,7 @@ int main(int argc, char** argv)
         else if (measuring)
         {
             ++measuredFrames;
-            if (now - measureWall >= 3.0 && (shot.empty() || frame > 100))
+            if (now - measureWall >= measure && (shot.empty() || frame > 100))
                 break;
         }
     }

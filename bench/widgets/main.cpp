@@ -43,14 +43,12 @@ public:
     }
     void SetProjection(int, int, const float*) override {}
     void Clear(uint32_t) override {}
-    void ClearStencil() override {}
     void SetBlendMode(int) override {}
-    void SetStencilMode(TVZ::EStencilMode) override {}
+    void SetClip(const TVZ::SClipState&) override {}
     void SetTextureWrap(bool) override {}
-    void Draw(TVZ::STextureInfo*, const TVZ::SVertex*, int, const uint16_t*, int indexCount) override
-    {
-        indices += indexCount;
-    }
+    bool AcquireBatch(int, int, TVZ::SVertex*&, uint16_t*&) override { return false; }
+    void ReleaseBatch() override {}
+    void Draw(const TVZ::SDrawBatch& batch) override { indices += batch.indexCount; }
     void Present() override {}
     bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
 

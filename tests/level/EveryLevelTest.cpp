@@ -59,6 +59,8 @@ TEST(EveryLevel, LoadsWithoutErrorsAndBuildsEveryObject)
         CObjectsConfig::GetInstance().Load();
         CBalanceConfig::GetInstance().Load();
         CPersonsPool::GetInstance().CreatePersons();
+        // The game scene knows its level before it loads it (the buildings' levels depend on it).
+        world.Scene().SetLevel(level.number);
         world.Scene().SetGVMode(level.gv);
         world.Field().Clear();
         world.Field().LoadLevel(level.number, level.gv);

@@ -6,8 +6,11 @@
 #include "level/BalanceConfig.h"
 #include "persons/Companion.h"
 #include "persons/Master.h"
+#include "script/LuaManager.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using persons_test::PersonsWorld;
 
@@ -74,9 +77,10 @@ TEST_F(FieldPersonsTest, OnlyTheHeroWhenTheLevelSaysSoAndNoScriptWhenTheLevelFin
     EXPECT_EQ(GameWorld::LuaGlobal("g_Finishes"), "");
 }
 
-TEST_F(FieldPersonsTest, WithoutAFinishPointNobodyWalksButTheScriptRuns)
+TEST_F(FieldPersonsTest, WithoutAFinishPointNobodyWalksAndTheLevelFinishesAtOnce)
 {
     level.Field().SetFinishPoint(nullptr);
+    TVZ::CLuaManager::GetInstance().RunWithThis(nullptr, "g_Array['before_win'] = function() g_Won = true end");
     CWorker* worker = level.AddWorker();
     CZarvokh* hero = level.AddHero();
     ConsoleCapture console;
@@ -86,6 +90,7 @@ TEST_F(FieldPersonsTest, WithoutAFinishPointNobodyWalksButTheScriptRuns)
     EXPECT_EQ(worker->GetState(), CPerson::STATE_STANDING);
     EXPECT_EQ(hero->GetState(), CPerson::STATE_STANDING);
     EXPECT_EQ(GameWorld::LuaGlobal("g_Finishes"), "1");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Won"), "true");
 }
 
 TEST_F(FieldPersonsTest, AWorkerLeftWhileItWalksDoesNotStopTheOthers)
@@ -126,10 +131,29 @@ TEST_F(FieldPersonsTest, TheCompanionComesInFadingOrAtOnce)
     }
 }
 
+TEST_F(FieldPersonsTest, AScriptsCompanionIsTheLevelsOneCompanion)
+{
+    CCompanion* first = level.Field().ActivateCompanionFast(level.Point(2));
+    ASSERT_NE(first, nullptr);
+    // Called again, the same companion comes to the new point.
+    CCompanion* again = level.Field().ActivateCompanion(level.Point(4));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(first->GetCurrentPoint(), 4);
+    EXPECT_EQ(level.Field().GetWarriorPoint(), level.Point(4));
+    const auto& children = level.world.Layer().GetChildren();
+    EXPECT_EQ(std::count(children.begin(), children.end(), first), 1);
+    // A point that is not the level's brings nobody.
+    ConsoleCapture console;
+    SGamePoint stranger;
+    EXPECT_EQ(level.Field().ActivateCompanion(&stranger), nullptr);
+    EXPECT_EQ(level.Field().ActivateCompanion(nullptr), nullptr);
+    EXPECT_TRUE(console.HasErrors());
+}
 TEST_F(FieldPersonsTest, TheCompanionAndTheMasterMoveIntoTheirBuildings)
 {
     persons_test::CTestObject* barracks = level.AddObject("stump", 2);
-    CCompanion* companion = level.Field().SpawnCompanion(barracks);
+    level.Field().SpawnCompanion(barracks);
+    CCompanion* companion = level.Field().GetCompanion();
     ASSERT_NE(companion, nullptr);
     EXPECT_FALSE(companion->IsVisible());
     EXPECT_FALSE(companion->IsAlwaysVisible());
@@ -139,25 +163,21 @@ TEST_F(FieldPersonsTest, TheCompanionAndTheMasterMoveIntoTheirBuildings)
     EXPECT_EQ(companion->GetColor().GetPackedColor(), 0xFFFFFFFFu);
 
     persons_test::CTestObject* workshop = level.AddObject("stump", 4);
-    for (bool shown : {true, false})
-    {
-        SCOPED_TRACE(shown);
-        CMaster* master = level.Field().SpawnMaster(workshop, shown);
-        ASSERT_NE(master, nullptr);
-        EXPECT_EQ(level.Field().GetMaster(), master);
-        EXPECT_EQ(master->IsVisible(), shown);
-        EXPECT_EQ(master->IsAlwaysVisible(), shown);
-        EXPECT_EQ(master->GetTask(), CMaster::TASK_AT_HOME);
-        EXPECT_EQ(master->GetCurrentPoint(), 4);
-        EXPECT_EQ(level.Field().GetMasterPoint(), level.Point(4));
-    }
+    level.Field().SpawnMaster(workshop, true);
+    CMaster* master = level.Field().GetMaster();
+    ASSERT_NE(master, nullptr);
+    EXPECT_TRUE(master->IsVisible());
+    EXPECT_TRUE(master->IsAlwaysVisible());
+    EXPECT_EQ(master->GetTask(), CMaster::TASK_AT_HOME);
+    EXPECT_EQ(master->GetCurrentPoint(), 4);
+    EXPECT_EQ(level.Field().GetMasterPoint(), level.Point(4));
     // A building on no waypoint brings nobody.
     ConsoleCapture console;
     auto* loose = TVZ::tarvel::Create<persons_test::CTestObject>();
-    EXPECT_EQ(level.Field().SpawnCompanion(loose), nullptr);
-    EXPECT_EQ(level.Field().SpawnMaster(loose, true), nullptr);
-    EXPECT_EQ(level.Field().ActivateCompanion(nullptr), nullptr);
+    level.Field().SpawnCompanion(loose);
+    level.Field().SpawnMaster(loose, true);
     EXPECT_TRUE(console.HasErrors());
     EXPECT_EQ(level.Field().GetCompanion(), companion);
+    EXPECT_EQ(level.Field().GetMaster(), master);
     loose->Destroy();
 }

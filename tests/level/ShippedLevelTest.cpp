@@ -10,12 +10,8 @@
 #include "objects/BasePathObject.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
-#include "play/GameTasks.h"
 #include "play/api/GameLuaHelper.h"
-#include "render/Render.h"
 #include "script/LuaManager.h"
-#include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +30,6 @@ protected:
         CObjectsConfig::GetInstance().Load();
         CBalanceConfig::GetInstance().Load();
         CPersonsPool::GetInstance().CreatePersons();
-        // The level's scripts give the scene its goals, which the tasks panel (tag 303) lists in
-        // its line container (tag 1003).
-        auto* panel = TVZ::tarvel::Create<TVZ::tarvel::ui::CBaseWidget>();
-        panel->SetTag(303);
-        world.Scene().AddChild(panel);
-        auto* lines = TVZ::tarvel::Create<TVZ::tarvel::ui::CBaseWidget>();
-        lines->SetTag(1003);
-        panel->AddChild(lines);
-        auto* tasks = TVZ::tarvel::Create<CGameTasks>();
-        world.Scene().AddChild(tasks);
-        world.Scene().SetTasks(tasks);
         world.Field().Clear();
         world.Field().LoadLevel(1, false);
     }
@@ -178,21 +163,8 @@ TEST_F(ShippedLevelTest, HasItsPilesPersonsAndScripts)
 
 TEST_F(ShippedLevelTest, DrawsItsBackgroundAndPiles)
 {
-    GLTestWindow window(1024, 768);
-    ASSERT_TRUE(window.IsOpen());
-    TVZ::CRender render;
-    render.Init();
-    ASSERT_NE(render.GetDevice(), nullptr);
-    TVZ::tarvel::ui::CWidgetServices::SetRender(&render);
-    render.BeginFrame();
-    world.Scene().DrawChildren();
-    render.Flush(true);
     PixelImage image;
-    image.width = 1024;
-    image.height = 768;
-    image.rgb.resize(1024u * 768u * 3u);
-    ASSERT_TRUE(render.ReadPixels(0, 0, 1024, 768, image.rgb.data()));
-    TVZ::tarvel::ui::CWidgetServices::SetRender(nullptr);
+    ASSERT_TRUE(world.DrawScene(image));
     // A design point's pixel (the origin is the centre of the output).
     auto at = [&image](float x, float y) { return image.At(512 + static_cast<int>(x), 384 + static_cast<int>(y)); };
 

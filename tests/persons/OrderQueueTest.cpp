@@ -5,6 +5,7 @@
 #include "ConsoleCapture.h"
 #include "PersonsWorld.h"
 
+#include "objects/GuardPathObject.h"
 #include "persons/Companion.h"
 #include "persons/Guard.h"
 #include "persons/Master.h"
@@ -463,4 +464,29 @@ TEST_F(OrdersTest, ANewLevelEmptiesTheQueueAndFreesItsMarks)
     EXPECT_TRUE(PersonsWorld::Queue().IsArrowFree(0));
     // The pool outlives the level's widgets.
     EXPECT_TRUE(arrow->IsPersistent());
+}
+
+TEST_F(OrdersTest, AFightOrdersArrowWalksWithTheGuard)
+{
+    auto* companion = Create<CCompanion>();
+    level.world.Layer().AddChild(companion);
+    companion->PlaceAtPoint(0);
+    level.Field().SetCompanion(companion);
+    auto* guard = Create<CGuard>();
+    level.world.Layer().AddChild(guard);
+    guard->PlaceAtPoint(3);
+    auto* spot = Create<CGuardPathObject>();
+    spot->PlaceAtPoint(level.Point(3));
+    level.Field().AddObject(spot);
+    level.world.Layer().AddChild(spot);
+    spot->SetPerson(guard);
+    ASSERT_TRUE(PersonsWorld::Queue().AddAction(spot, E_ACTION_COMPANION_FIGHT_GUARD, E_PERFORMER_COMPANION));
+    CBaseWidget* arrow = spot->GetQueuedAction()->arrow.Get();
+    EXPECT_EQ(arrow->GetParent(), guard);
+    EXPECT_EQ(arrow->GetPosition(), TVZ::Vector());
+    EXPECT_EQ(arrow->GetLayer(), 2);
+    // Any other kind stands over the object in the arrow container.
+    CTestObject* rock = level.AddObject("rock", 4);
+    ASSERT_TRUE(PersonsWorld::Queue().AddAction(rock, E_ACTION_COMPANION_ATTACK, E_PERFORMER_COMPANION));
+    EXPECT_EQ(rock->GetQueuedAction()->arrow.Get()->GetParent(), Arrows());
 }

@@ -36,8 +36,8 @@ TEST(GameWindow, WindowHasTheOutputSizeAndTheContextTheRendererNeeds)
     EXPECT_EQ(Attribute(SDL_GL_CONTEXT_MAJOR_VERSION), 3);
     EXPECT_EQ(Attribute(SDL_GL_CONTEXT_MINOR_VERSION), 3);
     EXPECT_EQ(Attribute(SDL_GL_CONTEXT_PROFILE_MASK), SDL_GL_CONTEXT_PROFILE_CORE);
-    EXPECT_EQ(Attribute(SDL_GL_STENCIL_SIZE), 8);
-    EXPECT_GE(Attribute(SDL_GL_DEPTH_SIZE), 24);
+    EXPECT_EQ(Attribute(SDL_GL_STENCIL_SIZE), 0);
+    EXPECT_EQ(Attribute(SDL_GL_DEPTH_SIZE), 0);
     EXPECT_EQ(Attribute(SDL_GL_ALPHA_SIZE), 0);
     EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
     EXPECT_TRUE(test.Os().IsForeground());

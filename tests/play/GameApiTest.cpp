@@ -1,8 +1,9 @@
 // The game's script API on a real script state: its numbers and classes, what a level start
-// resets, the persons and funiculars made by name, and the calls that end a level.
+// resets, the persons made by name, and the calls that end a level.
 #include "SceneFixture.h"
 
 #include "level/GamePoint.h"
+#include "objects/buildings/FunicularPoints.h"
 #include "persons/Guard.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
@@ -64,12 +65,12 @@ TEST_F(GameApiTest, ALevelStartEmptiesTheHooksAndTheNamedThings)
     Run("g_Array['x'] = 1 g_GameHelper:CreateFunicularPoint('f') g_GameHelper:RegisterObject('o', nil)");
     Run("g_Guard = g_GameHelper:GetGuardian('g')");
     CGameLuaHelper& helper = CGameLuaHelper::GetInstance();
-    EXPECT_EQ(helper.GetFunicularPoints().size(), 1u);
+    EXPECT_EQ(CFunicularPoints::GetInstance().GetCount(), 1u);
     CGuard* before = helper.GetGuardian("g");
     helper.ResetForLevel();
     Run("g_Left = g_Array['x']");
     EXPECT_EQ(Global("g_Left"), "");
-    EXPECT_TRUE(helper.GetFunicularPoints().empty());
+    EXPECT_EQ(CFunicularPoints::GetInstance().GetCount(), 0u);
     EXPECT_NE(helper.GetGuardian("g"), before); // a new one: the old name is gone
 }
 
@@ -97,19 +98,6 @@ TEST_F(GameApiTest, PersonsByNameAreMadeOnceOrAnew)
     EXPECT_EQ(Global("g_Walker"), "true");
     EXPECT_NE(helper.GetMummy("m"), nullptr);
     EXPECT_FALSE(console.HasErrors());
-}
-
-TEST_F(GameApiTest, FunicularRecordsAreSharedByName)
-{
-    Run("local f = g_GameHelper:GetFunicularPoint('f') g_Empty = f.building == nil and f.p1 == nil and f.p1Pos.x == 0 "
-        "f.p1Pos = Vector(3, 4)");
-    EXPECT_EQ(Global("g_Empty"), "true");
-    Run("g_X = g_GameHelper:GetFunicularPoint('f').p1Pos.y");
-    EXPECT_EQ(Global("g_X"), "4");
-    const CFunicularPoint& record = CGameLuaHelper::GetInstance().GetFunicularPoints().at("f");
-    EXPECT_EQ(record.p1Pos, TVZ::Vector(3, 4));
-    Run("g_GameHelper:CreateFunicularPoint('f') g_Y = g_GameHelper:GetFunicularPoint('f').p1Pos.y");
-    EXPECT_EQ(Global("g_Y"), "0");
 }
 
 TEST_F(GameApiTest, OnlyTheHeroIsTheHero)

@@ -52,28 +52,37 @@ protected:
 };
 } // namespace
 
-// Each drawn frame: clear, the view quad into the stencil, the draw handler inside the mask,
-// the mask switched off, present.
-TEST_F(ApplicationDraw, FrameWritesTheViewMaskThenTheScene)
+// Each drawn frame: clear, the view's clip, the draw handler inside it, the clip removed,
+// present. The view of a 1366 x 768 window is the whole window: no clip is set at all.
+TEST_F(ApplicationDraw, FrameClipsTheSceneToTheView)
 {
     App().m_TextureManager->CreateDefaultTexture();
     DrawFourBatches();
     m_Test.Turn(20);
-    ASSERT_EQ(m_Device->draws.size(), 5u);
+    ASSERT_EQ(m_Device->draws.size(), 4u);
     EXPECT_EQ(m_Device->clears, 1);
     EXPECT_EQ(m_Device->presents, 1);
-    const RecordedDraw& mask = m_Device->draws[0];
-    EXPECT_EQ(mask.stencil, EStencilMode::WriteMask);
-    EXPECT_EQ(mask.texture, CTextureResource::GetDefault()->GetTexture());
-    ASSERT_EQ(mask.vertices.size(), 4u);
-    // The view of a 1366 x 768 window is 1366 x 768 design units around the origin.
-    EXPECT_EQ(mask.vertices[0].x, -683.0f);
-    EXPECT_EQ(mask.vertices[0].y, -384.0f);
-    EXPECT_EQ(mask.vertices[3].x, 683.0f);
-    EXPECT_EQ(mask.vertices[3].y, 384.0f);
-    for (size_t i = 1; i < 5; ++i)
-        EXPECT_EQ(m_Device->draws[i].stencil, EStencilMode::ApplyMask);
-    EXPECT_EQ(App().m_Render.GetDrawCalls(), 5);
+    EXPECT_EQ(m_Device->clipChanges, 0);
+    for (const RecordedDraw& draw : m_Device->draws)
+        EXPECT_TRUE(draw.clip.IsOff());
+    EXPECT_EQ(App().m_Render.GetDrawCalls(), 4);
+
+    // Letter-boxed in 640 x 600: the scene shows in rows 60 to 539 only, and nothing after it.
+    App().m_SystemInfo.FitViewport(Vector(640, 600), App().m_CurrentSize);
+    App().m_Render.CreateDevice();
+    m_Device->Reset();
+    m_Test.Turn(20);
+    ASSERT_EQ(m_Device->draws.size(), 4u);
+    for (const RecordedDraw& draw : m_Device->draws)
+    {
+        EXPECT_TRUE(draw.clip.scissor);
+        EXPECT_EQ(draw.clip.maskCount, 0);
+        EXPECT_EQ(draw.clip.left, 0);
+        EXPECT_EQ(draw.clip.right, 640);
+        EXPECT_EQ(draw.clip.top, 60);
+        EXPECT_EQ(draw.clip.bottom, 540);
+    }
+    EXPECT_EQ(m_Device->clipChanges, 2); // the view's clip, and none at its end
 }
 
 TEST_F(ApplicationDraw, DebugDrawLimitActsOnlyWithCheats)
@@ -84,7 +93,7 @@ TEST_F(ApplicationDraw, DebugDrawLimitActsOnlyWithCheats)
         bool cheats;
         int limit;
         size_t drawn;
-    } cases[] = {{true, 2, 2}, {true, 0, 0}, {true, -1, 5}, {false, 2, 5}, {true, 4, 4}};
+    } cases[] = {{true, 2, 2}, {true, 0, 0}, {true, -1, 4}, {false, 2, 4}, {true, 3, 3}, {true, 4, 4}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "cheats " << c.cheats << " limit " << c.limit);
@@ -94,7 +103,7 @@ TEST_F(ApplicationDraw, DebugDrawLimitActsOnlyWithCheats)
         m_Device->Reset();
         m_Test.Turn(20);
         EXPECT_EQ(m_Device->draws.size(), c.drawn);
-        EXPECT_EQ(App().m_Render.GetDrawCalls(), 5);
+        EXPECT_EQ(App().m_Render.GetDrawCalls(), 4);
     }
 }
 
@@ -109,18 +118,21 @@ TEST_F(ApplicationDraw, DebugKeysChangeTheLimit)
     m_Test.Turn(20);
     EXPECT_TRUE(m_Device->draws.empty());
     App().OnKeyUp(0x76);
-    App().OnKeyUp(0x76); // 2: the mask and the first batch of the scene
+    App().OnKeyUp(0x76); // 2: the first two batches of the scene
     m_Device->Reset();
     m_Test.Turn(20);
-    EXPECT_EQ(m_Device->draws.size(), 2u);
+    ASSERT_EQ(m_Device->draws.size(), 2u);
+    EXPECT_EQ(m_Device->draws[0].texture, &m_A);
+    EXPECT_EQ(m_Device->draws[1].texture, &m_B);
     App().OnKeyUp(0x74); // F5: everything again
     m_Device->Reset();
     m_Test.Turn(20);
-    EXPECT_EQ(m_Device->draws.size(), 5u);
+    EXPECT_EQ(m_Device->draws.size(), 4u);
 }
 
 TEST_F(ApplicationDraw, DeviceResetNotifiesBeforeAndAfter)
 {
+    DrawFourBatches();
     std::vector<RenderChangeType> changes;
     App().SetRenderChangeHandler([&](RenderChangeType type) {
         changes.push_back(type);

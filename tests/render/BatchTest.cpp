@@ -2,6 +2,8 @@
 #include "RecordingRenderDevice.h"
 
 #include "core/Color.h"
+#include "core/Config.h"
+#include "core/MainMutex.h"
 #include "core/Transform.h"
 #include "render/QuadMesh.h"
 #include "render/Render.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 using namespace TVZ;
 
@@ -237,31 +240,52 @@ TEST_F(Batches, DiagonalLineIsTwiceTheThicknessWide)
     EXPECT_NEAR((v[1].x - v[0].x) * 30 + (v[1].y - v[0].y) * 40, 0.0f, 1e-3); // across the line
 }
 
+// The mask is not drawn: it becomes the clip of the batches after Apply, and End removes it.
 TEST_F(Batches, ClipMaskStatesPerBatch)
 {
     CQuadMesh view;
     STransform origin;
     m_Render.BeginFrame();
     m_Render.BeginClipMask();
-    view.Draw(m_Render, &m_A, origin, 1024, 768);
+    view.Draw(m_Render, &m_A, origin, 512, 384);
     m_Render.ApplyClipMask();
     Quads(&m_A, 2);
     m_Render.EndClipMask();
     Quads(&m_A, 1);
     m_Render.EndFrame();
-    ASSERT_EQ(m_Device->draws.size(), 3u);
-    EXPECT_EQ(m_Device->draws[0].stencil, EStencilMode::WriteMask);
-    EXPECT_EQ(m_Device->draws[1].stencil, EStencilMode::ApplyMask);
-    EXPECT_EQ(m_Device->draws[1].Quads(), 2);
-    EXPECT_EQ(m_Device->draws[2].stencil, EStencilMode::Off);
-    EXPECT_EQ(m_Device->stencilClears, 1);
-    // The view quad: untransformed, around the origin, at the size given.
-    const std::vector<SVertex>& v = m_Device->draws[0].vertices;
-    EXPECT_EQ(v[0].x, -512.0f);
-    EXPECT_EQ(v[0].y, -384.0f);
-    EXPECT_EQ(v[3].x, 512.0f);
-    EXPECT_EQ(v[3].y, 384.0f);
-    EXPECT_EQ(v[0].color, 0xFF000000u);
+    ASSERT_EQ(m_Device->draws.size(), 2u);
+    EXPECT_EQ(m_Render.GetDrawCalls(), 2);
+    EXPECT_EQ(m_Device->draws[0].Quads(), 2);
+    // The view quad: untransformed, around the origin, at the size given; on a 1024 x 768
+    // output its edges lie on the centres of the pixels 256 and 768 across, 192 and 576 down.
+    const SClipState& inside = m_Device->draws[0].clip;
+    EXPECT_TRUE(inside.scissor);
+    EXPECT_EQ(inside.maskCount, 0);
+    EXPECT_EQ(inside.left, 256);
+    EXPECT_EQ(inside.right, 768);
+    EXPECT_EQ(inside.top, 192);
+    EXPECT_EQ(inside.bottom, 576);
+    EXPECT_TRUE(m_Device->draws[1].clip.IsOff());
+}
+
+// A mask over the whole output (the window's aspect is the design's) sets no clip at all.
+TEST_F(Batches, MaskOverTheWholeOutputIsNoClip)
+{
+    CQuadMesh view;
+    for (float width : {1024.0f, 1100.0f})
+    {
+        m_Device->Reset();
+        m_Render.BeginFrame();
+        m_Render.BeginClipMask();
+        view.Draw(m_Render, &m_A, STransform(), width, 768);
+        m_Render.ApplyClipMask();
+        Quads(&m_A, 1);
+        m_Render.EndClipMask();
+        m_Render.EndFrame();
+        ASSERT_EQ(m_Device->draws.size(), 1u);
+        EXPECT_TRUE(m_Device->draws[0].clip.IsOff()) << width;
+        EXPECT_EQ(m_Device->clipChanges, 0) << width;
+    }
 }
 
 TEST_F(Batches, StatesAreAppliedAgainAfterADeviceReset)
@@ -327,4 +351,86 @@ TEST(RenderWithoutDevice, DrawsNothingAndSaysSo)
     EXPECT_EQ(render.GetDrawCalls(), 3);
     uint8_t pixel[3];
     EXPECT_FALSE(render.ReadPixels(0, 0, 1, 1, pixel));
+}
+
+// Batches are written straight into the device's memory: each piece handed out is drawn or
+// given back exactly once, also for skipped batches, empty ones and at the end of a frame; a
+// device that gives none gets the same batches from the renderer's own memory.
+TEST(BatchMemory, EveryPieceIsDrawnOrGivenBack)
+{
+    for (bool give : {true, false})
+    {
+        SCOPED_TRACE(give ? "device memory" : "renderer memory");
+        CConfig config;
+        config.SetBool("cheats", true);
+        int limit = -1;
+        auto device = std::make_unique<RecordingRenderDevice>();
+        RecordingRenderDevice* record = device.get();
+        record->giveMemory = give;
+        CRender render;
+        render.SetConfig(&config);
+        render.SetDebugDrawLimitSource([&] { return limit; });
+        render.Init(std::move(device));
+        STextureInfo a, b;
+        for (STextureInfo* t : {&a, &b})
+        {
+            t->width = t->height = 1;
+            t->pixels.assign(4, 255);
+        }
+        CSpriteMesh quad;
+        quad.Allocate(4, 6);
+        quad.BuildSprite(0, 0, 1, 1, STransform(), Vector(4, 4), 0xFF102030, nullptr, false, Vector(0, 0));
+
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            limit = frame == 1 ? 1 : -1; // the second frame skips all but its first batch
+            render.BeginFrame();
+            render.AddMesh(&a, quad);
+            render.AddMesh(&b, quad);
+            render.Flush(true); // a read-back in the middle of the frame
+            render.Flush(true); // nothing to draw
+            for (int i = 0; i < 10001; ++i) // a full batch and one more quad
+                render.AddMesh(&a, quad);
+            render.EndFrame();
+            EXPECT_FALSE(record->memoryOut);
+        }
+        EXPECT_EQ(record->misuses, 0);
+        EXPECT_EQ(record->acquired, record->drawnFromMemory + record->released);
+        EXPECT_EQ(record->drawnFromMemory > 0, give);
+        // Frames 0 and 2 draw all four batches, frame 1 only its first.
+        ASSERT_EQ(record->draws.size(), 9u);
+        const RecordedDraw& last = record->draws.back();
+        ASSERT_EQ(last.Quads(), 2);
+        EXPECT_EQ(last.vertices[4].color, 0xFF102030u);
+        EXPECT_EQ(last.indices[6], 4);
+        EXPECT_EQ(record->draws[7].Quads(), 9999);
+    }
+}
+
+// No other thread takes the main mutex from a batch's first mesh until the batch is drawn.
+TEST_F(Batches, MainMutexIsHeldWhileMeshesAreAppended)
+{
+    auto otherThreadGetsIt = [] {
+        bool got = false;
+        std::thread other([&] {
+            got = g_MainMutex.try_lock();
+            if (got)
+                g_MainMutex.unlock();
+        });
+        other.join();
+        return got;
+    };
+    m_Render.BeginFrame();
+    EXPECT_TRUE(otherThreadGetsIt());
+    Quads(&m_A, 2);
+    EXPECT_FALSE(otherThreadGetsIt());
+    Quads(&m_B, 1); // a texture change draws the first batch inside the append
+    EXPECT_FALSE(otherThreadGetsIt());
+    m_Render.Flush(true);
+    EXPECT_TRUE(otherThreadGetsIt());
+    Quads(&m_A, 1);
+    EXPECT_FALSE(otherThreadGetsIt());
+    m_Render.EndFrame();
+    EXPECT_TRUE(otherThreadGetsIt());
+    EXPECT_EQ(m_Device->draws.size(), 3u);
 }

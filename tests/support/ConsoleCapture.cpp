@@ -46,6 +46,13 @@ bool ConsoleCapture::HasErrors() const
     return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("ERROR: ", 0) == 0; });
 }
 
+int ConsoleCapture::ErrorCount() const
+{
+    auto lines = Lines();
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("ERROR: ", 0) == 0; }));
+}
+
 void ConsoleCapture::Clear()
 {
     std::lock_guard<std::mutex> lock(g_Mutex);

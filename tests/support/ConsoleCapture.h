@@ -15,5 +15,6 @@ public:
     std::vector<std::string> Lines() const;
     bool Contains(const std::string& line) const;
     bool HasErrors() const; // any line starting with "ERROR: "
+    int ErrorCount() const; // the lines starting with "ERROR: "
     void Clear();
 };

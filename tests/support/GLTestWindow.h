@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-// A hidden window with an OpenGL 3.3 core context (24-bit depth, 8-bit stencil, no alpha),
+// A hidden window with an OpenGL 3.3 core context (no depth, stencil or alpha, as the game's),
 // current while it lives. Under SDL_VIDEODRIVER=offscreen it needs no display.
 class GLTestWindow
 {

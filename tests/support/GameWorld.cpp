@@ -1,11 +1,14 @@
 #include "GameWorld.h"
 
+#include "GLTestWindow.h"
+
 #include "core/FileSystem.h"
 #include "frontend/windows/ConfirmWindow.h"
 #include "frontend/windows/CreditsWindow.h"
 #include "frontend/windows/OptionsWindow.h"
 #include "frontend/windows/StrategyGuideWindow.h"
 #include "level/GameServices.h"
+#include "objects/decor/DecorFactory.h"
 #include "managers/ScenesManager.h"
 #include "play/RegisterPlay.h"
 #include "play/windows/CraftWindow.h"
@@ -29,6 +32,7 @@
 #include "play/api/GameLuaHelper.h"
 #include "profiles/RegisterProfiles.h"
 #include "profiles/RunnerPlayer.h"
+#include "render/Render.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
@@ -127,9 +131,11 @@ GameWorld::GameWorld(bool shippedConfig)
     LoadObjects("<objects/>");
     LoadBalance("");
 
-    // The scene without its own layout and preloader: the test builds the parts it needs.
+    // The scene without its own layout and preloader: the test builds the parts it needs. The
+    // decoration types are registered as the scene's start registers them.
     m_Scene = new CSceneDuskhollow();
     g_GameScene = m_Scene;
+    CDecorFactory::Register();
     TVZ::tarvel::ui::CWidgetRegistry::GetInstance().Register(m_Scene);
     m_Container = Create<CBaseWidget>();
     m_Container->SetTag(CSceneDuskhollow::TAG_SCENE_CONTAINER);
@@ -360,6 +366,27 @@ void GameWorld::ForgetKeptWindows()
 void GameWorld::Purge()
 {
     TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
+}
+
+bool GameWorld::DrawScene(PixelImage& image)
+{
+    GLTestWindow window(1024, 768);
+    if (!window.IsOpen())
+        return false;
+    TVZ::CRender render;
+    render.Init();
+    if (!render.GetDevice())
+        return false;
+    TVZ::tarvel::ui::CWidgetServices::SetRender(&render);
+    render.BeginFrame();
+    m_Scene->DrawChildren();
+    render.Flush(true);
+    image.width = 1024;
+    image.height = 768;
+    image.rgb.assign(1024u * 768u * 3u, 0);
+    const bool read = render.ReadPixels(0, 0, 1024, 768, image.rgb.data());
+    TVZ::tarvel::ui::CWidgetServices::SetRender(nullptr);
+    return read;
 }
 
 void GameWorld::SetLargerEdition(bool on)

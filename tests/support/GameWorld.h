@@ -20,6 +20,7 @@ class CBasePathObject;
 class CGameBoosterManager;
 class CInfoPanel;
 class CRunnerPlayer;
+struct PixelImage;
 
 // The game's sound calls, written down as "play <name>", "stop <name>", "stop group <group>",
 // "volume <group> <volume>" and "load <path>"; a sound is "playing" from its play to its stop.
@@ -107,6 +108,9 @@ public:
     static void Purge();
     // The windows the game keeps for the run are deleted (a test's program object goes with them).
     static void ForgetKeptWindows();
+    // Draws the scene into a hidden 1024 x 768 window and reads the picture back; false when no
+    // window or renderer could be made.
+    bool DrawScene(PixelImage& image);
 
     // A "gv" (larger edition) switch for the trophies.
     void SetLargerEdition(bool on);

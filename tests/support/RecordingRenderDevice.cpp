@@ -3,7 +3,7 @@
 void RecordingRenderDevice::Reset()
 {
     draws.clear();
-    clears = stencilClears = presents = projections = 0;
+    clears = clipChanges = presents = projections = 0;
 }
 
 void RecordingRenderDevice::GetOutputSize(int& width, int& height) const
@@ -30,15 +30,54 @@ void RecordingRenderDevice::SetBlendMode(int mode)
         m_Blend = mode;
 }
 
-void RecordingRenderDevice::Draw(TVZ::STextureInfo* texture, const TVZ::SVertex* vertices, int vertexCount,
-                                 const uint16_t* indices, int indexCount)
+void RecordingRenderDevice::SetClip(const TVZ::SClipState& clip)
 {
+    if (clip != m_Clip)
+        ++clipChanges;
+    m_Clip = clip;
+}
+
+bool RecordingRenderDevice::AcquireBatch(int vertexCount, int indexCount, TVZ::SVertex*& vertices,
+                                         uint16_t*& indices)
+{
+    if (!giveMemory)
+        return false;
+    if (memoryOut)
+        ++misuses;
+    ++acquired;
+    memoryOut = true;
+    m_VertexMemory.assign(static_cast<size_t>(vertexCount), TVZ::SVertex());
+    m_IndexMemory.assign(static_cast<size_t>(indexCount), 0);
+    vertices = m_VertexMemory.data();
+    indices = m_IndexMemory.data();
+    return true;
+}
+
+void RecordingRenderDevice::ReleaseBatch()
+{
+    if (!memoryOut)
+        return; // nothing out: nothing to give back
+    ++released;
+    memoryOut = false;
+}
+
+void RecordingRenderDevice::Draw(const TVZ::SDrawBatch& batch)
+{
+    const bool fromMemory = memoryOut && batch.vertices == m_VertexMemory.data();
+    if (fromMemory)
+    {
+        ++drawnFromMemory;
+        memoryOut = false;
+    }
+    else if (memoryOut)
+        ++misuses;
     RecordedDraw draw;
-    draw.texture = texture;
+    draw.texture = batch.texture;
     draw.blendMode = m_Blend;
-    draw.stencil = m_Stencil;
+    draw.clip = m_Clip;
     draw.wrap = m_Wrap;
-    draw.vertices.assign(vertices, vertices + vertexCount);
-    draw.indices.assign(indices, indices + indexCount);
+    draw.opaqueWhite = batch.opaqueWhite;
+    draw.vertices.assign(batch.vertices, batch.vertices + batch.vertexCount);
+    draw.indices.assign(batch.indices, batch.indices + batch.indexCount);
     draws.push_back(std::move(draw));
 }

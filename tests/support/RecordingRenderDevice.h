@@ -17,8 +17,9 @@ struct RecordedDraw
 {
     TVZ::STextureInfo* texture = nullptr;
     int blendMode = 3;
-    TVZ::EStencilMode stencil = TVZ::EStencilMode::Off;
+    TVZ::SClipState clip;
     bool wrap = false;
+    bool opaqueWhite = false;
     std::vector<TVZ::SVertex> vertices;
     std::vector<uint16_t> indices;
 
@@ -36,7 +37,7 @@ public:
 
     std::vector<RecordedDraw> draws;
     int clears = 0;
-    int stencilClears = 0;
+    int clipChanges = 0; // calls that changed the clip
     int presents = 0;
     int projections = 0; // sprite states applied
     uint32_t clearColor = 0;
@@ -50,12 +51,20 @@ public:
     void GetOutputSize(int& width, int& height) const override;
     void SetProjection(int width, int height, const float* m) override;
     void Clear(uint32_t color) override;
-    void ClearStencil() override { ++stencilClears; }
     void SetBlendMode(int mode) override;
-    void SetStencilMode(TVZ::EStencilMode mode) override { m_Stencil = mode; }
+    void SetClip(const TVZ::SClipState& clip) override;
     void SetTextureWrap(bool wrap) override { m_Wrap = wrap; }
-    void Draw(TVZ::STextureInfo* texture, const TVZ::SVertex* vertices, int vertexCount, const uint16_t* indices,
-              int indexCount) override;
+    bool AcquireBatch(int vertexCount, int indexCount, TVZ::SVertex*& vertices, uint16_t*& indices) override;
+    void ReleaseBatch() override;
+    void Draw(const TVZ::SDrawBatch& batch) override;
+
+    // Batch memory handed out: each piece is drawn or given back once, and only while it is out.
+    bool giveMemory = true;
+    int acquired = 0;
+    int released = 0;
+    int drawnFromMemory = 0;
+    bool memoryOut = false;
+    int misuses = 0; // drawn or given back when not out, acquired while out, or drawn from elsewhere while out
     void Present() override { ++presents; }
     bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
 
@@ -63,6 +72,8 @@ private:
     int m_Width;
     int m_Height;
     int m_Blend = 3;
-    TVZ::EStencilMode m_Stencil = TVZ::EStencilMode::Off;
+    TVZ::SClipState m_Clip;
+    std::vector<TVZ::SVertex> m_VertexMemory;
+    std::vector<uint16_t> m_IndexMemory;
     bool m_Wrap = false;
 };

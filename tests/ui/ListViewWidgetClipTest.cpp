@@ -179,12 +179,14 @@ TEST(ListClip, EndsWhenAChildStopsTheDrawWalk)
     EXPECT_EQ(root->DrawChildren(), RC_CONSUMED); // the row stops the walk of the whole tree
     after->DrawChildren();                        // drawn later in the frame (an overlay)
     app.App().m_Render.Flush(true);
-    // The list's mask, its row inside it, the view's mask again, the later sprite inside that.
-    ASSERT_EQ(record->draws.size(), 4u);
-    EXPECT_EQ(record->draws[0].stencil, TVZ::EStencilMode::WriteMask);
-    EXPECT_EQ(record->draws[1].stencil, TVZ::EStencilMode::ApplyMask);
-    EXPECT_EQ(record->draws[2].stencil, TVZ::EStencilMode::WriteMask);
-    EXPECT_EQ(record->draws[2].vertices[0].x, -683.0f);
-    EXPECT_EQ(record->draws[3].stencil, TVZ::EStencilMode::ApplyMask);
-    EXPECT_EQ(record->draws[3].vertices[0].color, kGreen);
+    // The row inside the list's clip; the later sprite inside the view's again, which is the
+    // whole 1366 x 768 output: no clip.
+    ASSERT_EQ(record->draws.size(), 2u);
+    const TVZ::SClipState& row = record->draws[0].clip;
+    EXPECT_TRUE(row.scissor);
+    EXPECT_EQ(row.right - row.left, 100);
+    EXPECT_EQ(row.bottom - row.top, 100);
+    EXPECT_EQ(record->draws[0].vertices[0].color, kRed);
+    EXPECT_TRUE(record->draws[1].clip.IsOff());
+    EXPECT_EQ(record->draws[1].vertices[0].color, kGreen);
 }

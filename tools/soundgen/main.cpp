@@ -79,6 +79,23 @@ std::vector<Item> Effects()
     add("level_34_mummy", Blip(110.0f, 80.0f, 0.9f, RATE, 0.7f));
     add("level_35_funicular", Rumble(1.2f, RATE, 0.7f, 31));
     add("level_35_funicular_repair", Sequence({Thud(200.0f, 0.1f, RATE, 0.7f), Click(RATE, 0.8f), Thud(200.0f, 0.1f, RATE, 0.7f)}));
+    // Buildings: a product is ready (one note per resource), a level is built (a chord of its own).
+    add("building_produce_food",
+        Sequence({Blip(700.0f, 900.0f, 0.08f, RATE, 0.5f), Chime({E5}, 0.3f, RATE, 0.5f)}));
+    add("building_produce_wood", Sequence({Thud(160.0f, 0.12f, RATE, 0.6f), Chime({C5}, 0.3f, RATE, 0.5f)}));
+    add("building_produce_stone", Sequence({Thud(110.0f, 0.14f, RATE, 0.7f), Chime({G4}, 0.3f, RATE, 0.5f)}));
+    add("building_produce_iron", Sequence({Click(RATE, 0.7f), Chime({A4, E5}, 0.3f, RATE, 0.5f)}));
+    add("building_produce_gold", Chime({G5, C6}, 0.4f, RATE, 0.6f));
+    add("building_complete_food", Arpeggio({E4, G4, C5}, 0.07f, 0.4f, RATE, 0.6f));
+    add("building_complete_wood", Arpeggio({C4, E4, G4}, 0.07f, 0.4f, RATE, 0.6f));
+    add("building_complete_stone", Arpeggio({D4, F4, A4}, 0.07f, 0.4f, RATE, 0.6f));
+    add("building_complete_iron", Arpeggio({F4, A4, C5}, 0.07f, 0.4f, RATE, 0.6f));
+    add("building_complete_gold", Arpeggio({G4, B4, D4 * 2.0f}, 0.07f, 0.4f, RATE, 0.6f));
+    add("building_complete_main", Arpeggio({C4, G4, C5, E5}, 0.09f, 0.6f, RATE, 0.7f));
+    add("building_complete_companion",
+        Sequence({Thud(150.0f, 0.12f, RATE, 0.7f), Arpeggio({G4, D4 * 2.0f}, 0.08f, 0.4f, RATE, 0.6f)}));
+    add("building_complete_master",
+        Sequence({Click(RATE, 0.7f), Arpeggio({A4, C5, E5}, 0.08f, 0.4f, RATE, 0.6f)}));
     add("map_play", Chime({C5, G5}, 0.6f, RATE, 0.7f));
     add("title_thunder", Rumble(2.0f, RATE, 0.9f, 3));
     // Orders and the persons' work.

@@ -46,6 +46,12 @@ CGameApplication::CGameApplication()
     m_TextureManager = textures;
     CTextureResource::SetLoader(textures);
     m_Render.SetSystemInfo(&m_SystemInfo);
+    m_Render.SetConfig(&m_Config);
+    m_Render.SetDebugDrawLimitSource([this] { return GetDebugDrawLimit(); });
+    m_Render.SetRenderChangeHandler([this](RenderChangeType type) {
+        if (m_RenderChangeHandler)
+            m_RenderChangeHandler(type);
+    });
 
     m_ResourceManager.SetFileSystem(m_FileSystem);
     CResourceManager::SetDefault(&m_ResourceManager);

@@ -4,6 +4,7 @@
 #include "core/FileSystem.h"
 #include "core/InputState.h"
 #include "core/LogFile.h"
+#include "core/MainMutex.h"
 #include "core/PlayersManager.h"
 #include "core/ResourceManager.h"
 #include "core/ResourcesMap.h"
@@ -16,6 +17,7 @@
 #include "render/FontManager.h"
 #include "render/QuadMesh.h"
 #include "render/Render.h"
+#include "render/RenderChangeType.h"
 #include "render/TextureManager.h"
 #include "sound/OpenAL_AudioInterfaceFactory.h"
 #include "sound/SoundManager.h"
@@ -25,13 +27,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-
-// The argument of the render-change handler: just before and right after a device reset.
-enum RenderChangeType
-{
-    RENDER_CHANGE_BEFORE_RESET = 0,
-    RENDER_CHANGE_AFTER_RESET = 1
-};
 
 // The argument of the focus-change handler.
 enum FocusChangeType
@@ -146,7 +141,7 @@ public:
     CAtlasManager m_AtlasManager;
     CResourcesMap m_ResourcesMap;
     CResourceManager m_ResourceManager;
-    // The view quad, drawn into the stencil every frame as the clip mask of the view.
+    // The view quad, drawn every frame as the clip mask of the view.
     CQuadMesh m_ViewQuad;
 
     // Frame timing.
@@ -177,5 +172,3 @@ Vector GetDesignSize();
 
 // The application object, set by the program's main right after construction.
 extern TVZ::CGameApplication* g_Application;
-// The process-wide lock of the preloader's steps, the renderer's mesh append and the post-frame step.
-extern std::recursive_mutex g_MainMutex;

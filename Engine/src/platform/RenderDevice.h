@@ -8,12 +8,50 @@ namespace TVZ
 struct STextureInfo;
 struct SVertex;
 
-// Stencil use of the sprite renderer's clip mask.
-enum class EStencilMode
+// Where drawing shows. Output pixels are counted from the top-left corner, rows downwards; the
+// centre of pixel (c, r) lies at (c + 0.5, r + 0.5).
+struct SClipState
 {
-    Off,        // no stencil test
-    WriteMask,  // every pixel drawn writes 2 into the stencil, nothing into the colours
-    ApplyMask   // pixels show only where the stencil holds more than 1; elsewhere it becomes 1
+    static constexpr int MAX_MASKS = 4;
+
+    // Pixels outside [left, right) x [top, bottom) are not drawn; off: the whole output.
+    bool scissor = false;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    // Rotated or skewed masks, each as the inverse of its transform: a pixel centre (x, y)
+    // shows only where s = m[0] x + m[1] y + m[2] and t = m[3] x + m[4] y + m[5] both lie in
+    // [0, 1) for every mask.
+    int maskCount = 0;
+    float masks[MAX_MASKS][6] = {};
+
+    bool IsOff() const { return !scissor && maskCount == 0; }
+    bool operator==(const SClipState& other) const
+    {
+        if (scissor != other.scissor || maskCount != other.maskCount)
+            return false;
+        if (scissor && (left != other.left || top != other.top || right != other.right || bottom != other.bottom))
+            return false;
+        for (int i = 0; i < maskCount; ++i)
+            for (int k = 0; k < 6; ++k)
+                if (masks[i][k] != other.masks[i][k])
+                    return false;
+        return true;
+    }
+    bool operator!=(const SClipState& other) const { return !(*this == other); }
+};
+
+// One batch as the renderer hands it to the device.
+struct SDrawBatch
+{
+    STextureInfo* texture = nullptr; // null draws untextured (white)
+    const SVertex* vertices = nullptr;
+    int vertexCount = 0;
+    const uint16_t* indices = nullptr;
+    int indexCount = 0;
+    bool opaqueWhite = false; // every vertex colour is 0xFFFFFFFF: the texture shows unchanged
 };
 
 // The drawing device under the sprite renderer. Only the main thread calls it.
@@ -32,17 +70,21 @@ public:
     // Viewport of the whole output and the combined transform (column-major 4x4).
     virtual void SetProjection(int width, int height, const float* matrix) = 0;
 
-    // Colour (0xAARRGGBB) and stencil 0.
+    // The whole output to a colour (0xAARRGGBB).
     virtual void Clear(uint32_t color) = 0;
-    virtual void ClearStencil() = 0;
 
     virtual void SetBlendMode(int mode) = 0;
-    virtual void SetStencilMode(EStencilMode mode) = 0;
+    // Confines what is drawn from now on.
+    virtual void SetClip(const SClipState& clip) = 0;
     virtual void SetTextureWrap(bool wrap) = 0;
 
-    // One indexed triangle list; texture null draws untextured (white).
-    virtual void Draw(STextureInfo* texture, const SVertex* vertices, int vertexCount, const uint16_t* indices,
-                      int indexCount) = 0;
+    // Memory for the next batch, room for the counts given, which the renderer fills in place
+    // and hands to Draw; ReleaseBatch gives it up undrawn. False: the renderer keeps its own.
+    virtual bool AcquireBatch(int vertexCount, int indexCount, SVertex*& vertices, uint16_t*& indices) = 0;
+    virtual void ReleaseBatch() = 0;
+
+    // One indexed triangle list, in acquired memory or anywhere else.
+    virtual void Draw(const SDrawBatch& batch) = 0;
 
     virtual void Present() = 0;
 

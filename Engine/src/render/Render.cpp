@@ -3,9 +3,8 @@
 #include "core/Color.h"
 #include "core/Config.h"
 #include "core/Console.h"
-#include "core/GameApplication.h"
+#include "core/MainMutex.h"
 #include "core/SystemInfo.h"
-#include "platform/RenderDevice.h"
 #include "render/TextureInfo.h"
 
 #include <algorithm>
@@ -23,10 +22,14 @@ CRender::CRender()
     std::copy(QUAD, QUAD + 6, m_LineMesh.GetIndices());
     std::fill(m_Combined, m_Combined + 16, 0.0f);
     m_Combined[0] = m_Combined[5] = m_Combined[10] = m_Combined[15] = 1.0f;
-    ResetBatch();
+    CloseBatch();
 }
 
-CRender::~CRender() = default;
+CRender::~CRender()
+{
+    CloseBatch();
+    ReleaseMainMutex();
+}
 
 void CRender::Init()
 {
@@ -35,6 +38,7 @@ void CRender::Init()
 
 void CRender::Init(std::unique_ptr<IRenderDevice> device)
 {
+    CloseBatch();
     m_Device = std::move(device);
     m_CurrentTexture = nullptr;
     if (m_Device != nullptr && !m_Device->Create())
@@ -97,15 +101,46 @@ void CRender::ResetBatch()
     m_BatchVertices = 0;
     m_BatchIndices = 0;
     m_VertexBase = 0;
-    m_VertexWrite = m_Vertices.get();
-    m_IndexWrite = m_Indices.get();
+    m_BatchColors = 0xFFFFFFFFu;
+    m_VertexWrite = m_VertexStart;
+    m_IndexWrite = m_IndexStart;
+}
+
+void CRender::OpenBatch()
+{
+    CloseBatch();
+    SVertex* vertices = nullptr;
+    uint16_t* indices = nullptr;
+    if (m_Device != nullptr && m_Device->AcquireBatch(MAX_BATCH_VERTICES, MAX_BATCH_INDICES, vertices, indices))
+    {
+        // The device's own memory, locked with discard: meshes are copied straight in.
+        m_VertexStart = vertices;
+        m_IndexStart = indices;
+        m_Acquired = true;
+    }
+    ResetBatch();
+}
+
+void CRender::CloseBatch()
+{
+    if (m_Acquired && m_Device != nullptr)
+        m_Device->ReleaseBatch();
+    m_Acquired = false;
+    m_VertexStart = m_Vertices.get();
+    m_IndexStart = m_Indices.get();
+    ResetBatch();
 }
 
 void CRender::BeginFrame()
 {
+    m_WritingMask = false;
+    m_ClipApplied = false;
+    m_HaveLastClip = false;
+    SetClip(SClipState());
+    CloseBatch();
     if (m_Device != nullptr)
         m_Device->Clear(m_ClearColor);
-    ResetBatch();
+    OpenBatch();
     m_DrawCalls = 0;
     m_FrameTriangles = 0;
     m_RejectedMeshes = 0;
@@ -138,30 +173,76 @@ void CRender::SetRenderMode(int mode)
         ApplySpriteStates();
 }
 
-void CRender::Flush(bool)
+void CRender::Flush(bool relock)
 {
     if (m_BatchTriangles == 0)
+    {
+        if (!relock)
+            CloseBatch();
+        if (!m_Appending)
+            ReleaseMainMutex();
         return;
+    }
     ++m_DrawCalls;
     if (m_RenderMode != 0)
     {
         m_RenderMode = 0;
         ApplySpriteStates();
     }
-    const int limit = ReadDebugDrawLimit();
-    const bool skipped = m_DebugFlag && limit != -1 && m_DrawCalls - 1 >= limit;
+    bool skipped = false;
+    if (m_DebugFlag)
+    {
+        const int limit = ReadDebugDrawLimit();
+        skipped = limit != -1 && m_DrawCalls - 1 >= limit;
+    }
     if (m_Device != nullptr && !skipped)
     {
-        m_Device->Draw(m_CurrentTexture, m_Vertices.get(), static_cast<int>(m_VertexWrite - m_Vertices.get()),
-                       m_Indices.get(), static_cast<int>(m_IndexWrite - m_Indices.get()));
+        SDrawBatch batch;
+        batch.texture = m_CurrentTexture;
+        batch.vertices = m_VertexStart;
+        batch.vertexCount = static_cast<int>(m_VertexWrite - m_VertexStart);
+        batch.indices = m_IndexStart;
+        batch.indexCount = static_cast<int>(m_IndexWrite - m_IndexStart);
+        batch.opaqueWhite = m_BatchColors == 0xFFFFFFFFu;
+        m_Device->Draw(batch); // the acquired memory goes with it
+        m_Acquired = false;
     }
-    ResetBatch();
+    if (relock)
+        OpenBatch();
+    else
+        CloseBatch();
+    if (!m_Appending)
+        ReleaseMainMutex();
+}
+
+void CRender::HoldMainMutex()
+{
+    if (m_HoldsMainMutex)
+        return;
+    g_MainMutex.lock();
+    m_HoldsMainMutex = true;
+}
+
+void CRender::ReleaseMainMutex()
+{
+    if (!m_HoldsMainMutex)
+        return;
+    m_HoldsMainMutex = false;
+    g_MainMutex.unlock();
 }
 
 void CRender::AddMesh(STextureInfo* texture, const CSpriteMesh& mesh)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_MainMutex);
+    // Held from the batch's first mesh until the batch is drawn: a loading step never runs
+    // during an append, and a run of appends pays for the lock once.
+    HoldMainMutex();
+    m_Appending = true;
+    AppendMesh(texture, mesh);
+    m_Appending = false;
+}
 
+void CRender::AppendMesh(STextureInfo* texture, const CSpriteMesh& mesh)
+{
     const int vertexCount = mesh.GetVertexCount();
     const int indexCount = mesh.GetIndexCount();
     if (vertexCount <= 0 || indexCount <= 0 || vertexCount >= MAX_BATCH_VERTICES ||
@@ -172,6 +253,12 @@ void CRender::AddMesh(STextureInfo* texture, const CSpriteMesh& mesh)
             if (m_RejectedMeshes++ == 0)
                 PrintError("Mesh of %d vertices and %d indices does not fit a batch", vertexCount, indexCount);
         }
+        return;
+    }
+
+    if (m_WritingMask)
+    {
+        CollectMask(mesh);
         return;
     }
 
@@ -189,10 +276,18 @@ void CRender::AddMesh(STextureInfo* texture, const CSpriteMesh& mesh)
     m_BatchIndices += indexCount;
     m_BatchQuads += triangles / 2;
 
+    const SVertex* vertices = mesh.GetVertices();
     if (vertexCount == 4)
-        std::memcpy(m_VertexWrite, mesh.GetVertices(), sizeof(SVertex) * 4); // quads: a fixed-size copy
+    {
+        std::memcpy(m_VertexWrite, vertices, sizeof(SVertex) * 4); // quads: a fixed-size copy
+        m_BatchColors &= vertices[0].color & vertices[1].color & vertices[2].color & vertices[3].color;
+    }
     else
-        std::memcpy(m_VertexWrite, mesh.GetVertices(), sizeof(SVertex) * vertexCount);
+    {
+        std::memcpy(m_VertexWrite, vertices, sizeof(SVertex) * vertexCount);
+        for (int i = 0; i < vertexCount; ++i)
+            m_BatchColors &= vertices[i].color;
+    }
     m_VertexWrite += vertexCount;
     m_BatchTriangles += triangles;
     const uint16_t* source = mesh.GetIndices();
@@ -261,26 +356,240 @@ void CRender::BeginClipMask()
 {
     Flush(true);
     m_CurrentTexture = nullptr;
-    if (m_Device == nullptr)
-        return;
-    m_Device->SetStencilMode(EStencilMode::WriteMask);
-    m_Device->ClearStencil();
+    if (!m_WritingMask)
+        m_OuterClip = m_ClipApplied ? m_Clip : SClipState();
+    m_WritingMask = true;
+    m_Mask = SMaskShape();
 }
 
 void CRender::ApplyClipMask()
 {
     Flush(true);
     m_CurrentTexture = nullptr;
-    if (m_Device != nullptr)
-        m_Device->SetStencilMode(EStencilMode::ApplyMask);
+    SClipState clip;
+    if (m_WritingMask)
+    {
+        clip = ClipOfMask();
+        // Nested in the clip in force at Begin: both hold.
+        if (m_OuterClip.scissor)
+        {
+            if (!clip.scissor)
+            {
+                clip.scissor = true;
+                clip.left = clip.top = 0;
+                clip.right = m_OutputWidth;
+                clip.bottom = m_OutputHeight;
+            }
+            clip.left = std::max(clip.left, m_OuterClip.left);
+            clip.top = std::max(clip.top, m_OuterClip.top);
+            clip.right = std::min(clip.right, m_OuterClip.right);
+            clip.bottom = std::min(clip.bottom, m_OuterClip.bottom);
+        }
+        for (int i = 0; i < m_OuterClip.maskCount; ++i)
+        {
+            if (clip.maskCount == SClipState::MAX_MASKS)
+            {
+                if (m_MaskOverflows++ == 0)
+                    PrintError("More than %d rotated clips inside each other: the outermost are left out",
+                               SClipState::MAX_MASKS);
+                break;
+            }
+            std::copy(m_OuterClip.masks[i], m_OuterClip.masks[i] + 6, clip.masks[clip.maskCount++]);
+        }
+        if (clip.scissor)
+        {
+            clip.right = std::max(clip.right, clip.left);
+            clip.bottom = std::max(clip.bottom, clip.top);
+            // A rectangle around the whole output clips nothing.
+            if (clip.left <= 0 && clip.top <= 0 && clip.right >= m_OutputWidth && clip.bottom >= m_OutputHeight)
+                clip.scissor = false;
+        }
+        m_WritingMask = false;
+        m_LastClip = clip;
+        m_HaveLastClip = true;
+    }
+    else
+    {
+        // The last mask of the frame again; before any, nothing shows.
+        if (m_HaveLastClip)
+            clip = m_LastClip;
+        else
+        {
+            clip.scissor = true;
+            clip.left = clip.top = clip.right = clip.bottom = 0;
+        }
+    }
+    m_ClipApplied = true;
+    SetClip(clip);
 }
 
 void CRender::EndClipMask()
 {
     Flush(true);
     m_CurrentTexture = nullptr;
+    m_WritingMask = false;
+    m_ClipApplied = false;
+    SetClip(SClipState());
+}
+
+void CRender::SetClip(const SClipState& clip)
+{
+    m_Clip = clip;
     if (m_Device != nullptr)
-        m_Device->SetStencilMode(EStencilMode::Off);
+        m_Device->SetClip(clip);
+}
+
+void CRender::ToPixels(float x, float y, float& px, float& py) const
+{
+    // As the device maps a vertex: the combined matrix, then the viewport (rows counted downwards).
+    const float* m = m_Combined;
+    const double cx = static_cast<double>(m[0]) * x + static_cast<double>(m[4]) * y + m[12];
+    const double cy = static_cast<double>(m[1]) * x + static_cast<double>(m[5]) * y + m[13];
+    px = static_cast<float>((cx + 1.0) * 0.5 * m_OutputWidth);
+    py = static_cast<float>(m_OutputHeight - (cy + 1.0) * 0.5 * m_OutputHeight);
+}
+
+void CRender::CollectMask(const CSpriteMesh& mesh)
+{
+    const SVertex* vertices = mesh.GetVertices();
+    const int count = mesh.GetVertexCount();
+    const bool first = m_Mask.meshes == 0;
+    if (first)
+    {
+        m_Mask.quad = count == 4 && mesh.GetIndexCount() == 6;
+        if (m_Mask.quad)
+            std::copy(mesh.GetIndices(), mesh.GetIndices() + 6, m_Mask.indices);
+    }
+    ++m_Mask.meshes;
+    m_Mask.vertices += count;
+    for (int i = 0; i < count; ++i)
+    {
+        float px = 0.0f;
+        float py = 0.0f;
+        ToPixels(vertices[i].x, vertices[i].y, px, py);
+        if (first && m_Mask.quad)
+        {
+            m_Mask.corners[i][0] = px;
+            m_Mask.corners[i][1] = py;
+        }
+        if (first && i == 0)
+        {
+            m_Mask.minX = m_Mask.maxX = px;
+            m_Mask.minY = m_Mask.maxY = py;
+        }
+        m_Mask.minX = std::min(m_Mask.minX, px);
+        m_Mask.maxX = std::max(m_Mask.maxX, px);
+        m_Mask.minY = std::min(m_Mask.minY, py);
+        m_Mask.maxY = std::max(m_Mask.maxY, py);
+    }
+}
+
+namespace
+{
+// Pixels whose centres (i + 0.5) lie in [from, to): an edge through a centre takes the pixel on
+// its right or below it, as the rasteriser does.
+void CoveredRange(float from, float to, int limit, int& first, int& end)
+{
+    const double a = std::ceil(static_cast<double>(from) - 0.5);
+    const double b = std::ceil(static_cast<double>(to) - 0.5);
+    first = static_cast<int>(std::clamp(a, 0.0, static_cast<double>(limit)));
+    end = static_cast<int>(std::clamp(b, 0.0, static_cast<double>(limit)));
+    if (end < first)
+        end = first;
+}
+
+// The pixels a rectangle of pixel coordinates touches at all.
+void TouchedRange(float from, float to, int limit, int& first, int& end)
+{
+    first = static_cast<int>(std::clamp(std::floor(static_cast<double>(from)), 0.0, static_cast<double>(limit)));
+    end = static_cast<int>(std::clamp(std::ceil(static_cast<double>(to)), 0.0, static_cast<double>(limit)));
+    if (end < first)
+        end = first;
+}
+} // namespace
+
+namespace
+{
+// The corners of a quad mask as a parallelogram: a corner and the two edges from it. The two
+// triangles share one diagonal; the corner is the third one of the first triangle.
+bool ParallelogramOf(const float (*corners)[2], const uint16_t* indices, float origin[2], float e1[2], float e2[2])
+{
+    unsigned first = 0;
+    unsigned second = 0;
+    for (int i = 0; i < 6; ++i)
+        (i < 3 ? first : second) |= indices[i] < 4 ? 1u << indices[i] : 0u;
+    const unsigned shared = first & second;
+    if (__builtin_popcount(first) != 3 || __builtin_popcount(second) != 3 || __builtin_popcount(shared) != 2)
+        return false;
+    const float* near = corners[__builtin_ctz(first & ~shared)];
+    const float* far = corners[__builtin_ctz(second & ~shared)];
+    const float* a = corners[__builtin_ctz(shared)];
+    const float* b = corners[__builtin_ctz(shared & (shared - 1))];
+    for (int k = 0; k < 2; ++k)
+    {
+        origin[k] = near[k];
+        e1[k] = a[k] - near[k];
+        e2[k] = b[k] - near[k];
+    }
+    // The far corner is the near one plus both edges.
+    const float extent = std::max({std::fabs(e1[0]), std::fabs(e1[1]), std::fabs(e2[0]), std::fabs(e2[1])});
+    return std::fabs(near[0] + e1[0] + e2[0] - far[0]) <= extent * 1e-4f &&
+           std::fabs(near[1] + e1[1] + e2[1] - far[1]) <= extent * 1e-4f;
+}
+} // namespace
+
+SClipState CRender::ClipOfMask()
+{
+    SClipState clip;
+    clip.scissor = true;
+    if (m_Mask.meshes == 0)
+        return clip; // nothing drawn: nothing shows
+
+    if (m_Mask.meshes == 1 && m_Mask.quad)
+    {
+        // An axis-aligned quad: every corner a corner of the rectangle around them.
+        bool aligned = true;
+        for (const float* corner : m_Mask.corners)
+            aligned = aligned && (corner[0] == m_Mask.minX || corner[0] == m_Mask.maxX) &&
+                      (corner[1] == m_Mask.minY || corner[1] == m_Mask.maxY);
+        if (aligned)
+        {
+            CoveredRange(m_Mask.minX, m_Mask.maxX, m_OutputWidth, clip.left, clip.right);
+            CoveredRange(m_Mask.minY, m_Mask.maxY, m_OutputHeight, clip.top, clip.bottom);
+            return clip;
+        }
+
+        float o[2], e1[2], e2[2];
+        if (ParallelogramOf(m_Mask.corners, m_Mask.indices, o, e1, e2))
+        {
+            // The device tests each pixel within the rectangle around the mask.
+            TouchedRange(m_Mask.minX, m_Mask.maxX, m_OutputWidth, clip.left, clip.right);
+            TouchedRange(m_Mask.minY, m_Mask.maxY, m_OutputHeight, clip.top, clip.bottom);
+            const double det = static_cast<double>(e1[0]) * e2[1] - static_cast<double>(e1[1]) * e2[0];
+            if (std::fabs(det) < 1e-6)
+            {
+                clip.right = clip.left; // no area
+                return clip;
+            }
+            // (s, t) of a pixel centre p, where p = o + s e1 + t e2.
+            float* m = clip.masks[clip.maskCount++];
+            m[0] = static_cast<float>(e2[1] / det);
+            m[1] = static_cast<float>(-e2[0] / det);
+            m[2] = static_cast<float>((static_cast<double>(e2[0]) * o[1] - static_cast<double>(e2[1]) * o[0]) / det);
+            m[3] = static_cast<float>(-e1[1] / det);
+            m[4] = static_cast<float>(e1[0] / det);
+            m[5] = static_cast<float>((static_cast<double>(e1[1]) * o[0] - static_cast<double>(e1[0]) * o[1]) / det);
+            return clip;
+        }
+    }
+
+    // Several meshes or another shape: the rectangle around them.
+    if (m_IrregularMasks++ == 0)
+        PrintError("A clip mask is one quad, not %d meshes of %d vertices: clipped to the rectangle around them",
+                   m_Mask.meshes, m_Mask.vertices);
+    CoveredRange(m_Mask.minX, m_Mask.maxX, m_OutputWidth, clip.left, clip.right);
+    CoveredRange(m_Mask.minY, m_Mask.maxY, m_OutputHeight, clip.top, clip.bottom);
+    return clip;
 }
 
 void CRender::SetTextureWrap(bool wrap)
@@ -362,12 +671,12 @@ bool CRender::ReadPixels(int x, int y, int width, int height, uint8_t* rgb)
     return m_Device != nullptr && m_Device->ReadPixels(x, y, width, height, rgb);
 }
 
-// ---- The application's side: view fit, handler, configuration ----
+// ---- What the owner hands in: view fit, handler, configuration, draw limit ----
 
 void CRender::NotifyRenderChange(int type)
 {
-    if (g_Application != nullptr && g_Application->m_RenderChangeHandler)
-        g_Application->m_RenderChangeHandler(static_cast<RenderChangeType>(type));
+    if (m_RenderChangeHandler)
+        m_RenderChangeHandler(static_cast<RenderChangeType>(type));
 }
 
 Vector CRender::ReadViewScale() const
@@ -380,13 +689,13 @@ Vector CRender::ReadViewScale() const
 bool CRender::ReadCheats() const
 {
     bool cheats = false;
-    if (g_Application != nullptr)
-        g_Application->m_Config.GetBool("cheats", cheats);
+    if (m_Config != nullptr)
+        m_Config->GetBool("cheats", cheats);
     return cheats;
 }
 
 int CRender::ReadDebugDrawLimit() const
 {
-    return g_Application != nullptr ? g_Application->GetDebugDrawLimit() : -1;
+    return m_DebugDrawLimit ? m_DebugDrawLimit() : -1;
 }
 } // namespace TVZ

@@ -546,8 +546,9 @@ public:
     explicit CMemberProperty(M T::*member, std::string name) : m_Member(member), m_Name(std::move(name)) {}
     int Get(lua_State* L, void* object) override
     {
-        // A copy: members held by value (a Vector) are pushed as the script's own object.
-        return SResult<M>::Push(L, M(static_cast<T*>(object)->*m_Member), false);
+        // A copy: a member of a registered value class is handed to the script as its own.
+        M value = static_cast<T*>(object)->*m_Member;
+        return SResult<M>::Push(L, std::move(value), false);
     }
     void Set(lua_State* L, void* object, int index) override
     {

@@ -51,7 +51,7 @@ SClipRect Intersect(const SClipRect& a, const SClipRect& b)
     return r;
 }
 
-// Writes a rectangle into the stencil and clips what follows to it.
+// Makes a rectangle the clip of what follows.
 void WriteClip(TVZ::CRender& render, const SClipRect& rect)
 {
     static TVZ::CQuadMesh* quad = new TVZ::CQuadMesh();

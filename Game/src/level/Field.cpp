@@ -10,6 +10,7 @@
 #include "level/GameServices.h"
 #include "level/LevelLoader.h"
 #include "objects/BasePathObject.h"
+#include "objects/buildings/BaseBuilding.h"
 #include "persons/Companion.h"
 #include "persons/Master.h"
 #include "persons/Worker.h"
@@ -108,7 +109,13 @@ void CField::SetWorkersSkin(const std::string& path)
 
 void CField::RefreshReadyMarks(bool withEffects)
 {
-    (void)withEffects; // the buildings' ready marks use it
+    for (CBasePathObject* object : GetObjects())
+    {
+        if (object->GetCategory() != E_OBJECT_BUILDING)
+            continue;
+        if (auto* building = dynamic_cast<CBaseBuilding*>(object))
+            building->ShowReady(withEffects);
+    }
     for (CBasePathObject* object : GetQuestMarkedObjects())
     {
         CBasePathObject::Items scratch;
@@ -124,47 +131,86 @@ void CField::RefreshReadyMarks(bool withEffects)
 
 // --- persons ---------------------------------------------------------------------------------------
 
-void CField::PlacePerson(CPerson& person, SGamePoint& point, bool visible)
+void CField::PlacePerson(CPerson* person, SGamePoint* point)
 {
-    person.SetCurrentPoint(point.id);
-    person.SetPosition(point.position);
-    person.SetHome(&point);
-    person.SetLayer(static_cast<int>(person.GetPosition().y));
-    person.SetColor(TVZ::Color(255, 255, 255, 255), true);
-    person.SetVisible(visible);
+    person->SetCurrentPoint(point->id);
+    person->SetPosition(point->position);
+    person->SetHome(point);
+    person->SetLayer(static_cast<int>(person->GetPosition().y)); // re-sorted in its parent
+    person->SetColor(TVZ::Color(255, 255, 255, 255), true);
     if (TVZ::tarvel::ui::CBaseWidget* layer = GetObjectsLayer())
-        layer->AddChild(&person);
-    else
-        TVZ::PrintError("The level has no objects layer: a person cannot be placed");
+        layer->AddChild(person);
 }
 
-CCompanion* CField::SpawnCompanion(CBasePathObject* building)
+SGamePoint* CField::GetBuildingPoint(const CBasePathObject* building, const char* person) const
 {
     SGamePoint* point = building ? building->GetPoint() : nullptr;
+    if (point && FindPoint(point->id) == point)
+        return point;
+    TVZ::PrintError("The %s cannot come: the building stands on no waypoint of the level", person);
+    return nullptr;
+}
+
+void CField::SpawnCompanion(CBasePathObject* building)
+{
+    SGamePoint* point = GetBuildingPoint(building, "companion");
     if (!point)
-    {
-        TVZ::PrintError("The companion cannot come: his building stands on no waypoint");
-        return nullptr;
-    }
+        return;
+    SetWarriorPoint(point);
+    if (GetCompanion())
+        return; // the level's companion stays the one
     auto* companion = TVZ::tarvel::Create<CCompanion>();
     SetCompanion(companion);
     companion->SetAlwaysVisible(false);
-    PlacePerson(*companion, *point, false);
-    m_WarriorPoint = point;
+    companion->SetVisible(false);
+    PlacePerson(companion, point);
     companion->SetTask(CCompanion::TASK_AT_HOME);
-    return companion;
+}
+
+void CField::SpawnMaster(CBasePathObject* building, bool shown)
+{
+    SGamePoint* point = GetBuildingPoint(building, "master");
+    if (!point)
+        return;
+    SetMasterPoint(point);
+    if (GetMaster())
+        return; // the level's master stays the one
+    auto* master = TVZ::tarvel::Create<CMaster>();
+    SetMaster(master);
+    master->SetAlwaysVisible(shown);
+    if (shown)
+    {
+        if (TVZ::tarvel::ui::CBaseWidget* idle = master->GetIdleWidget())
+            master->SetAnimation(idle);
+    }
+    else
+    {
+        master->SetVisible(false);
+    }
+    PlacePerson(master, point);
+    master->SetTask(CMaster::TASK_AT_HOME);
 }
 
 CCompanion* CField::CreateCompanion(SGamePoint* point, bool fadeIn)
 {
-    if (!point)
+    if (!point || FindPoint(point->id) != point)
     {
-        TVZ::PrintError("The companion cannot come: no waypoint was given");
+        TVZ::PrintError("The companion cannot come: no waypoint of the level was given");
         return nullptr;
     }
-    auto* companion = TVZ::tarvel::Create<CCompanion>();
-    SetCompanion(companion);
-    PlacePerson(*companion, *point, true);
+    // A level has one companion: one already on the level comes to the point.
+    CCompanion* companion = GetCompanion();
+    if (!companion)
+    {
+        companion = TVZ::tarvel::Create<CCompanion>();
+        SetCompanion(companion);
+    }
+    else if (TVZ::tarvel::ui::CBaseWidget* parent = companion->GetParent())
+    {
+        parent->RemoveChild(companion);
+    }
+    companion->SetVisible(true);
+    PlacePerson(companion, point);
     companion->SetAlwaysVisible(true);
     companion->SetAnimation(companion->GetIdleWidget());
     m_WarriorPoint = point;
@@ -191,32 +237,13 @@ CCompanion* CField::ActivateCompanionFast(SGamePoint* point)
     return CreateCompanion(point, false);
 }
 
-CMaster* CField::SpawnMaster(CBasePathObject* building, bool shown)
-{
-    SGamePoint* point = building ? building->GetPoint() : nullptr;
-    if (!point)
-    {
-        TVZ::PrintError("The master cannot come: his building stands on no waypoint");
-        return nullptr;
-    }
-    auto* master = TVZ::tarvel::Create<CMaster>();
-    SetMaster(master);
-    master->SetAlwaysVisible(shown);
-    PlacePerson(*master, *point, shown);
-    if (shown)
-        master->SetAnimation(master->GetIdleWidget());
-    m_MasterPoint = point;
-    master->SetTask(CMaster::TASK_AT_HOME);
-    return master;
-}
-
 void CField::SendPersonsToFinish()
 {
     const SGamePoint* finish = GetFinishPoint();
     const bool gv = g_GameScene && g_GameScene->IsGVMode();
     const SLevelBalance& record = CBalanceConfig::GetInstance().GetLevel(m_Level, gv);
     if (!finish)
-        TVZ::PrintError("Level %d has no finish point: nobody walks to the finish", m_Level);
+        TVZ::PrintError("Level %d has no finish point: nobody walks to the finish, the level finishes at once", m_Level);
     if (finish && !record.only_hero_finish)
     {
         int k = 0;
@@ -249,6 +276,9 @@ void CField::SendPersonsToFinish()
     TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
     if (!manual && !m_FinishScript.empty() && lua.IsStarted())
         lua.RunWithThis(nullptr, m_FinishScript);
+    // Without a finish point nobody can walk on from it: the level finishes at once.
+    if (!finish && g_GameScene)
+        g_GameScene->FinishLevel(false);
 }
 
 SGamePoint* CField::FindPoint(int id) const

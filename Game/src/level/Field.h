@@ -61,24 +61,28 @@ public:
     void LoadLevel(int level, bool gv);
     // Gives every worker of the field the look of a file.
     void SetWorkersSkin(const std::string& path);
-    // Refreshes the quest marks of the marked objects from their needs (and, with buildings, their
-    // ready marks); after every change of the player's resources.
+    // Refreshes the buildings' ready marks (a mark that turns ready plays its effect when asked)
+    // and the quest marks of the marked objects from their needs; after every change of the
+    // player's resources.
     void RefreshReadyMarks(bool withEffects);
+    // The companion at a warrior building's point, hidden there (he lives in the building) and
+    // idle at home; the building's point becomes the warrior point. A level has one companion: one
+    // already on the level is kept, and only the warrior point moves.
+    void SpawnCompanion(CBasePathObject* building);
+    // The master at a master building's point, standing in his idle pose when shown, else hidden
+    // inside, idle at home; the building's point becomes the master point. A level has one master:
+    // one already on the level is kept (a raid and a rebuild bring no second one).
+    void SpawnMaster(CBasePathObject* building, bool shown);
 
-    // --- persons ---
-
-    // The companion comes to live in a warrior building: on its point, hidden, at home there.
-    CCompanion* SpawnCompanion(CBasePathObject* building);
     // The companion comes in on a point named by a level script, standing in his idle pose; he
-    // fades in over 0.35 s (at once in the fast form).
+    // fades in over 0.35 s (at once in the fast form). A companion already on the level is the
+    // one who comes.
     CCompanion* ActivateCompanion(SGamePoint* point);
     CCompanion* ActivateCompanionFast(SGamePoint* point);
-    // The master comes to live in his building: on its point, standing in his idle pose when
-    // shown, else hidden.
-    CMaster* SpawnMaster(CBasePathObject* building, bool shown);
     // The level is won: the active workers walk to the finish one after another (0.3 s apart;
     // none when the level's record lets only the hero finish), the hero walks there at once, and
-    // the level's finish script runs unless the level finishes by script.
+    // the level's finish script runs unless the level finishes by script. A level without a
+    // finish point finishes at once.
     void SendPersonsToFinish();
 
     std::string GetSkin() const { return m_Skin; }
@@ -155,8 +159,10 @@ public:
 
 private:
     void DeletePoints();
-    // Stands a new person on a point: its home there, its layer from its y, opaque, in the layer.
-    void PlacePerson(CPerson& person, SGamePoint& point, bool visible);
+    // Stands a person on a waypoint, at home there, drawn by its height, opaque, in the layer.
+    void PlacePerson(CPerson* person, SGamePoint* point);
+    // The level's waypoint a building stands on, or null with an error line naming who cannot come.
+    SGamePoint* GetBuildingPoint(const CBasePathObject* building, const char* person) const;
     CCompanion* CreateCompanion(SGamePoint* point, bool fadeIn);
     void ApplyRoute(const SRouteResult& result);
 

@@ -86,12 +86,6 @@ std::string CGameServices::GetDataFolder()
     return g_Application ? TVZ::WideToUtf8(g_Application->m_SystemInfo.GetDataFolder()) : std::string();
 }
 
-void CGameServices::WriteLog(const std::string& line)
-{
-    if (g_Application)
-        g_Application->GetLog().WriteLine(line);
-}
-
 void CGameServices::Quit()
 {
     if (g_Application)
@@ -143,6 +137,17 @@ double CGameServices::GetMilliseconds()
 {
     TVZ::ITimeManager* clock = GetClock();
     return clock ? clock->GetCurrentTime() : 0.0;
+}
+
+bool CGameServices::DirectoryExists(const std::string& path)
+{
+    return g_Application && g_Application->m_FileSystem && g_Application->m_FileSystem->DirectoryExists(path);
+}
+
+void CGameServices::WriteLog(const std::string& line)
+{
+    if (g_Application)
+        g_Application->GetLog().WriteLine(line);
 }
 
 void CGameServices::SetConfig(TVZ::CConfig* config)

@@ -33,8 +33,6 @@ public:
     static IGameSounds* GetSounds();
     // The data folder ("Resources" beside the program), UTF-8, with its final separator; "" without one.
     static std::string GetDataFolder();
-    // A line into the log file (when "use_log" opened one).
-    static void WriteLog(const std::string& line);
     // Ends the program's frame loop once (the application's quit); nothing without an application.
     static void Quit();
 
@@ -49,6 +47,10 @@ public:
     static bool IsKeyDown(int key);
     // The clock in milliseconds (0 without a clock).
     static double GetMilliseconds();
+    // Whether a data folder exists (in the pack or on the disk); false without files.
+    static bool DirectoryExists(const std::string& path);
+    // A line of the log file (nothing while the log is closed).
+    static void WriteLog(const std::string& line);
 
     // Replacements; null goes back to the application's service.
     static void SetConfig(TVZ::CConfig* config);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/WidgetRegistry.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +20,12 @@ public:
 
     // Stores a creation function under a type name; a later one replaces it.
     void RegisterType(const std::string& name, Creator creator);
+    // The creation function of a class (Create<T>) under a type name.
+    template <class T>
+    void RegisterClass(const std::string& name)
+    {
+        RegisterType(name, [] { return TVZ::tarvel::Create<T>(); });
+    }
     bool IsRegistered(const std::string& name) const;
     // A new object of the type (initialised and in the widget registry, without a parent), or
     // null with the line "ERROR: Type is not register: <name>" for a name without a type.

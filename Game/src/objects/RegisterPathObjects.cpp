@@ -40,61 +40,55 @@
 #include "objects/StruchokObject.h"
 #include "objects/SwampObject.h"
 #include "objects/WoodObject.h"
-#include "ui/WidgetRegistry.h"
-
-namespace
-{
-template <class T>
-void Add(CPathObjectFactory& factory, const char* name)
-{
-    factory.RegisterType(name, [] { return TVZ::tarvel::Create<T>(); });
-}
-} // namespace
+#include "objects/buildings/RegisterBuildings.h"
 
 void RegisterPathObjects(CPathObjectFactory& factory)
 {
     // Resources, collectibles and the scripted spot.
-    Add<CScriptedObject>(factory, "resource_scripted");
-    Add<CBerryObject>(factory, "resource_berry");
-    Add<CBoxObject>(factory, "resource_box");
-    Add<CGVCollectionObject>(factory, "gv_collection");
-    Add<CGVStickerObject>(factory, "gv_sticker");
-    Add<CFeatherObject>(factory, "resource_feather");
-    Add<CFoodObject>(factory, "resource_food");
-    Add<CFoodTreeObject>(factory, "resource_food_tree");
-    Add<CGoldObject>(factory, "resource_gold");
-    Add<CIronObject>(factory, "resource_iron");
-    Add<CLightningObject>(factory, "resource_lightning");
-    Add<CMushroomObject>(factory, "resource_mushroom");
-    Add<CSandObject>(factory, "resource_sand");
-    Add<CScarecrowSuit>(factory, "resource_scarecrow_suit");
-    Add<CSpringObject>(factory, "resource_spring");
-    Add<CStoneObject>(factory, "resource_stone");
-    Add<CWoodObject>(factory, "resource_wood");
+    factory.RegisterClass<CScriptedObject>("resource_scripted");
+    factory.RegisterClass<CBerryObject>("resource_berry");
+    factory.RegisterClass<CBoxObject>("resource_box");
+    factory.RegisterClass<CGVCollectionObject>("gv_collection");
+    factory.RegisterClass<CGVStickerObject>("gv_sticker");
+    factory.RegisterClass<CFeatherObject>("resource_feather");
+    factory.RegisterClass<CFoodObject>("resource_food");
+    factory.RegisterClass<CFoodTreeObject>("resource_food_tree");
+    factory.RegisterClass<CGoldObject>("resource_gold");
+    factory.RegisterClass<CIronObject>("resource_iron");
+    factory.RegisterClass<CLightningObject>("resource_lightning");
+    factory.RegisterClass<CMushroomObject>("resource_mushroom");
+    factory.RegisterClass<CSandObject>("resource_sand");
+    factory.RegisterClass<CScarecrowSuit>("resource_scarecrow_suit");
+    factory.RegisterClass<CSpringObject>("resource_spring");
+    factory.RegisterClass<CStoneObject>("resource_stone");
+    factory.RegisterClass<CWoodObject>("resource_wood");
 
     // Obstacles and the search place ("obstacle_sand" is the quicksand, not the sand resource).
-    Add<CAcidObject>(factory, "obstacle_acid");
-    Add<CAcidGVObject>(factory, "obstacle_acid_gv");
-    Add<CBoulderObject>(factory, "obstacle_boulder");
-    Add<CBoulderGoldObject>(factory, "obstacle_boulder_gold");
-    Add<CBreakdownObject>(factory, "obstacle_breakdown");
-    Add<CBridgeObject>(factory, "obstacle_bridge");
-    Add<CCobbleObject>(factory, "obstacle_cobble");
-    Add<CDeadTreeObject>(factory, "obstacle_dead_tree");
-    Add<CFoottrapObject>(factory, "obstacle_foottrap");
-    Add<CGarlicObject>(factory, "obstacle_garlic");
-    Add<CGrassObject>(factory, "obstacle_grass");
-    Add<CMirrorObject>(factory, "obstacle_mirror");
-    Add<CPitObject>(factory, "obstacle_pit");
-    Add<CPlantBridgeObject>(factory, "obstacle_plant_bridge");
-    Add<CPrickleObject>(factory, "obstacle_prickle");
-    Add<CRockObject>(factory, "obstacle_rock");
-    Add<CQuicksandObject>(factory, "obstacle_sand");
-    Add<CSearchPlaceObject>(factory, "obstacle_search_place");
-    Add<CSnagObject>(factory, "obstacle_snag");
-    Add<CStruchokObject>(factory, "obstacle_struchok");
-    Add<CSwampObject>(factory, "obstacle_swamp");
+    factory.RegisterClass<CAcidObject>("obstacle_acid");
+    factory.RegisterClass<CAcidGVObject>("obstacle_acid_gv");
+    factory.RegisterClass<CBoulderObject>("obstacle_boulder");
+    factory.RegisterClass<CBoulderGoldObject>("obstacle_boulder_gold");
+    factory.RegisterClass<CBreakdownObject>("obstacle_breakdown");
+    factory.RegisterClass<CBridgeObject>("obstacle_bridge");
+    factory.RegisterClass<CCobbleObject>("obstacle_cobble");
+    factory.RegisterClass<CDeadTreeObject>("obstacle_dead_tree");
+    factory.RegisterClass<CFoottrapObject>("obstacle_foottrap");
+    factory.RegisterClass<CGarlicObject>("obstacle_garlic");
+    factory.RegisterClass<CGrassObject>("obstacle_grass");
+    factory.RegisterClass<CMirrorObject>("obstacle_mirror");
+    factory.RegisterClass<CPitObject>("obstacle_pit");
+    factory.RegisterClass<CPlantBridgeObject>("obstacle_plant_bridge");
+    factory.RegisterClass<CPrickleObject>("obstacle_prickle");
+    factory.RegisterClass<CRockObject>("obstacle_rock");
+    factory.RegisterClass<CQuicksandObject>("obstacle_sand");
+    factory.RegisterClass<CSearchPlaceObject>("obstacle_search_place");
+    factory.RegisterClass<CSnagObject>("obstacle_snag");
+    factory.RegisterClass<CStruchokObject>("obstacle_struchok");
+    factory.RegisterClass<CSwampObject>("obstacle_swamp");
 
     // The ifrit.
-    Add<CIfritPathObject>(factory, "ifrit");
+    factory.RegisterClass<CIfritPathObject>("ifrit");
+
+    // Buildings.
+    RegisterBuildings(factory);
 }

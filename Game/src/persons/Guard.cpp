@@ -7,6 +7,8 @@
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
 #include "objects/GuardPathObject.h"
+#include "objects/buildings/BaseBuilding.h"
+#include "objects/buildings/GuardTowerBuilding.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
 #include "play/InfoPanel.h"
@@ -197,7 +199,7 @@ void CGuard::OnArrived()
         SetVisible(false); // back in the tower
         return;
     }
-    CBasePathObject* target = m_TargetObject.Get();
+    auto* target = dynamic_cast<CBaseBuilding*>(m_TargetObject.Get());
     if (!target)
     {
         // The building went while he walked to it: the raid is over.
@@ -207,6 +209,7 @@ void CGuard::OnArrived()
     }
     ShowAnimation(SET_FIGHT, GetFacing(target->GetPosition()));
     m_Working = true;
+    target->SetDismantling(true);
     const std::weak_ptr<const void> alive = GetLifeToken();
     target->StartWork([this, alive] {
         if (!alive.expired())
@@ -231,6 +234,10 @@ void CGuard::OnDismantled()
                 panel->Hide();
         }
     }
+    CBasePathObject* target = m_TargetObject.Get();
+    CGuardTowerBuilding::RemoveRaidTarget(target);
+    if (auto* building = dynamic_cast<CBaseBuilding*>(target))
+        building->SetDismantling(false);
 }
 
 void CGuard::OnAttacked(CPerson* attacker)
@@ -241,6 +248,7 @@ void CGuard::OnAttacked(CPerson* attacker)
         ShowAnimation(SET_FIGHT, GetFacing(attacker->GetPosition()));
         return;
     }
+    CGuardTowerBuilding::RemoveRaidTarget(m_TargetObject.Get());
 }
 
 ReturnCodes CGuard::Update(float dt)

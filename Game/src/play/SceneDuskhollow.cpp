@@ -25,6 +25,7 @@
 #include "level/LevelLoader.h"
 #include "level/ObjectsConfig.h"
 #include "managers/ScenesManager.h"
+#include "objects/decor/DecorFactory.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
 #include "play/GameBonusManager.h"
@@ -214,7 +215,8 @@ void CSceneDuskhollow::Init()
     RemoveAllChildren();
     if (TVZ::CResourceManager* cache = CGameServices::GetResources())
         cache->UnloadUnused();
-    // 3. (The decoration types register with the decor.)
+    // 3. The level layouts name the decoration types.
+    CDecorFactory::Register();
     // 4.
     LoadFromFile(LAYOUT);
     m_Clock.Reset(nullptr);

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -25,6 +26,10 @@ std::atomic<uint32_t> g_DeviceGeneration{0};
 std::mutex g_ReleasedMutex;
 std::vector<std::pair<GLuint, uint32_t>> g_ReleasedTextures;
 
+// Room for four full batches in each ring; a batch that does not fit the rest starts a new ring.
+constexpr GLsizeiptr VERTEX_RING_BYTES = 4 * 60000 * sizeof(SVertex);
+constexpr GLsizeiptr INDEX_RING_BYTES = 4 * 60000 * sizeof(uint16_t);
+
 const char* const VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec4 a_Color;
@@ -40,13 +45,47 @@ void main()
 }
 )";
 
-const char* const FRAGMENT_SHADER = R"(#version 330 core
+const char* const TINTED_SHADER = R"(#version 330 core
 in vec4 v_Color;
 in vec2 v_TexCoord;
 uniform sampler2D u_Texture;
 out vec4 o_Color;
 void main()
 {
+    o_Color = texture(u_Texture, v_TexCoord) * v_Color;
+}
+)";
+
+const char* const UNTINTED_SHADER = R"(#version 330 core
+in vec4 v_Color;
+in vec2 v_TexCoord;
+uniform sampler2D u_Texture;
+out vec4 o_Color;
+void main()
+{
+    o_Color = texture(u_Texture, v_TexCoord);
+}
+)";
+
+// The masks come as s and t rows over the window position (x, y, 1).
+const char* const MASKED_SHADER = R"(#version 330 core
+in vec4 v_Color;
+in vec2 v_TexCoord;
+uniform sampler2D u_Texture;
+uniform vec3 u_MaskS[4];
+uniform vec3 u_MaskT[4];
+uniform int u_MaskCount;
+out vec4 o_Color;
+void main()
+{
+    vec3 p = vec3(gl_FragCoord.xy, 1.0);
+    for (int i = 0; i < u_MaskCount; ++i)
+    {
+        float s = dot(u_MaskS[i], p);
+        float t = dot(u_MaskT[i], p);
+        if (s < 0.0 || s >= 1.0 || t < 0.0 || t >= 1.0)
+            discard;
+    }
     o_Color = texture(u_Texture, v_TexCoord) * v_Color;
 }
 )";
@@ -69,10 +108,10 @@ GLuint CompileShader(GLenum type, const char* source)
     return shader;
 }
 
-GLuint LinkProgram()
+GLuint LinkProgram(const char* fragmentSource)
 {
     GLuint vertex = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER);
-    GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
     if (vertex == 0 || fragment == 0)
     {
         glDeleteShader(vertex);
@@ -98,12 +137,11 @@ GLuint LinkProgram()
     return program;
 }
 
-int DefaultMaxIndicesPerDraw()
+int IntFromEnvironment(const char* name, int fallback)
 {
-    // Software rasterisers bin long draws on one thread; short runs spread better.
-    if (const char* value = std::getenv("TVZ_MAX_DRAW_INDICES"))
+    if (const char* value = std::getenv(name))
         return std::atoi(value);
-    return 996;
+    return fallback;
 }
 } // namespace
 
@@ -126,7 +164,11 @@ void ReleaseDeviceTexture(STextureInfo& texture)
 
 CGLRenderDevice::CGLRenderDevice()
 {
-    SetMaxIndicesPerDraw(DefaultMaxIndicesPerDraw());
+    // Software rasterisers bin long draws on one thread and draw whole quads as rectangles
+    // only in runs of at most 1,020 indices; handing over the commands every 60,000 indices
+    // lets them fill pixels while the rest of the frame is built.
+    SetMaxIndicesPerDraw(IntFromEnvironment("TVZ_MAX_DRAW_INDICES", 1020));
+    SetFlushIndices(IntFromEnvironment("TVZ_FLUSH_INDICES", 60000));
 }
 
 CGLRenderDevice::~CGLRenderDevice()
@@ -150,32 +192,57 @@ bool CGLRenderDevice::Create()
         PrintError("OpenGL 3.3 is not available (version %d.%d)", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
         return false;
     }
-    m_Program = LinkProgram();
-    if (m_Program == 0)
-        return false;
+    const char* const sources[PROGRAM_COUNT] = {TINTED_SHADER, UNTINTED_SHADER, MASKED_SHADER};
+    for (int i = 0; i < PROGRAM_COUNT; ++i)
+    {
+        SProgram& program = m_Programs[i];
+        program = SProgram();
+        program.name = LinkProgram(sources[i]);
+        if (program.name == 0)
+        {
+            for (int k = 0; k < i; ++k)
+                glDeleteProgram(m_Programs[k].name);
+            return false;
+        }
+        glUseProgram(program.name);
+        program.matrix = glGetUniformLocation(program.name, "u_Matrix");
+        program.maskS = glGetUniformLocation(program.name, "u_MaskS");
+        program.maskT = glGetUniformLocation(program.name, "u_MaskT");
+        program.maskCount = glGetUniformLocation(program.name, "u_MaskCount");
+        glUniform1i(glGetUniformLocation(program.name, "u_Texture"), 0);
+    }
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (largest > 0)
         SetLargestImageSide(static_cast<uint32_t>(largest)); // larger images are refused when read
     m_Generation = ++g_DeviceGeneration;
+    m_CurrentProgram = -1;
+    UseProgram(PROGRAM_TINTED);
 
-    glUseProgram(m_Program);
-    m_MatrixLocation = glGetUniformLocation(m_Program, "u_Matrix");
-    glUniform1i(glGetUniformLocation(m_Program, "u_Texture"), 0);
-
-    glGenVertexArrays(1, &m_VertexArray);
-    glBindVertexArray(m_VertexArray);
-    glGenBuffers(1, &m_VertexBuffer);
-    glGenBuffers(1, &m_IndexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(offsetof(SVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SVertex),
-                          reinterpret_cast<void*>(offsetof(SVertex, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(offsetof(SVertex, u)));
+    for (SRing& ring : m_Rings)
+    {
+        ring = SRing();
+        glGenVertexArrays(1, &ring.vertexArray);
+        glBindVertexArray(ring.vertexArray);
+        glGenBuffers(1, &ring.vertices);
+        glGenBuffers(1, &ring.indices);
+        glBindBuffer(GL_ARRAY_BUFFER, ring.vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ring.indices);
+        glBufferData(GL_ARRAY_BUFFER, VERTEX_RING_BYTES, nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, INDEX_RING_BYTES, nullptr, GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(offsetof(SVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SVertex),
+                              reinterpret_cast<void*>(offsetof(SVertex, color)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(offsetof(SVertex, u)));
+    }
+    m_Ring = 0;
+    glBindVertexArray(m_Rings[0].vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_Rings[0].vertices);
+    m_VertexOffset = 0;
+    m_IndexOffset = 0;
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_WhiteTexture);
@@ -200,17 +267,18 @@ bool CGLRenderDevice::Create()
     glBindSampler(0, m_BoundSampler);
 
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0xFF);
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    m_Clip = SClipState();
     m_Wrap = false;
+    m_IndicesSinceFlush = 0;
     m_Created = true;
     return true;
 }
@@ -220,16 +288,27 @@ void CGLRenderDevice::Destroy()
     if (!m_Created)
         return;
     m_Created = false;
+    m_MappedVertices = nullptr;
+    m_MappedIndices = nullptr;
     if (SDL_GL_GetCurrentContext() == nullptr)
         return; // the context and everything in it are gone already
     glDeleteSamplers(4, m_Samplers);
     glDeleteTextures(1, &m_WhiteTexture);
-    glDeleteBuffers(1, &m_VertexBuffer);
-    glDeleteBuffers(1, &m_IndexBuffer);
-    glDeleteVertexArrays(1, &m_VertexArray);
-    glDeleteProgram(m_Program);
-    m_Program = 0;
-    m_VertexArray = m_VertexBuffer = m_IndexBuffer = m_WhiteTexture = 0;
+    for (SRing& ring : m_Rings)
+    {
+        if (ring.drawn != nullptr)
+            glDeleteSync(ring.drawn);
+        glDeleteBuffers(1, &ring.vertices);
+        glDeleteBuffers(1, &ring.indices);
+        glDeleteVertexArrays(1, &ring.vertexArray);
+        ring = SRing();
+    }
+    for (SProgram& program : m_Programs)
+    {
+        glDeleteProgram(program.name);
+        program = SProgram();
+    }
+    m_WhiteTexture = 0;
 }
 
 void CGLRenderDevice::GetOutputSize(int& width, int& height) const
@@ -246,7 +325,48 @@ void CGLRenderDevice::SetProjection(int width, int height, const float* matrix)
     if (!m_Created)
         return;
     glViewport(0, 0, width, height);
-    glUniformMatrix4fv(m_MatrixLocation, 1, GL_FALSE, matrix);
+    std::copy(matrix, matrix + 16, m_Matrix);
+    ++m_MatrixVersion;
+    if (height != m_ViewHeight)
+        ++m_MaskVersion; // the masks count rows from the top
+    m_ViewHeight = height;
+    ApplyScissor(); // the next draw hands the matrix to its program
+}
+
+void CGLRenderDevice::UseProgram(EProgram index)
+{
+    SProgram& program = m_Programs[index];
+    if (m_CurrentProgram != index)
+    {
+        glUseProgram(program.name);
+        m_CurrentProgram = index;
+    }
+    if (program.matrixVersion != m_MatrixVersion)
+    {
+        glUniformMatrix4fv(program.matrix, 1, GL_FALSE, m_Matrix);
+        program.matrixVersion = m_MatrixVersion;
+    }
+    if (index == PROGRAM_MASKED && program.maskVersion != m_MaskVersion)
+    {
+        // From rows counted downwards to the window's rows counted upwards: y = height - y'.
+        GLfloat s[SClipState::MAX_MASKS * 3] = {};
+        GLfloat t[SClipState::MAX_MASKS * 3] = {};
+        const float height = static_cast<float>(m_ViewHeight);
+        for (int i = 0; i < m_Clip.maskCount; ++i)
+        {
+            const float* m = m_Clip.masks[i];
+            s[i * 3] = m[0];
+            s[i * 3 + 1] = -m[1];
+            s[i * 3 + 2] = m[1] * height + m[2];
+            t[i * 3] = m[3];
+            t[i * 3 + 1] = -m[4];
+            t[i * 3 + 2] = m[4] * height + m[5];
+        }
+        glUniform3fv(program.maskS, SClipState::MAX_MASKS, s);
+        glUniform3fv(program.maskT, SClipState::MAX_MASKS, t);
+        glUniform1i(program.maskCount, m_Clip.maskCount);
+        program.maskVersion = m_MaskVersion;
+    }
 }
 
 void CGLRenderDevice::Clear(uint32_t color)
@@ -256,19 +376,12 @@ void CGLRenderDevice::Clear(uint32_t color)
     FreeReleasedTextures();
     glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
                  ((color >> 24) & 0xFF) / 255.0f);
-    glClearDepth(0.0);
-    glClearStencil(0);
-    glStencilMask(0xFF);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
-
-void CGLRenderDevice::ClearStencil()
-{
-    if (!m_Created)
-        return;
-    glClearStencil(0);
-    glStencilMask(0xFF);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    if (m_Clip.scissor)
+        glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (m_Clip.scissor)
+        glEnable(GL_SCISSOR_TEST);
+    m_IndicesSinceFlush = 0;
 }
 
 void CGLRenderDevice::SetBlendMode(int mode)
@@ -294,28 +407,30 @@ void CGLRenderDevice::SetBlendMode(int mode)
     }
 }
 
-void CGLRenderDevice::SetStencilMode(EStencilMode mode)
+void CGLRenderDevice::SetClip(const SClipState& clip)
 {
-    if (!m_Created)
+    if (!m_Created || clip == m_Clip)
         return;
-    switch (mode)
+    bool masksChanged = clip.maskCount != m_Clip.maskCount;
+    for (int i = 0; i < clip.maskCount && !masksChanged; ++i)
+        masksChanged = !std::equal(clip.masks[i], clip.masks[i] + 6, m_Clip.masks[i]);
+    m_Clip = clip;
+    if (masksChanged)
+        ++m_MaskVersion;
+    ApplyScissor();
+}
+
+void CGLRenderDevice::ApplyScissor()
+{
+    if (!m_Clip.scissor)
     {
-    case EStencilMode::Off:
-        glDisable(GL_STENCIL_TEST);
-        break;
-    case EStencilMode::WriteMask:
-        glEnable(GL_STENCIL_TEST);
-        glStencilMask(0xFF);
-        glStencilFunc(GL_NEVER, 2, 0xFF);
-        glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
-        break;
-    case EStencilMode::ApplyMask:
-        glEnable(GL_STENCIL_TEST);
-        glStencilMask(0xFF);
-        glStencilFunc(GL_LESS, 1, 0xFF);
-        glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
-        break;
+        glDisable(GL_SCISSOR_TEST);
+        return;
     }
+    const int width = m_Clip.right > m_Clip.left ? m_Clip.right - m_Clip.left : 0;
+    const int height = m_Clip.bottom > m_Clip.top ? m_Clip.bottom - m_Clip.top : 0;
+    glScissor(m_Clip.left, m_ViewHeight - m_Clip.top - height, width, height);
+    glEnable(GL_SCISSOR_TEST);
 }
 
 void CGLRenderDevice::SetTextureWrap(bool wrap)
@@ -375,21 +490,125 @@ void CGLRenderDevice::BindTexture(STextureInfo* texture)
     }
 }
 
-void CGLRenderDevice::Draw(STextureInfo* texture, const SVertex* vertices, int vertexCount, const uint16_t* indices,
-                           int indexCount)
+void CGLRenderDevice::MakeRoom(GLsizeiptr vertexBytes, GLsizeiptr indexBytes)
 {
-    if (!m_Created || vertexCount <= 0 || indexCount <= 0)
+    if (m_VertexOffset + vertexBytes <= VERTEX_RING_BYTES && m_IndexOffset + indexBytes <= INDEX_RING_BYTES)
         return;
-    BindTexture(texture);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * sizeof(SVertex), vertices, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount) * sizeof(uint16_t), indices,
-                 GL_STREAM_DRAW);
-    const int run = m_MaxIndicesPerDraw > 0 ? m_MaxIndicesPerDraw : indexCount;
-    for (int first = 0; first < indexCount; first += run)
+    // The other ring, from its start, once the draws that read it last are done: its memory is
+    // used again instead of new memory being made (and faulted in) at every turn.
+    SRing& full = m_Rings[m_Ring];
+    full.drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    m_Ring = (m_Ring + 1) % RING_COUNT;
+    SRing& next = m_Rings[m_Ring];
+    if (next.drawn != nullptr)
     {
-        const int count = indexCount - first < run ? indexCount - first : run;
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint16_t)));
+        glClientWaitSync(next.drawn, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        glDeleteSync(next.drawn);
+        next.drawn = nullptr;
+    }
+    glBindVertexArray(next.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, next.vertices);
+    m_VertexOffset = 0;
+    m_IndexOffset = 0;
+}
+
+bool CGLRenderDevice::AcquireBatch(int vertexCount, int indexCount, SVertex*& vertices, uint16_t*& indices)
+{
+    ReleaseBatch();
+    const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertexCount) * sizeof(SVertex);
+    const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(indexCount) * sizeof(uint16_t);
+    if (!m_Created || vertexCount <= 0 || indexCount <= 0 || vertexBytes > VERTEX_RING_BYTES ||
+        indexBytes > INDEX_RING_BYTES)
+        return false;
+    MakeRoom(vertexBytes, indexBytes);
+    // Ranges never handed to a draw since the ring's storage was made: no waiting for draws.
+    const GLbitfield access =
+        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_FLUSH_EXPLICIT_BIT;
+    void* v = glMapBufferRange(GL_ARRAY_BUFFER, m_VertexOffset, vertexBytes, access);
+    void* i = v != nullptr ? glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, m_IndexOffset, indexBytes, access) : nullptr;
+    if (i == nullptr)
+    {
+        if (v != nullptr)
+            glUnmapBuffer(GL_ARRAY_BUFFER);
+        return false;
+    }
+    m_MappedVertices = static_cast<SVertex*>(v);
+    m_MappedIndices = static_cast<uint16_t*>(i);
+    vertices = m_MappedVertices;
+    indices = m_MappedIndices;
+    return true;
+}
+
+void CGLRenderDevice::ReleaseBatch()
+{
+    if (m_MappedVertices == nullptr)
+        return;
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+    m_MappedVertices = nullptr;
+    m_MappedIndices = nullptr;
+}
+
+void CGLRenderDevice::Stream(const SDrawBatch& batch, GLintptr& vertexOffset, GLintptr& indexOffset)
+{
+    const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(batch.vertexCount) * sizeof(SVertex);
+    const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(batch.indexCount) * sizeof(uint16_t);
+    if (m_MappedVertices != nullptr && batch.vertices == m_MappedVertices && batch.indices == m_MappedIndices)
+    {
+        // Written in place: only what was filled goes to the device.
+        glFlushMappedBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes);
+        glFlushMappedBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+        m_MappedVertices = nullptr;
+        m_MappedIndices = nullptr;
+        vertexOffset = m_VertexOffset;
+        indexOffset = m_IndexOffset;
+        m_VertexOffset += vertexBytes;
+        m_IndexOffset += indexBytes;
+        return;
+    }
+    ReleaseBatch();
+    MakeRoom(vertexBytes, indexBytes);
+    glBufferSubData(GL_ARRAY_BUFFER, m_VertexOffset, vertexBytes, batch.vertices);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, m_IndexOffset, indexBytes, batch.indices);
+    vertexOffset = m_VertexOffset;
+    indexOffset = m_IndexOffset;
+    m_VertexOffset += vertexBytes;
+    m_IndexOffset += indexBytes;
+}
+
+void CGLRenderDevice::Draw(const SDrawBatch& batch)
+{
+    if (!m_Created || batch.vertexCount <= 0 || batch.indexCount <= 0 || batch.vertices == nullptr ||
+        batch.indices == nullptr || static_cast<GLsizeiptr>(batch.vertexCount) * sizeof(SVertex) > VERTEX_RING_BYTES ||
+        static_cast<GLsizeiptr>(batch.indexCount) * sizeof(uint16_t) > INDEX_RING_BYTES)
+    {
+        ReleaseBatch();
+        return;
+    }
+    if (m_Clip.maskCount > 0)
+        UseProgram(PROGRAM_MASKED);
+    else
+        UseProgram(batch.opaqueWhite ? PROGRAM_UNTINTED : PROGRAM_TINTED);
+    BindTexture(batch.texture);
+    GLintptr vertexOffset = 0;
+    GLintptr indexOffset = 0;
+    Stream(batch, vertexOffset, indexOffset);
+
+    const GLint baseVertex = static_cast<GLint>(vertexOffset / static_cast<GLintptr>(sizeof(SVertex)));
+    const int run = m_MaxIndicesPerDraw > 0 ? m_MaxIndicesPerDraw : batch.indexCount;
+    for (int first = 0; first < batch.indexCount; first += run)
+    {
+        const int count = batch.indexCount - first < run ? batch.indexCount - first : run;
+        const uintptr_t offset = static_cast<uintptr_t>(indexOffset) + static_cast<uintptr_t>(first) * sizeof(uint16_t);
+        glDrawElementsBaseVertex(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, reinterpret_cast<void*>(offset), baseVertex);
+        m_IndicesSinceFlush += count;
+        if (m_FlushIndices > 0 && m_IndicesSinceFlush >= m_FlushIndices)
+        {
+            glFlush();
+            m_IndicesSinceFlush = 0;
+        }
     }
 }
 
@@ -397,6 +616,7 @@ void CGLRenderDevice::Present()
 {
     if (!m_Created)
         return;
+    ReleaseBatch();
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (window != nullptr)
         SDL_GL_SwapWindow(window);

@@ -41,8 +41,6 @@ namespace
 {
 constexpr float ARROW_FADE = 0.2f;
 constexpr float ARROW_SCALE = 0.5f;
-// The layer of a fight's arrow among the guard's or the mummy's own widgets.
-constexpr int ARROW_ON_PERSON_LAYER = 2;
 constexpr int EASE_LINEAR = 0;
 constexpr uint32_t DOT_GREEN = 0xB900FF00;
 constexpr uint32_t DOT_RED = 0xB9FF0000;
@@ -425,14 +423,6 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
     {
         arrow->SetColor(TVZ::Color::FromPacked(0x00FFFFFF), true);
         arrow->SetScaleF(ARROW_SCALE, ARROW_SCALE, ARROW_SCALE);
-        // The arrow of a fight moves with the guard or the mummy that carries the spot.
-        CBaseWidget* carrier = nullptr;
-        if (kind == E_ACTION_COMPANION_FIGHT_GUARD || kind == E_ACTION_COMPANION_FIGHT_MUMMY)
-        {
-            if (const auto* spot = dynamic_cast<const CPersonSpotObject*>(object))
-                carrier = spot->GetPerson();
-        }
-        arrow->SetPosition(carrier ? TVZ::Vector() : object->GetPosition());
         auto* queue = Create<helpers::CActionQueue>();
         queue->AddAction(new helpers::CShowAction(ARROW_FADE, arrow, EASE_LINEAR, -1.0f));
         auto* shown = new helpers::CCallbackAction([record = std::weak_ptr<SGameAction>(action)] {
@@ -441,25 +431,30 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
         });
         queue->AddAction(shown);
         action->arrowQueue.Reset(queue);
-        if (CBaseWidget* container = GetArrowContainer())
+        // Over a guard or a mummy the arrow walks with the person that carries the road spot.
+        const auto* spot = dynamic_cast<const CPersonSpotObject*>(object);
+        CPerson* carrier = (kind == E_ACTION_COMPANION_FIGHT_GUARD || kind == E_ACTION_COMPANION_FIGHT_MUMMY) && spot
+                               ? spot->GetPerson()
+                               : nullptr;
+        CBaseWidget* container = GetArrowContainer();
+        if (CBaseWidget* former = arrow->GetParent())
+            former->RemoveChild(arrow);
+        if (carrier)
         {
-            if (CBaseWidget* former = arrow->GetParent())
-                former->RemoveChild(arrow);
-            if (carrier)
-            {
-                arrow->SetLayer(ARROW_ON_PERSON_LAYER);
-                carrier->AddChild(arrow);
-            }
-            else
-            {
-                container->AddChild(arrow);
-            }
-            container->AddChild(queue);
+            arrow->SetPosition(TVZ::Vector());
+            arrow->SetLayer(2);
+            carrier->AddChild(arrow);
         }
         else
         {
-            queue->Destroy();
+            arrow->SetPosition(object->GetPosition());
+            if (container)
+                container->AddChild(arrow);
         }
+        if (container)
+            container->AddChild(queue);
+        else
+            queue->Destroy();
     }
     // 9.
     QueueAction(action);

@@ -9,6 +9,7 @@ void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
     RegisterCharacters(binder);
     RegisterPathObjects(binder);
     RegisterObjectClasses(binder);
+    RegisterBuildings(binder);
     RegisterPlayClasses(binder);
     // The other areas' families go here, one call each (a derived class after its base).
 

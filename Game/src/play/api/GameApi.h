@@ -21,6 +21,8 @@ void RegisterPersons(TVZ::script::CLuaBinder& binder);
 void RegisterCharacters(TVZ::script::CLuaBinder& binder);
 // CBasePathObject.
 void RegisterPathObjects(TVZ::script::CLuaBinder& binder);
+// CMarket, CMainBuilding, CFunicularPoint and the helper's casts and funicular calls.
+void RegisterBuildings(TVZ::script::CLuaBinder& binder);
 // The scripted object, the search place, the ifrit and the mummy's spot.
 void RegisterObjectClasses(TVZ::script::CLuaBinder& binder);
 // CQuestMark, CFunicularPoint, CGameTasks, CDialogWindow, CInventory, CGameActionManager.

@@ -7,6 +7,7 @@
 #include "persons/Guard.h"
 #include "persons/Mummy.h"
 #include "persons/WalkingNPC.h"
+#include "objects/buildings/FunicularPoints.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
 #include "play/GameCraftManager.h"
@@ -72,7 +73,7 @@ void CGameLuaHelper::ResetForLevel()
     m_Guards.clear();
     m_Mummies.clear();
     m_Townsfolk.clear();
-    m_Funiculars.clear();
+    CFunicularPoints::GetInstance().Clear();
     m_Objects.clear();
 }
 
@@ -210,16 +211,6 @@ CMummy* CGameLuaHelper::GetMummy(const std::string& name)
 CWalkingNPC* CGameLuaHelper::GetWalkingNPC(const std::string& name)
 {
     return GetPerson(m_Townsfolk, name);
-}
-
-void CGameLuaHelper::CreateFunicularPoint(const std::string& name)
-{
-    m_Funiculars[name] = CFunicularPoint();
-}
-
-CFunicularPoint* CGameLuaHelper::GetFunicularPoint(const std::string& name)
-{
-    return &m_Funiculars[name];
 }
 
 CZarvokh* CGameLuaHelper::GetZarvokh() const

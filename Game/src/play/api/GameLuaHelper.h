@@ -1,7 +1,6 @@
 #pragma once
 
 #include "level/WidgetRef.h"
-#include "play/api/FunicularPoint.h"
 
 #include <map>
 #include <string>
@@ -67,10 +66,6 @@ public:
     CGuard* GetGuardian(const std::string& name);
     CMummy* GetMummy(const std::string& name);
     CWalkingNPC* GetWalkingNPC(const std::string& name);
-    // A new, empty funicular record under the name.
-    void CreateFunicularPoint(const std::string& name);
-    // The record under the name, made empty first when there is none; scripts fill it.
-    CFunicularPoint* GetFunicularPoint(const std::string& name);
     void SetManualFinish();
     // The scene's FinishLevel with force: the win window at once.
     void Finish();
@@ -87,7 +82,6 @@ public:
     void ActivateCompanion(SGamePoint* point);
     void ActivateCompanionFast(SGamePoint* point);
 
-    const std::map<std::string, CFunicularPoint>& GetFunicularPoints() const { return m_Funiculars; }
 
 private:
     CGameLuaHelper();
@@ -104,7 +98,6 @@ private:
     std::map<std::string, CWidgetRef<CGuard>> m_Guards;
     std::map<std::string, CWidgetRef<CMummy>> m_Mummies;
     std::map<std::string, CWidgetRef<CWalkingNPC>> m_Townsfolk;
-    std::map<std::string, CFunicularPoint> m_Funiculars;
     std::map<std::string, CWidgetRef<CBasePathObject>> m_Objects;
     unsigned m_Generation = 0;
     bool m_Registered = false;

@@ -1,6 +1,5 @@
 #include "play/api/GameApi.h"
 
-#include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameActionManager.h"
@@ -8,7 +7,6 @@
 #include "play/GameTasks.h"
 #include "play/Inventory.h"
 #include "play/QuestMark.h"
-#include "play/api/FunicularPoint.h"
 #include "play/windows/DialogWindow.h"
 #include "script/LuaBinder.h"
 #include "ui/WidgetRegistry.h"
@@ -38,13 +36,6 @@ void RegisterPlayClasses(TVZ::script::CLuaBinder& binder)
         .Method("SetUnready", &CQuestMark::SetUnready)
         .Method("SetInstantReady", &CQuestMark::SetInstantReady)
         .Method("SetComplete", &CQuestMark::SetComplete);
-    binder.Class<CFunicularPoint>("CFunicularPoint")
-        .Constructor([]() { return new CFunicularPoint(); }, EOwnership::Script)
-        .Property("building", &CFunicularPoint::building)
-        .Property("p1", &CFunicularPoint::p1)
-        .Property("p2", &CFunicularPoint::p2)
-        .Property("p1Pos", &CFunicularPoint::p1Pos)
-        .Property("p2Pos", &CFunicularPoint::p2Pos);
     binder.Class<CGameTasks>("CGameTasks")
         .Base<CBaseWidget>()
         .Constructor([]() { return Create<CGameTasks>(); })

@@ -5,8 +5,8 @@
 struct SGamePoint;
 class CBasePathObject;
 
-// A funicular of a level as its scripts describe it: the building, the two road points it
-// joins and the positions its ride uses at each end. A new record is all empty.
+// One funicular of a level as its scripts describe it: the building, the two road points it
+// joins and the positions where a ride starts and ends at each of them. A script fills it.
 struct CFunicularPoint
 {
     CBasePathObject* building = nullptr;

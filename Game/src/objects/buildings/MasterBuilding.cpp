@@ -1,0 +1,27 @@
+#include "objects/buildings/MasterBuilding.h"
+
+#include "editor/SceneEditor.h"
+#include "level/Field.h"
+#include "play/SceneDuskhollow.h"
+
+void CMasterBuilding::OnAddedToParent()
+{
+    if (g_SceneEditor)
+        return;
+    CBaseBuilding::OnAddedToParent();
+}
+
+void CMasterBuilding::Load(const pugi::xml_node& node)
+{
+    LoadSingleLevel(node, E_BUILDING_MASTER);
+    if (m_Level == 1 && !g_SceneEditor && g_GameScene)
+        g_GameScene->GetField().SpawnMaster(this, true);
+}
+
+void CMasterBuilding::SetLevel(int level, bool lowering)
+{
+    CBaseBuilding::SetLevel(level, lowering);
+    if (g_GameScene)
+        g_GameScene->GetField().SpawnMaster(this, false);
+    PresentLevelChange(m_Level, "building_complete_master");
+}

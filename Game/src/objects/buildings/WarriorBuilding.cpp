@@ -1,0 +1,25 @@
+#include "objects/buildings/WarriorBuilding.h"
+
+#include "editor/SceneEditor.h"
+#include "level/Field.h"
+#include "play/SceneDuskhollow.h"
+
+void CWarriorBuilding::OnAddedToParent()
+{
+    if (g_SceneEditor)
+        return;
+    CBaseBuilding::OnAddedToParent();
+}
+
+void CWarriorBuilding::Load(const pugi::xml_node& node)
+{
+    LoadSingleLevel(node, E_BUILDING_WARRIOR);
+}
+
+void CWarriorBuilding::SetLevel(int level, bool lowering)
+{
+    CBaseBuilding::SetLevel(level, lowering);
+    if (g_GameScene)
+        g_GameScene->GetField().SpawnCompanion(this);
+    PresentLevelChange(m_Level, "building_complete_companion");
+}

@@ -1,0 +1,291 @@
+// The buildings that change the level's cast: the warrior building brings the companion, the
+// master building the master (one of each at most), and the guard tower raids the player's
+// buildings until the companion takes it.
+#include "BuildingFixture.h"
+
+#include "objects/buildings/GuardTowerBuilding.h"
+#include "objects/buildings/MainBuilding.h"
+#include "objects/buildings/MasterBuilding.h"
+#include "objects/buildings/WarriorBuilding.h"
+#include "persons/Companion.h"
+#include "persons/Guard.h"
+#include "persons/Master.h"
+#include "persons/orders/GameAction.h"
+#include "persons/orders/GameActionManager.h"
+
+#include <memory>
+
+using TVZ::Vector;
+using namespace buildings_test;
+
+namespace
+{
+class CastBuildingsTest : public BuildingFixture
+{
+protected:
+    void TearDown() override
+    {
+        BuildingFixture::TearDown();
+        CGuardTowerBuilding::ClearRaidTargets();
+    }
+
+    template <class T>
+    int CountInLayer()
+    {
+        int count = 0;
+        for (TVZ::tarvel::ui::CBaseWidget* child : world.Layer().GetChildren())
+            count += dynamic_cast<T*>(child) && !child->IsDestroyed() ? 1 : 0;
+        return count;
+    }
+};
+} // namespace
+
+TEST_F(CastBuildingsTest, AWarriorBuildingBuiltInPlayBringsTheCompanion)
+{
+    world.SetLargerEdition(true);
+    auto* barracks = Build<CWarriorBuilding>("building_warrior", 3, 0);
+    ASSERT_NE(barracks, nullptr);
+    EXPECT_EQ(barracks->GetBuildingKind(), E_BUILDING_WARRIOR);
+    EXPECT_EQ(barracks->GetMaxLevel(), 1);
+    EXPECT_EQ(world.Field().GetCompanion(), nullptr);
+    barracks->Take(); // two seconds
+    world.Play(2.1f);
+    EXPECT_EQ(barracks->GetLevel(), 1);
+    CCompanion* companion = world.Field().GetCompanion();
+    ASSERT_NE(companion, nullptr);
+    EXPECT_EQ(companion->GetParent(), &world.Layer());
+    EXPECT_EQ(companion->GetCurrentPoint(), 3);
+    EXPECT_EQ(companion->GetHome(), world.Field().FindPoint(3));
+    EXPECT_EQ(companion->GetPosition(), Vector(300, 0));
+    EXPECT_FALSE(companion->IsVisible()); // he lives in the building
+    EXPECT_FALSE(companion->IsAlwaysVisible());
+    EXPECT_EQ(companion->GetTask(), CCompanion::TASK_AT_HOME);
+    EXPECT_EQ(world.Field().GetWarriorPoint(), world.Field().FindPoint(3));
+    EXPECT_EQ(Played("building_complete_companion"), 1);
+    EXPECT_EQ(Trophy("trophy_17"), 1);
+
+    // A second warrior building keeps the one companion of the level.
+    auto* second = Build<CWarriorBuilding>("building_warrior", 5, 0);
+    second->Take();
+    world.Play(2.1f);
+    EXPECT_EQ(world.Field().GetCompanion(), companion);
+    EXPECT_EQ(CountInLayer<CCompanion>(), 1);
+    EXPECT_EQ(world.Field().GetWarriorPoint(), world.Field().FindPoint(5));
+}
+
+TEST_F(CastBuildingsTest, AWarriorBuildingLoadedBuiltBringsNoCompanion)
+{
+    auto* barracks = Build<CWarriorBuilding>("building_warrior", 3, 1);
+    EXPECT_TRUE(barracks->IsComplete());
+    EXPECT_EQ(world.Field().GetCompanion(), nullptr);
+}
+
+TEST_F(CastBuildingsTest, TheMasterStandsAtABuiltWorkshopAndHidesInANewOne)
+{
+    auto* built = Build<CMasterBuilding>("building_master", 3, 1);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->GetBuildingKind(), E_BUILDING_MASTER);
+    CMaster* master = world.Field().GetMaster();
+    ASSERT_NE(master, nullptr);
+    EXPECT_TRUE(master->IsVisible());
+    EXPECT_TRUE(master->IsAlwaysVisible());
+    EXPECT_EQ(master->GetTask(), CMaster::TASK_AT_HOME);
+    EXPECT_EQ(master->GetCurrentPoint(), 3);
+    EXPECT_EQ(world.Field().GetMasterPoint(), world.Field().FindPoint(3));
+    EXPECT_EQ(master->GetLayer(), 0);
+    EXPECT_EQ(master->GetColor().GetA(), 255u);
+}
+
+TEST_F(CastBuildingsTest, AWorkshopBuiltInPlayBringsTheMasterHidden)
+{
+    auto* workshop = Build<CMasterBuilding>("building_master", 4, 0);
+    workshop->Take();
+    world.Play(2.1f);
+    CMaster* master = world.Field().GetMaster();
+    ASSERT_NE(master, nullptr);
+    EXPECT_FALSE(master->IsVisible());
+    EXPECT_FALSE(master->IsAlwaysVisible());
+    EXPECT_EQ(master->GetHome(), world.Field().FindPoint(4));
+    EXPECT_EQ(Played("building_complete_master"), 1);
+}
+
+TEST_F(CastBuildingsTest, ARaidAndARebuildLeaveOneMaster)
+{
+    auto* workshop = Build<CMasterBuilding>("building_master", 3, 1);
+    CMaster* master = world.Field().GetMaster();
+    ASSERT_NE(master, nullptr);
+    // A tower guard dismantles it...
+    workshop->SetDismantling(true);
+    workshop->Take(); // "building_master_1" takes 2 s
+    world.Play(2.1f);
+    ASSERT_EQ(workshop->GetLevel(), 0);
+    workshop->SetDismantling(false);
+    // ... and the workers build it again.
+    workshop->Take();
+    world.Play(2.1f);
+    ASSERT_EQ(workshop->GetLevel(), 1);
+    EXPECT_EQ(world.Field().GetMaster(), master);
+    EXPECT_EQ(CountInLayer<CMaster>(), 1);
+}
+
+TEST_F(CastBuildingsTest, TheGuardTowerKeepsItsGuardHiddenAtHome)
+{
+    auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->GetBuildingKind(), E_BUILDING_GUARD_TOWER);
+    EXPECT_EQ(tower->GetRaidInterval(), 35.0f);
+    CGuard* guard = tower->GetGuard();
+    ASSERT_NE(guard, nullptr);
+    EXPECT_FALSE(guard->IsVisible());
+    EXPECT_EQ(guard->GetTowerFlag(), 1);
+    EXPECT_FALSE(guard->HasVisionCone());
+    EXPECT_EQ(guard->GetSpeed(), 80.0f);
+    EXPECT_EQ(guard->GetCurrentPoint(), 0);
+    EXPECT_EQ(guard->GetHome(), world.Field().FindPoint(0));
+    EXPECT_EQ(guard->GetParent(), &world.Layer());
+    const std::vector<CPerson*> guards = world.Field().GetGuards();
+    ASSERT_EQ(guards.size(), 1u);
+    EXPECT_EQ(guards[0], guard);
+    EXPECT_FALSE(world.Field().IsGuardOnRoad());
+}
+
+TEST_F(CastBuildingsTest, OnlyThePlayersBuiltBuildingsFarFromTheTowerAreRaided)
+{
+    auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
+    AddWorkers(1, 1);
+    struct SCase
+    {
+        const char* type;
+        int point;
+        int level;
+        const char* condition; // "", "ordered", "worked_on", "claimed"
+        bool raidable;
+    };
+    const SCase cases[] = {
+        {"building_food", 3, 1, "", true},
+        {"building_master", 3, 1, "", true},
+        {"building_funicular", 3, 1, "", true},
+        {"building_main", 3, 1, "", false},
+        {"building_warrior", 3, 1, "", false},
+        {"building_guard_tower", 3, 1, "", false},
+        {"building_food", 3, 0, "", false},
+        {"building_food", 1, 1, "", false}, // a route of two points from the tower
+        {"building_food", 2, 1, "", true},  // three points
+        {"building_food", 3, 1, "ordered", false},
+        {"building_food", 3, 1, "worked_on", false},
+        {"building_food", 3, 1, "claimed", false},
+    };
+    for (const SCase& c : cases)
+    {
+        auto* building = Build<CBaseBuilding>(c.type, c.point, c.level);
+        ASSERT_NE(building, nullptr) << c.type;
+        const std::string condition = c.condition;
+        auto action = std::make_shared<SGameAction>();
+        action->object.Reset(building);
+        if (condition == "ordered")
+            CGameActionManager::GetInstance().QueueAction(action);
+        if (condition == "worked_on")
+            world.Field().GetWorkers()[0]->SetAction(action, true);
+        if (condition == "claimed")
+            CGuardTowerBuilding::AddRaidTarget(building);
+        EXPECT_EQ(tower->IsRaidable(building), c.raidable) << c.type << " on " << c.point << " at " << c.level << " "
+                                                            << condition;
+        CGameActionManager::GetInstance().Clear();
+        world.Field().GetWorkers()[0]->SetAction(nullptr, true);
+        CGuardTowerBuilding::ClearRaidTargets();
+    }
+    // A worker who is out of sight (inside a building) does not protect it.
+    auto* food = Build<CBaseBuilding>("building_food", 4, 1);
+    auto action = std::make_shared<SGameAction>();
+    action->object.Reset(food);
+    world.Field().GetWorkers()[0]->SetAction(action, true);
+    world.Field().GetWorkers()[0]->SetVisible(false);
+    EXPECT_TRUE(tower->IsRaidable(food));
+}
+
+TEST_F(CastBuildingsTest, EveryThirtyFiveSecondsAtHomeTheGuardGoesOnARaid)
+{
+    auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
+    Build<CBaseBuilding>("building_main", 2, 1);     // never a target
+    auto* far = Build<CBaseBuilding>("building_food", 4, 1);
+    auto* farther = Build<CBaseBuilding>("building_wood", 5, 1);
+    CGuard* guard = tower->GetGuard();
+    world.Play(34.9f, 0.05f);
+    EXPECT_FALSE(guard->IsVisible());
+    EXPECT_NEAR(tower->GetRaidTimer(), 34.9f, 0.06f);
+    world.Play(0.2f, 0.05f);
+    // The first building of the list that may be raided.
+    EXPECT_TRUE(guard->IsVisible());
+    EXPECT_EQ(guard->GetColor().GetA(), 255u);
+    EXPECT_EQ(guard->GetTask(), 1);
+    EXPECT_EQ(guard->GetTargetObject(), far);
+    EXPECT_TRUE(CGuardTowerBuilding::IsRaidTarget(far));
+    EXPECT_FALSE(CGuardTowerBuilding::IsRaidTarget(farther));
+    EXPECT_TRUE(guard->RouteContains(4));
+    EXPECT_EQ(guard->GetRoute().front(), 0);
+    EXPECT_TRUE(world.Field().IsGuardOnRoad());
+    EXPECT_EQ(std::count_if(world.sounds.begin(), world.sounds.end(),
+                            [](const std::string& s) { return s == "person_guard_1" || s == "person_guard_2"; }),
+              1);
+
+    // While he is out no time counts towards the next raid.
+    world.Play(40.0f, 0.05f);
+    EXPECT_EQ(tower->GetRaidTimer(), 0.0f);
+    // Back home (hidden), the next raid goes to the next building free of raids.
+    guard->SetVisible(false);
+    world.Play(35.05f, 0.05f);
+    EXPECT_TRUE(guard->IsVisible());
+    EXPECT_EQ(guard->GetTargetObject(), farther);
+}
+
+TEST_F(CastBuildingsTest, ATransparentGuardCountsAsHome)
+{
+    auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
+    Build<CBaseBuilding>("building_food", 4, 1);
+    CGuard* guard = tower->GetGuard();
+    guard->SetVisible(true);
+    guard->SetOpacity(0.0f);
+    world.Play(35.1f, 0.05f);
+    EXPECT_EQ(guard->GetColor().GetA(), 255u);
+    EXPECT_EQ(guard->GetTask(), 1);
+}
+
+TEST_F(CastBuildingsTest, WithNothingToRaidTheTowerWaitsAnotherInterval)
+{
+    auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
+    world.Play(35.1f, 0.05f);
+    EXPECT_FALSE(tower->GetGuard()->IsVisible());
+    EXPECT_LT(tower->GetRaidTimer(), 0.2f);
+}
+
+TEST_F(CastBuildingsTest, ATakenTowerRaidsNoMore)
+{
+    auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 1);
+    Build<CBaseBuilding>("building_food", 4, 1);
+    EXPECT_FALSE(tower->OnClick());
+    world.Play(100.0f, 0.1f);
+    EXPECT_FALSE(tower->GetGuard()->IsVisible());
+    EXPECT_TRUE(CGuardTowerBuilding::GetRaidTargets().empty());
+}
+
+TEST_F(CastBuildingsTest, TheCompanionTakesTheTower)
+{
+    auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
+    // Without a companion on the level the order is refused.
+    EXPECT_FALSE(tower->OnClick());
+    auto* barracks = Build<CWarriorBuilding>("building_warrior", 3, 0);
+    barracks->Take();
+    world.Play(2.1f);
+    ASSERT_NE(world.Field().GetCompanion(), nullptr);
+    EXPECT_TRUE(tower->OnClick());
+    const auto& actions = CGameActionManager::GetInstance().GetActions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions.front()->kind, E_ACTION_COMPANION_TOWER);
+    EXPECT_EQ(actions.front()->performer, E_PERFORMER_COMPANION);
+    // His work raises the tower: no sound of its own.
+    world.sounds.clear();
+    tower->Take();
+    world.Play(2.1f);
+    EXPECT_EQ(tower->GetLevel(), 1);
+    EXPECT_EQ(world.sounds, std::vector<std::string>{"game_build_complete"});
+}
