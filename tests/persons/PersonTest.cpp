@@ -1,13 +1,24 @@
+// Persons: directions, routes, states, pauses and step scripts; the walk along routes with the
+// time carried from segment to segment, point types, zero-length segments and speed factors;
+// the first forms of the other persons.
 #include "ConsoleCapture.h"
+#include "GameWorld.h"
 #include "../level/LevelFixture.h"
 
 #include "persons/Guard.h"
 #include "persons/Master.h"
 #include "persons/Person.h"
 #include "persons/orders/GameAction.h"
+#include "play/GameBonusManager.h"
+#include "play/GameBoosterManager.h"
+#include "script/LuaBinder.h"
 #include "script/LuaManager.h"
+#include "ui/WidgetRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -248,4 +259,201 @@ TEST(Guard, TowerModeIsFasterAndBlind)
     EXPECT_EQ(guard.GetSpeed(), 80.0f);
     EXPECT_EQ(guard.GetAnimationSpeed(), 4.0f);
     EXPECT_FALSE(guard.HasVisionCone());
+}
+
+// --- movement along routes --------------------------------------------------------------------------
+
+namespace
+{
+// A person that writes down its hooks in the order they came.
+class CTracingPerson : public CPerson
+{
+public:
+    std::vector<std::string> trace;
+    float speedAtType4 = 0.0f;
+    void OnStateChanged() override { trace.push_back("state " + std::to_string(GetState())); }
+    void OnPointReached() override { trace.push_back("reached"); }
+    void OnDirectionChanged(int direction) override { trace.push_back("direction " + std::to_string(direction)); }
+    void OnPointTypeChanged(int type) override
+    {
+        trace.push_back("type " + std::to_string(type));
+        if (type == 4)
+            SetSpeed(speedAtType4);
+    }
+    void OnMove(const TVZ::Vector& position) override
+    {
+        EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y));
+    }
+};
+
+// Points along x at 0, 10, 20 and 100 (and a point 4 below 100 at y = 100), with step scripts
+// that note their point in g_Steps.
+class Movement : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        world.AddPoints({TVZ::Vector(0, 0), TVZ::Vector(10, 0), TVZ::Vector(20, 0), TVZ::Vector(100, 0),
+                         TVZ::Vector(100, 100)});
+        world.Join({{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+        for (int i = 0; i < 5; ++i)
+            world.Field().FindPoint(i)->stepS = "g_Steps = (g_Steps or '') .. '" + std::to_string(i) + ";'";
+        person = TVZ::tarvel::Create<CTracingPerson>();
+        world.Layer().AddChild(person);
+        person->PlaceAtPoint(0);
+    }
+    std::string Steps() { return GameWorld::LuaGlobal("g_Steps"); }
+
+    GameWorld world;
+    CTracingPerson* person = nullptr;
+};
+} // namespace
+
+TEST_F(Movement, ALongFramePassesShortSegmentsAndCarriesTheRestOver)
+{
+    person->SetSpeed(1000.0f);
+    person->FollowRoute({0, 1, 2, 3});
+    EXPECT_EQ(person->trace, (std::vector<std::string>{"state 1", "direction 2"}));
+    person->trace.clear();
+    person->Update(0.04f); // 40 units: past points 1 and 2
+    EXPECT_EQ(Steps(), "0;1;2;");
+    EXPECT_EQ(person->GetCurrentPoint(), 2);
+    // The point reached is told once for the frame; the direction did not change.
+    EXPECT_EQ(person->trace, (std::vector<std::string>{"reached"}));
+    // The frame ended at point 1; the 20 units left over show from the next frame on.
+    EXPECT_FLOAT_EQ(person->GetPosition().x, 10.0f);
+    person->Update(0.0f);
+    EXPECT_FLOAT_EQ(person->GetPosition().x, 40.0f);
+    person->Update(0.1f);
+    EXPECT_FLOAT_EQ(person->GetPosition().x, 100.0f);
+    EXPECT_EQ(person->GetState(), CPerson::STATE_STANDING);
+    EXPECT_EQ(Steps(), "0;1;2;3;");
+}
+
+TEST_F(Movement, AFrameLongerThanTheRestOfTheRouteEndsOnItsLastPoint)
+{
+    person->SetSpeed(1000.0f);
+    person->FollowRoute({0, 1, 2, 3});
+    person->Update(0.0f);
+    person->Update(0.5f); // 500 units: the 100 of the route and more
+    EXPECT_EQ(person->GetState(), CPerson::STATE_STANDING);
+    EXPECT_EQ(person->GetPosition(), TVZ::Vector(100, 0));
+    EXPECT_EQ(person->GetCurrentPoint(), 3);
+}
+
+TEST_F(Movement, ASpeedSetAtAPointOfAnotherTypeAppliesToTheSegmentFromIt)
+{
+    world.Field().FindPoint(2)->type = 4;
+    world.Field().FindPoint(3)->type = 5; // the route's last point: never reported
+    person->speedAtType4 = 800.0f;
+    person->SetSpeed(100.0f);
+    person->FollowRoute({0, 1, 2, 3});
+    person->Update(0.2f); // 20 units at 100
+    EXPECT_FLOAT_EQ(person->GetSpeed(), 800.0f);
+    person->Update(0.1f); // the 80 units from point 2 at 800
+    EXPECT_FLOAT_EQ(person->GetPosition().x, 100.0f);
+    EXPECT_EQ(std::count(person->trace.begin(), person->trace.end(), "type 4"), 1);
+    EXPECT_EQ(std::count(person->trace.begin(), person->trace.end(), "type 5"), 0);
+    // Walked on from, the finish point's type is reported.
+    person->trace.clear();
+    person->FollowRoute({3, 4});
+    person->Update(0.0f);
+    EXPECT_EQ(std::count(person->trace.begin(), person->trace.end(), "type 5"), 1);
+    EXPECT_EQ(std::count(person->trace.begin(), person->trace.end(), "direction 4"), 1);
+}
+
+TEST_F(Movement, AStepScriptThatSendsThePersonElsewhereTakesEffect)
+{
+    world.Field().FindPoint(1)->stepS = "g_Steps = (g_Steps or '') .. '1;' this:GoToPoint(4)";
+    // The script's call: a person method registered for the test.
+    TVZ::CLuaManager::GetInstance().Register([](TVZ::script::CLuaBinder& binder) {
+        binder.Class<CPerson>("CPerson").Method("GoToPoint", [](CPerson& who, int id) { who.GoTo(id); });
+    });
+    person->SetSpeed(100.0f);
+    person->FollowRoute({0, 1, 0});
+    person->Update(0.1f); // point 1: the walk back is replaced by the walk to point 4
+    EXPECT_EQ(person->GetRoute(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(person->GetTargetPoint(), 4);
+    person->Update(5.0f);
+    EXPECT_EQ(person->GetPosition(), TVZ::Vector(100, 100));
+    // Point 1's script does not run again as the new walk sets off from point 1.
+    EXPECT_EQ(Steps(), "0;1;2;3;4;");
+}
+
+TEST_F(Movement, ZeroLengthSegmentsAreSkippedOrWalkedInNoTime)
+{
+    world.AddPoints({TVZ::Vector(10, 0)}); // point 5 on point 1's place
+    world.Join({{1, 5}, {5, 2}});
+    person->SetSpeed(100.0f);
+    person->FollowRoute({0, 1, 5, 2});
+    person->Update(0.15f); // past 1 and the zero-length 1 -> 5
+    person->Update(0.0f);
+    EXPECT_FLOAT_EQ(person->GetPosition().x, 15.0f);
+    EXPECT_EQ(person->GetToPoint(), world.Field().FindPoint(2));
+    // A two-point route of no length, with a frame of no time: no NaN, done in that frame.
+    person->PlaceAtPoint(1);
+    person->FollowRoute({1, 5});
+    person->Update(0.0f);
+    person->Update(0.0f);
+    EXPECT_EQ(person->GetState(), CPerson::STATE_STANDING);
+    EXPECT_EQ(person->GetPosition(), TVZ::Vector(10, 0));
+}
+
+TEST_F(Movement, AStraightWalkHasNoPointEvents)
+{
+    person->SetSpeed(100.0f);
+    person->WalkStraightTo(TVZ::Vector(30, 40, 0));
+    EXPECT_EQ(person->GetState(), CPerson::STATE_WALKING);
+    person->Update(0.25f);
+    EXPECT_FLOAT_EQ(person->GetPosition().x, 15.0f);
+    EXPECT_FLOAT_EQ(person->GetPosition().y, 20.0f);
+    person->Update(0.5f);
+    EXPECT_EQ(person->GetState(), CPerson::STATE_STANDING);
+    EXPECT_EQ(person->GetPosition(), TVZ::Vector(30, 40));
+    EXPECT_EQ(person->trace, (std::vector<std::string>{"state 1", "state 2"}));
+    EXPECT_EQ(Steps(), "");
+}
+
+TEST_F(Movement, NextStepWithSkipRunsNoStepScript)
+{
+    person->SetSpeed(100.0f);
+    person->FollowRoute({0, 1, 2});
+    EXPECT_EQ(Steps(), "0;");
+    person->SetPaused(true);
+    person->NextStep(true); // as the funicular puts a person down at point 1
+    EXPECT_EQ(person->GetCurrentPoint(), 1);
+    EXPECT_EQ(Steps(), "0;");
+    person->SetPaused(false);
+    person->Update(1.0f);
+    EXPECT_EQ(Steps(), "0;2;");
+}
+
+TEST_F(Movement, TheWalkingBonusAndTheShoesSpeedUpAPersonWithSpeedModifiers)
+{
+    CGameBonusManager::SBonusMarker* walk = CGameBonusManager::GetInstance().GetMarker(CGameBonusManager::KIND_WALK);
+    walk->state = CGameBonusManager::STATE_WORKING;
+    walk->effect = 2.0f;
+    CGameBoosterManager::SBooster shoes;
+    shoes.id = "shoes";
+    shoes.unlocked = true;
+    shoes.worn = true;
+    shoes.effect = 1.5f;
+    world.Boosters().AddBooster(shoes);
+    const struct
+    {
+        bool modifiers;
+        float x; // after 0.1 s at 100 a second
+    } cases[] = {{true, 30.0f}, {false, 10.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.modifiers);
+        person->PlaceAtPoint(0);
+        person->SetSpeedModifiers(c.modifiers);
+        person->SetSpeed(100.0f);
+        person->FollowRoute({0, 3});
+        person->Update(0.1f);
+        person->Update(0.0f);
+        EXPECT_FLOAT_EQ(person->GetPosition().x, c.x);
+    }
+    walk->state = CGameBonusManager::STATE_OFF;
 }

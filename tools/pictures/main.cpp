@@ -12,11 +12,21 @@
 // With frames, "{n}" in the path is the frame number (zero-padded to digits) and each shape
 // moves by (step_x, step_y) per frame. Colours are 0xAARRGGBB, 0xRRGGBB or a palette name.
 // antialias="0" on a picture gives hard edges.
+//
+// Persons' animation frames, one folder per set and direction:
+//   <figure folder="images/persons/worker" width="64" height="100" body body2 skin hair legs
+//           tool tool_head tool_kind="pick|staff" hood="0|1">
+//     <set name="walk" pose="walk" frames="1,2,3,4"/>      (folder/walk_0/1.png ... walk_7/4.png)
+//     <set name="idle" pose="idle" frames="1" direction="4"/> (folder/idle/1.png)
+//   </figure>
+// A set's frames are spread over its pose's motion cycle.
 #include "Canvas.h"
+#include "Figure.h"
 
 #include <pugixml.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -134,6 +144,73 @@ void DrawShape(Canvas& canvas, const pugi::xml_node& shape, int index, int frame
     }
     (void)digits;
 }
+void ReadColour(const pugi::xml_node& node, const char* name, Argb& out)
+{
+    if (node.attribute(name))
+        Colour(node, name, out);
+}
+
+int WriteFigure(const pugi::xml_node& figure, const std::string& output)
+{
+    const int width = figure.attribute("width").as_int();
+    const int height = figure.attribute("height").as_int();
+    const std::string folder = figure.attribute("folder").as_string();
+    if (width <= 0 || height <= 0 || width > 1024 || height > 1024 || folder.empty())
+    {
+        std::fprintf(stderr, "ERROR: pictures: bad figure \"%s\" (%d x %d)\n", folder.c_str(), width, height);
+        ++g_Errors;
+        return 0;
+    }
+    FigureStyle style;
+    ReadColour(figure, "body", style.body);
+    ReadColour(figure, "body2", style.body2);
+    ReadColour(figure, "skin", style.skin);
+    ReadColour(figure, "hair", style.hair);
+    ReadColour(figure, "legs", style.legs);
+    ReadColour(figure, "tool", style.tool);
+    ReadColour(figure, "tool_head", style.toolHead);
+    style.toolKind = figure.attribute("tool_kind").as_string("pick");
+    style.hood = figure.attribute("hood").as_bool(false);
+    int written = 0;
+    for (const pugi::xml_node& set : figure.children("set"))
+    {
+        Pose pose = Pose::Idle;
+        const std::string name = set.attribute("name").as_string();
+        if (name.empty() || !ParsePose(set.attribute("pose").as_string(), pose))
+        {
+            std::fprintf(stderr, "ERROR: pictures: bad set \"%s\" of %s\n", name.c_str(), folder.c_str());
+            ++g_Errors;
+            continue;
+        }
+        std::vector<int> frames;
+        std::istringstream list(set.attribute("frames").as_string("1"));
+        for (std::string piece; std::getline(list, piece, ',');)
+            frames.push_back(std::atoi(piece.c_str()));
+        const bool single = static_cast<bool>(set.attribute("direction"));
+        const int first = single ? set.attribute("direction").as_int() : 0;
+        const int last = single ? first : 7;
+        for (int direction = first; direction <= last; ++direction)
+        {
+            const std::string sub = single ? name : name + "_" + std::to_string(direction);
+            for (size_t i = 0; i < frames.size(); ++i)
+            {
+                Image image(width, height);
+                Canvas canvas(image);
+                const float phase = static_cast<float>(i) / static_cast<float>(frames.size());
+                DrawFigure(canvas, width, height, style, pose, direction, phase);
+                const std::string file = output + "/" + folder + "/" + sub + "/" + std::to_string(frames[i]) + ".png";
+                if (!WritePng(file, image))
+                {
+                    std::fprintf(stderr, "ERROR: pictures: cannot write %s\n", file.c_str());
+                    ++g_Errors;
+                    continue;
+                }
+                ++written;
+            }
+        }
+    }
+    return written;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,6 +259,8 @@ int main(int argc, char** argv)
             ++written;
         }
     }
+    for (const pugi::xml_node& figure : document.first_child().children("figure"))
+        written += WriteFigure(figure, output);
     std::printf("pictures: %d files written\n", written);
     return g_Errors == 0 ? 0 : 1;
 }

@@ -98,6 +98,48 @@ std::vector<Item> Effects()
         Sequence({Click(RATE, 0.7f), Arpeggio({A4, C5, E5}, 0.08f, 0.4f, RATE, 0.6f)}));
     add("map_play", Chime({C5, G5}, 0.6f, RATE, 0.7f));
     add("title_thunder", Rumble(2.0f, RATE, 0.9f, 3));
+    // Orders and the persons' work.
+    add("game_queue_add", Sequence({Blip(600.0f, 800.0f, 0.06f, RATE, 0.6f), Blip(900.0f, 1100.0f, 0.08f, RATE, 0.6f)}));
+    add("game_resource_pickup", Sequence({Thud(220.0f, 0.08f, RATE, 0.7f), Blip(700.0f, 1000.0f, 0.08f, RATE, 0.5f)}));
+    add("game_bat_transform", Sequence({Hiss(0.15f, RATE, 0.6f, 47), Blip(1400.0f, 600.0f, 0.2f, RATE, 0.5f)}));
+    return items;
+}
+
+// The persons' voices: a few mumbled syllables, each a short glide of the voice's pitch.
+Pcm Mumble(float pitch, std::initializer_list<float> glides, float syllable)
+{
+    Pcm out;
+    out.channels = 1;
+    out.rate = RATE;
+    for (float glide : glides)
+    {
+        Append(out, Blip(pitch, pitch * glide, syllable, RATE, 0.6f));
+        Append(out, Silence(syllable * 0.3f, RATE, 1));
+    }
+    return out;
+}
+
+std::vector<Item> Voices()
+{
+    std::vector<Item> items;
+    auto add = [&](const std::string& name, Pcm pcm) {
+        Normalize(pcm, 0.7f);
+        items.push_back({"sounds/voices/" + name + ".ogg", std::move(pcm), 0.3f});
+    };
+    // The workers in their usual look grumble low; in the other look they answer brightly.
+    add("person_zombie_1", Mumble(140.0f, {0.8f, 1.1f}, 0.14f));
+    add("person_zombie_2", Mumble(120.0f, {1.2f, 0.7f, 0.9f}, 0.12f));
+    add("person_zombie_3", Mumble(150.0f, {0.7f}, 0.3f));
+    add("person_zombie_4", Mumble(130.0f, {1.1f, 1.1f, 0.6f}, 0.1f));
+    add("person_zombie_5", Mumble(110.0f, {0.9f, 1.3f}, 0.16f));
+    add("person_prince_1", Mumble(330.0f, {1.3f, 1.1f}, 0.1f));
+    add("person_prince_2", Mumble(300.0f, {0.9f, 1.4f}, 0.12f));
+    // The hero speaks in a deep, even voice.
+    add("person_zarvokh_1", Mumble(100.0f, {1.05f, 0.9f}, 0.18f));
+    add("person_zarvokh_2", Mumble(95.0f, {1.2f, 0.8f}, 0.16f));
+    add("person_zarvokh_3", Mumble(105.0f, {0.85f}, 0.35f));
+    add("person_zarvokh_4", Mumble(90.0f, {1.1f, 1.0f, 0.8f}, 0.12f));
+    add("person_zarvokh_5", Mumble(100.0f, {1.3f, 0.75f}, 0.15f));
     return items;
 }
 
@@ -131,7 +173,7 @@ int main(int argc, char** argv)
     }
     const std::string root = argv[1];
     int failures = 0;
-    for (auto* group : {&Effects, &Ambience, &Music})
+    for (auto* group : {&Effects, &Voices, &Ambience, &Music})
     {
         for (const Item& item : (*group)())
         {

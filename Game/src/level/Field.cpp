@@ -3,6 +3,7 @@
 #include "core/Console.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
 #include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
@@ -26,8 +27,10 @@ namespace
 // The virtual-key number of S, which holds the blockers off while "cheats" is on.
 constexpr int KEY_S = 0x53;
 constexpr size_t QUEST_MARKED_ROOM = 64;
-// The workers leave for home this far apart.
-constexpr float HOMEWARD_STAGGER = 0.3f;
+// The workers leave for the finish one after another, this many seconds apart.
+constexpr float FINISH_STAGGER = 0.3f;
+constexpr float COMPANION_FADE_IN = 0.35f;
+constexpr int EASE_LINEAR = 0;
 
 template <class T>
 std::vector<T*> LiveWidgets(const std::vector<CWidgetRef<T>>& refs)
@@ -98,48 +101,6 @@ void CField::LoadLevel(int level, bool gv)
     CLevelLoader(*this).Load(level, gv);
 }
 
-void CField::SendPersonsToFinish()
-{
-    CSceneDuskhollow* scene = g_GameScene;
-    const bool gv = scene && scene->IsGVMode();
-    if (!CBalanceConfig::GetInstance().GetLevel(m_Level, gv).only_hero_finish)
-    {
-        auto* homeward = TVZ::tarvel::Create<TVZ::tarvel::helpers::CActionQueue>();
-        bool first = true;
-        for (CWorker* worker : GetWorkers())
-        {
-            if (!worker->IsActive())
-                continue;
-            worker->SetAction(nullptr, false);
-            worker->SetTask(CWorker::TASK_AT_HOME);
-            if (!first)
-                homeward->AddAction(new TVZ::tarvel::helpers::CSleepAction(HOMEWARD_STAGGER));
-            first = false;
-            auto* goHome = new TVZ::tarvel::helpers::CCallbackAction([worker] {
-                if (SGamePoint* home = worker->GetHome())
-                    worker->GoTo(home->id);
-            });
-            goHome->SetGuard(worker->GetLifeToken());
-            homeward->AddAction(goHome);
-        }
-        if (scene)
-            scene->AddChild(homeward);
-        else
-            homeward->Destroy();
-    }
-    if (CZarvokh* hero = GetZarvokh())
-    {
-        hero->SetCurrentAction(nullptr);
-        if (m_FinishPoint)
-            hero->GoTo(m_FinishPoint->id);
-        else
-            TVZ::PrintError("The level has no finish point: the hero stays where he is");
-    }
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
-    if (!(scene && scene->GetManualFinish()) && !m_FinishScript.empty() && lua.IsStarted())
-        lua.RunWithThis(nullptr, m_FinishScript);
-}
-
 void CField::SetWorkersSkin(const std::string& path)
 {
     for (CWorker* worker : GetWorkers())
@@ -167,6 +128,8 @@ void CField::RefreshReadyMarks(bool withEffects)
             mark->SetUnready();
     }
 }
+
+// --- persons ---------------------------------------------------------------------------------------
 
 void CField::PlacePerson(CPerson* person, SGamePoint* point)
 {
@@ -226,6 +189,96 @@ void CField::SpawnMaster(CBasePathObject* building, bool shown)
     }
     PlacePerson(master, point);
     master->SetTask(CMaster::TASK_AT_HOME);
+}
+
+CCompanion* CField::CreateCompanion(SGamePoint* point, bool fadeIn)
+{
+    if (!point || FindPoint(point->id) != point)
+    {
+        TVZ::PrintError("The companion cannot come: no waypoint of the level was given");
+        return nullptr;
+    }
+    // A level has one companion: one already on the level comes to the point.
+    CCompanion* companion = GetCompanion();
+    if (!companion)
+    {
+        companion = TVZ::tarvel::Create<CCompanion>();
+        SetCompanion(companion);
+    }
+    else if (TVZ::tarvel::ui::CBaseWidget* parent = companion->GetParent())
+    {
+        parent->RemoveChild(companion);
+    }
+    companion->SetVisible(true);
+    PlacePerson(companion, point);
+    companion->SetAlwaysVisible(true);
+    companion->SetAnimation(companion->GetIdleWidget());
+    m_WarriorPoint = point;
+    companion->SetTask(CCompanion::TASK_AT_HOME);
+    TVZ::Color color = companion->GetOwnColor();
+    color.SetA(fadeIn ? 0 : 255);
+    companion->SetColor(color, true);
+    if (fadeIn)
+    {
+        auto* queue = TVZ::tarvel::Create<TVZ::tarvel::helpers::CActionQueue>();
+        queue->AddAction(new TVZ::tarvel::helpers::CShowAction(COMPANION_FADE_IN, companion, EASE_LINEAR, -1.0f));
+        companion->AddChild(queue);
+    }
+    return companion;
+}
+
+CCompanion* CField::ActivateCompanion(SGamePoint* point)
+{
+    return CreateCompanion(point, true);
+}
+
+CCompanion* CField::ActivateCompanionFast(SGamePoint* point)
+{
+    return CreateCompanion(point, false);
+}
+
+void CField::SendPersonsToFinish()
+{
+    const SGamePoint* finish = GetFinishPoint();
+    const bool gv = g_GameScene && g_GameScene->IsGVMode();
+    const SLevelBalance& record = CBalanceConfig::GetInstance().GetLevel(m_Level, gv);
+    if (!finish)
+        TVZ::PrintError("Level %d has no finish point: nobody walks to the finish, the level finishes at once", m_Level);
+    if (finish && !record.only_hero_finish)
+    {
+        int k = 0;
+        for (CWorker* worker : GetWorkers())
+        {
+            if (!worker->IsActive())
+                continue;
+            worker->SetAction(nullptr, false);
+            auto* queue = TVZ::tarvel::Create<TVZ::tarvel::helpers::CActionQueue>();
+            if (k > 0)
+                queue->AddAction(new TVZ::tarvel::helpers::CSleepAction(FINISH_STAGGER * static_cast<float>(k)));
+            auto* leave = new TVZ::tarvel::helpers::CCallbackAction(
+                [worker, id = finish->id] { worker->GoTo(id, 0.0f); });
+            leave->SetGuard(worker->GetLifeToken());
+            queue->AddAction(leave);
+            if (g_GameScene)
+                g_GameScene->AddChild(queue);
+            else
+                queue->Destroy();
+            ++k;
+        }
+    }
+    if (CZarvokh* hero = GetZarvokh())
+    {
+        hero->SetCurrentAction(nullptr);
+        if (finish)
+            hero->GoTo(finish->id, 0.0f);
+    }
+    const bool manual = g_GameScene && g_GameScene->GetManualFinish();
+    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    if (!manual && !m_FinishScript.empty() && lua.IsStarted())
+        lua.RunWithThis(nullptr, m_FinishScript);
+    // Without a finish point nobody can walk on from it: the level finishes at once.
+    if (!finish && g_GameScene)
+        g_GameScene->FinishLevel(false);
 }
 
 SGamePoint* CField::FindPoint(int id) const

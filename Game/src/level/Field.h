@@ -59,10 +59,6 @@ public:
     // field: the scene layout, the waypoints, the path objects and the level's scripts, then
     // places the hero and the workers. Called once per level start, after Clear.
     void LoadLevel(int level, bool gv);
-    // The level is won: the workers go home one after another (unless only the hero walks to the
-    // finish), the hero walks to the finish point, and, unless the level finishes by script, the
-    // level's finish script runs.
-    void SendPersonsToFinish();
     // Gives every worker of the field the look of a file.
     void SetWorkersSkin(const std::string& path);
     // Refreshes the buildings' ready marks (a mark that turns ready plays its effect when asked)
@@ -77,6 +73,17 @@ public:
     // inside, idle at home; the building's point becomes the master point. A level has one master:
     // one already on the level is kept (a raid and a rebuild bring no second one).
     void SpawnMaster(CBasePathObject* building, bool shown);
+
+    // The companion comes in on a point named by a level script, standing in his idle pose; he
+    // fades in over 0.35 s (at once in the fast form). A companion already on the level is the
+    // one who comes.
+    CCompanion* ActivateCompanion(SGamePoint* point);
+    CCompanion* ActivateCompanionFast(SGamePoint* point);
+    // The level is won: the active workers walk to the finish one after another (0.3 s apart;
+    // none when the level's record lets only the hero finish), the hero walks there at once, and
+    // the level's finish script runs unless the level finishes by script. A level without a
+    // finish point finishes at once.
+    void SendPersonsToFinish();
 
     std::string GetSkin() const { return m_Skin; }
     void SetSkin(const std::string& skin) { m_Skin = skin; }
@@ -156,6 +163,7 @@ private:
     void PlacePerson(CPerson* person, SGamePoint* point);
     // The level's waypoint a building stands on, or null with an error line naming who cannot come.
     SGamePoint* GetBuildingPoint(const CBasePathObject* building, const char* person) const;
+    CCompanion* CreateCompanion(SGamePoint* point, bool fadeIn);
     void ApplyRoute(const SRouteResult& result);
 
     std::vector<std::vector<int>> m_FoundRoutes;

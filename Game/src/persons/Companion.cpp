@@ -7,3 +7,8 @@ void CCompanion::Init()
     m_Speed = 150.0f;
     m_Free = true;
 }
+
+void CCompanion::PlayVoice()
+{
+    PlayRandomVoice("person_companion_", 2);
+}

@@ -17,4 +17,6 @@ public:
 
     // A companion person (type 2), speed 150, free.
     void Init() override;
+    // "person_companion_1" or "_2".
+    void PlayVoice();
 };

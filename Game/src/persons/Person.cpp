@@ -2,7 +2,10 @@
 
 #include "level/Field.h"
 #include "level/GamePoint.h"
+#include "play/GameBonusManager.h"
+#include "play/GameBoosterManager.h"
 #include "play/SceneDuskhollow.h"
+#include "play/api/GameLuaHelper.h"
 #include "script/LuaManager.h"
 
 #include <algorithm>
@@ -23,9 +26,9 @@ void CPerson::Init()
     m_Paused = false;
     m_SpeedModifiers = true;
     m_Progress = 0.0f;
-    m_Home = nullptr;
-    m_FromPoint = nullptr;
-    m_ToPoint = nullptr;
+    m_Home = -1;
+    m_FromPoint = -1;
+    m_ToPoint = -1;
     SetUpdatable(true);
 }
 
@@ -47,14 +50,19 @@ void CPerson::Reset()
     m_Progress = 0.0f;
     m_Paused = false;
     // The points of the previous level are gone.
-    m_FromPoint = nullptr;
-    m_ToPoint = nullptr;
-    m_Home = nullptr;
+    m_FromPoint = -1;
+    m_ToPoint = -1;
+    m_Home = -1;
 }
 
 SGamePoint* CPerson::FindScenePoint(int pointId)
 {
     return g_GameScene ? g_GameScene->GetField().FindPoint(pointId) : nullptr;
+}
+
+int CPerson::IdOf(const SGamePoint* point)
+{
+    return point ? point->id : -1;
 }
 
 void CPerson::PlaceAtPoint(int pointId)
@@ -98,7 +106,7 @@ void CPerson::FollowRoute(const std::vector<int>& route)
 void CPerson::WalkStraightTo(const TVZ::Vector& position)
 {
     m_SegmentStart = GetPosition();
-    m_SegmentVector = TVZ::Vector(position.x - m_SegmentStart.x, position.y - m_SegmentStart.y, m_SegmentStart.z);
+    m_SegmentVector = TVZ::Vector(position.x - m_SegmentStart.x, position.y - m_SegmentStart.y, m_SegmentVector.z);
     m_SegmentTime = 0.0;
     m_SegmentDuration = m_Speed > 0.0f ? m_SegmentVector.GetLength() / m_Speed : 0.0;
     m_StraightWalk = 1;
@@ -112,9 +120,14 @@ void CPerson::NextStep(bool skipScripts)
     {
         m_CurrentPoint = m_Route[static_cast<size_t>(m_RouteIndex)];
         const SGamePoint* reached = FindScenePoint(m_CurrentPoint);
-        if (reached && !reached->stepS.empty() && !skipScripts)
+        // A script that sends the person on from its own point would reach that point again at
+        // once: while a point's script runs, that point runs it no second time.
+        if (reached && !reached->stepS.empty() && !skipScripts && m_ScriptPoint != reached->id)
         {
-            RunScript(reached->stepS);
+            const int outer = m_ScriptPoint;
+            m_ScriptPoint = reached->id;
+            RunStepScript(reached->stepS);
+            m_ScriptPoint = outer;
             if (m_RouteIndex < 0)
                 return; // the script sent the person on another walk
         }
@@ -123,6 +136,13 @@ void CPerson::NextStep(bool skipScripts)
     m_SegmentTime = 0.0;
     if (m_RouteIndex < -1 || static_cast<size_t>(m_RouteIndex + 1) >= m_Route.size())
     {
+        // Time carried past the last segments in one frame still ends the walk on the last point.
+        if (const SGamePoint* last = m_RouteIndex >= 0 ? FindScenePoint(m_CurrentPoint) : nullptr;
+            last && !(GetPosition() == last->position))
+        {
+            OnMove(last->position);
+            SetPosition(last->position);
+        }
         SetState(STATE_STANDING);
         return;
     }
@@ -162,8 +182,8 @@ void CPerson::NextStep(bool skipScripts)
     m_SegmentTime = m_CarriedTime;
     if (m_RouteIndex >= 0)
     {
-        m_FromPoint = from;
-        m_ToPoint = to;
+        m_FromPoint = IdOf(from);
+        m_ToPoint = IdOf(to);
     }
     m_SegmentStart = start;
     const int direction = GetDirectionIndex(start, end);
@@ -182,37 +202,54 @@ bool CPerson::RouteContains(int pointId) const
     return false;
 }
 
+float CPerson::GetWalkFactor() const
+{
+    if (!m_SpeedModifiers || !g_GameScene)
+        return 1.0f;
+    float factor = 1.0f;
+    if (const CGameBonusManager* bonuses = g_GameScene->GetBonusManager())
+        factor *= bonuses->GetWorkingEffect(CGameBonusManager::KIND_WALK);
+    if (const CGameBoosterManager* boosters = g_GameScene->GetBoosterManager())
+    {
+        if (boosters->IsBoosterActive("shoes"))
+            factor *= boosters->GetBoosterEffect("shoes");
+    }
+    return factor;
+}
+
 ReturnCodes CPerson::Update(float dt)
 {
     const ReturnCodes result = CBaseWidget::Update(dt);
-    if (m_Paused || m_State != STATE_WALKING)
+    if (m_Paused)
+        return result;
+    dt *= GetWalkFactor();
+    if (m_State != STATE_WALKING || !(dt >= 0.0f))
         return result;
     m_CarriedTime = 0.0f;
     m_SegmentTime += dt;
     // A zero-length segment is walked in no time.
-    double progress = m_SegmentDuration > 0.0 ? m_SegmentTime / m_SegmentDuration : 2.0;
-    if (progress > 1.0)
+    double progress = m_SegmentDuration > 0.0 ? m_SegmentTime / m_SegmentDuration : 1.0;
+    if (progress >= 1.0)
     {
         progress = 1.0;
-        m_CarriedTime = static_cast<float>(m_SegmentTime - m_SegmentDuration);
+        m_CarriedTime = static_cast<float>(std::max(0.0, m_SegmentTime - m_SegmentDuration));
     }
     m_Progress = static_cast<float>(progress);
     if (m_StraightWalk == 0 && m_RouteIndex >= 0 && static_cast<size_t>(m_RouteIndex) < m_Route.size())
         m_CurrentPoint = m_Route[static_cast<size_t>(m_RouteIndex)];
-    const TVZ::Vector position = m_SegmentStart + m_SegmentVector.Scale(m_Progress);
+    const TVZ::Vector position = m_SegmentStart + m_SegmentVector.Scale(static_cast<float>(progress));
     OnMove(position);
     SetPosition(position);
-    if (m_Progress == 1.0f)
+    if (progress < 1.0)
+        return result;
+    if (m_StraightWalk == 0)
     {
-        if (m_StraightWalk == 0)
-        {
-            NextStep(false);
-            OnPointReached();
-        }
-        else
-        {
-            SetState(STATE_STANDING);
-        }
+        NextStep(false);
+        OnPointReached();
+    }
+    else
+    {
+        SetState(STATE_STANDING);
     }
     return result;
 }
@@ -231,12 +268,16 @@ int CPerson::GetDirectionIndex(const TVZ::Vector& a, const TVZ::Vector& b)
     return index == 8 ? 0 : index;
 }
 
-void CPerson::RunScript(const std::string& text)
+bool CPerson::ReadyForScript(const std::string& text)
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
-    if (!lua.IsStarted())
-        return;
-    if (lua.GetBinder()->Find<CPerson>() == nullptr)
-        lua.Register([](TVZ::script::CLuaBinder& binder) { binder.Class<CPerson>("CPerson").Base<CBaseWidget>(); });
-    lua.RunWithThisAs(this, text);
+    if (text.empty() || !TVZ::CLuaManager::GetInstance().IsStarted())
+        return false;
+    CGameLuaHelper::GetInstance().EnsureRegistered();
+    return true;
+}
+
+void CPerson::RunStepScript(const std::string& text)
+{
+    if (ReadyForScript(text))
+        TVZ::CLuaManager::GetInstance().RunWithThisAs(this, text);
 }

@@ -46,12 +46,14 @@ public:
     virtual void OnStateChanged() {}
     virtual void OnPointReached() {}
     virtual void OnPointTypeChanged(int type) { (void)type; }
-    virtual SGamePoint* GetFromPoint() const { return m_FromPoint; }
-    virtual void SetFromPoint(SGamePoint* point) { m_FromPoint = point; }
-    virtual SGamePoint* GetToPoint() const { return m_ToPoint; }
-    virtual void SetToPoint(SGamePoint* point) { m_ToPoint = point; }
-    virtual SGamePoint* GetHome() const { return m_Home; }
-    virtual void SetHome(SGamePoint* point) { m_Home = point; }
+    // The points are kept by id and looked up in the current game scene's field, so that a
+    // person never follows a point of a level that is gone (null then).
+    virtual SGamePoint* GetFromPoint() const { return FindScenePoint(m_FromPoint); }
+    virtual void SetFromPoint(SGamePoint* point) { m_FromPoint = IdOf(point); }
+    virtual SGamePoint* GetToPoint() const { return FindScenePoint(m_ToPoint); }
+    virtual void SetToPoint(SGamePoint* point) { m_ToPoint = IdOf(point); }
+    virtual SGamePoint* GetHome() const { return FindScenePoint(m_Home); }
+    virtual void SetHome(SGamePoint* point) { m_Home = IdOf(point); }
     virtual int GetPersonType() const { return m_PersonType; }
     virtual void SetPersonType(int type) { m_PersonType = type; }
 
@@ -91,8 +93,15 @@ public:
 protected:
     // The waypoint of an id in the current game scene's field, or null.
     static SGamePoint* FindScenePoint(int pointId);
-    // Runs a script with this person as "this".
-    void RunScript(const std::string& text);
+    static int IdOf(const SGamePoint* point);
+    // Runs a reached point's step script with this person as "this" (subclasses hand scripts
+    // their own class).
+    virtual void RunStepScript(const std::string& text);
+    // Whether a script text can run (and the game's script classes are there for it).
+    static bool ReadyForScript(const std::string& text);
+    // The time factor of walking: the level's walking bonus while it works, times the "shoes"
+    // booster's effect while it is active (1 without speed modifiers).
+    float GetWalkFactor() const;
 
     int m_TargetPoint = 0;
     int m_Direction = 0;
@@ -100,9 +109,9 @@ protected:
     float m_Speed = 50.0f;
     float m_Progress = 0.0f;
     bool m_Paused = false;
-    SGamePoint* m_FromPoint = nullptr;
-    SGamePoint* m_ToPoint = nullptr;
-    SGamePoint* m_Home = nullptr;
+    int m_FromPoint = -1;
+    int m_ToPoint = -1;
+    int m_Home = -1;
     int m_PersonType = PERSON_BASE;
     int m_LastPointType = 0;
     int m_CurrentPoint = -1;
@@ -117,4 +126,6 @@ protected:
     int m_StraightWalk = 0;
     bool m_SpeedModifiers = true;
     float m_SpeedFactor = 0.0f;
+    // The point whose step script runs now (-1: none).
+    int m_ScriptPoint = -1;
 };

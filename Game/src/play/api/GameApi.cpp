@@ -5,6 +5,7 @@ namespace game_api
 void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
 {
     RegisterLevelClasses(binder);
+    RegisterPersons(binder);
     RegisterPathObjects(binder);
     RegisterObjectClasses(binder);
     RegisterBuildings(binder);

@@ -13,8 +13,10 @@ namespace game_api
 // game adds its own Register...() here and one call to it in RegisterAll (GameApi.cpp).
 void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);
 
-// SGamePoint and the persons (the hero, and the guards, mummies and townsfolk made by name).
+// SGamePoint.
 void RegisterLevelClasses(TVZ::script::CLuaBinder& binder);
+// The persons: CPerson, the hero, and the guards, mummies and townsfolk made by name.
+void RegisterPersons(TVZ::script::CLuaBinder& binder);
 // CBasePathObject.
 void RegisterPathObjects(TVZ::script::CLuaBinder& binder);
 // CMarket, CMainBuilding, CFunicularPoint and the helper's casts and funicular calls.

@@ -1,0 +1,297 @@
+// The shipped levels played to their win with the mouse alone: the program object as the
+// program's main sets it up, on the shipped data, on a fixed time step, with clicks sent through
+// the window's event path. The workers fetch what the goals ask for, the hero walks on through
+// the finish point, the win window shows and the level's stars are in the profile.
+#include "ChildProcess.h"
+#include "EntryPoint.h"
+#include "Handlers.h"
+
+#include "core/GameApplication.h"
+#include "level/Field.h"
+#include "level/GamePoint.h"
+#include "objects/BasePathObject.h"
+#include "persons/Zarvokh.h"
+#include "persons/orders/GameActionManager.h"
+#include "play/LevelPreloader.h"
+#include "play/SceneDuskhollow.h"
+#include "play/windows/WinWindow.h"
+#include "platform/RenderDevice.h"
+#include "platform/TimeManager.h"
+#include "profiles/RunnerPlayer.h"
+#include "render/Render.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr int STEP_MS = 20;
+// Four minutes of game time: far more than a level needs.
+constexpr int MAX_TURNS = 12000;
+
+// A design point as the window's pixel, the inverse of the input state's conversion.
+SDL_Point ToWindow(const TVZ::Vector& design)
+{
+    const TVZ::CSystemInfo& info = g_Application->m_SystemInfo;
+    const TVZ::Vector& fitted = info.m_ScaledDesignSize;
+    const TVZ::Vector& current = g_Application->m_CurrentSize;
+    SDL_Point pixel;
+    pixel.x = static_cast<int>(design.x * fitted.x / current.x + fitted.x * 0.5f - info.m_OffsetX + 0.5f);
+    pixel.y = static_cast<int>(design.y * fitted.y / current.y + fitted.y * 0.5f - info.m_OffsetY + 0.5f);
+    return pixel;
+}
+
+// A left click at a design point, as the window system delivers it.
+void Click(const TVZ::Vector& design)
+{
+    const SDL_Point at = ToWindow(design);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = at.x;
+    move.motion.y = at.y;
+    SDL_PushEvent(&move);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+    {
+        SDL_Event button{};
+        button.type = type;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        button.button.x = at.x;
+        button.button.y = at.y;
+        SDL_PushEvent(&button);
+    }
+}
+
+struct SRgb
+{
+    int r = 0, g = 0, b = 0;
+};
+
+// What the player does, turn by turn, and what the test sees of it.
+class CPlayer
+{
+public:
+    explicit CPlayer(int level) : m_Level(level) {}
+
+    // One turn before the frame's update; false once the test has seen what it waits for.
+    bool Turn(int turn)
+    {
+        CSceneDuskhollow* scene = g_GameScene;
+        if (!scene)
+            return true;
+        if (turn == 1)
+            scene->StartLevel(m_Level, false);
+        ++m_Wait;
+        switch (m_Stage)
+        {
+        case 0: // the preloader's prompt
+            if (scene->GetPreloader() && scene->GetPreloader()->IsReady())
+                Next([] { Click(TVZ::Vector()); });
+            break;
+        case 1: // the start board, once the preloader has gone and the board shows
+            if (!scene->GetPreloader() && scene->GetStartOverlay() && scene->GetStartOverlay()->IsVisible() &&
+                m_Wait > 10)
+                Next([] { Click(TVZ::Vector()); });
+            break;
+        case 2: // the level runs: every few frames the player clicks what is left to do
+            if (scene->IsPaused() && m_Wait > 50)
+            {
+                m_Stage = 1; // the board did not take the click yet: again
+                m_Wait = 0;
+            }
+            else if (!scene->IsPaused())
+            {
+                Next(nullptr);
+            }
+            break;
+        case 3:
+            // Piles and obstacles without an order, one click each round: an obstacle whose needs
+            // are not there yet, or a pile behind it, is refused and clicked again later.
+            if (m_Wait % 150 == 1)
+            {
+                CGameActionManager& orders = CGameActionManager::GetSceneQueue();
+                for (CBasePathObject* object : scene->GetField().GetObjects())
+                {
+                    if (!object->IsTaked() && !object->IsWorking() && object->GetCatchTouch() &&
+                        !orders.HasAction(object))
+                        m_Clicks.push_back(object->GetWorldTransform().position);
+                }
+            }
+            if (m_Wait % 10 == 0 && !m_Clicks.empty())
+            {
+                Click(m_Clicks.back() + TVZ::Vector(0, -8, 0));
+                m_Clicks.pop_back();
+            }
+            if (scene->IsLevelComplete())
+                Next(nullptr);
+            break;
+        case 4: // the goals met, the hero walks on through the finish point
+            if (!m_SawComplete)
+            {
+                m_SawComplete = true;
+                m_Sample = &m_FieldBeforeWin;
+            }
+            if (const CZarvokh* hero = scene->GetField().GetZarvokh())
+            {
+                const SGamePoint* point = scene->GetField().FindPoint(hero->GetCurrentPoint());
+                if (point && point->type == E_POINT_FINISH)
+                    m_HeroOnFinish = true;
+            }
+            if (scene->GetWinWindow() && scene->GetWinWindow()->IsShown())
+                Next(nullptr);
+            break;
+        case 5: // the window's opening animation
+            if (m_Wait == 40)
+                m_Sample = &m_WinPanel;
+            if (m_Wait > 41)
+                return false;
+            break;
+        default:
+            return false;
+        }
+        return true;
+    }
+
+    // After the frame is drawn (before it is shown): the colour at the sampled point.
+    void AfterDraw()
+    {
+        if (m_Sample)
+            *m_Sample = Sample(TVZ::Vector(-230, 100, 0));
+        m_Sample = nullptr;
+    }
+
+    bool m_SawComplete = false;
+    bool m_HeroOnFinish = false;
+    SRgb m_FieldBeforeWin;
+    SRgb m_WinPanel;
+    int m_Stage = 0;
+
+private:
+    void Next(const std::function<void()>& act)
+    {
+        if (act)
+            act();
+        ++m_Stage;
+        m_Wait = 0;
+    }
+
+    // The colour drawn at a design point in the frame being drawn.
+    static SRgb Sample(const TVZ::Vector& design)
+    {
+        TVZ::CRender& render = g_Application->m_Render;
+        render.Flush(true);
+        int width = 0, height = 0;
+        render.GetDevice()->GetOutputSize(width, height);
+        const SDL_Point at = ToWindow(design);
+        uint8_t pixel[3] = {0, 0, 0};
+        // Rows are counted from the bottom of the output.
+        render.ReadPixels(at.x, height - 1 - at.y, 1, 1, pixel);
+        return SRgb{pixel[0], pixel[1], pixel[2]};
+    }
+
+    int m_Level;
+    int m_Wait = 0;
+    SRgb* m_Sample = nullptr;
+    std::vector<TVZ::Vector> m_Clicks;
+};
+
+struct SOutcome
+{
+    CPlayer player;
+    int turns = 0;
+    int stars = -1;
+};
+
+SOutcome PlayToTheWin(int level)
+{
+    std::string home = (std::filesystem::temp_directory_path() / "tvz_play_XXXXXX").string();
+    EXPECT_NE(mkdtemp(home.data()), nullptr);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+
+    TVZ::CGameApplication& app = SetUpGame();
+    app.m_Config.SetString("start_scene", "game");
+    // A fixed time step: each turn the clock moves on by 20 ms.
+    int64_t now = 100000;
+    app.m_TimeManager = new TVZ::CTimeManager([&now] { return now; });
+    app.m_TimeManager->Init();
+
+    SOutcome outcome{CPlayer(level)};
+    bool playing = true;
+    app.SetUpdateHandler([&] {
+        now += STEP_MS;
+        if (playing)
+            playing = outcome.player.Turn(++outcome.turns);
+        HandleUpdate();
+        if (!playing || outcome.turns > MAX_TURNS)
+            app.m_QuitRequested = true;
+    });
+    app.SetDrawHandler([&] {
+        HandleDraw();
+        outcome.player.AfterDraw();
+    });
+    app.Run();
+    if (const CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
+        outcome.stars = player->GetLevelStars(level);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return outcome;
+}
+
+void ExpectWon(const SOutcome& outcome)
+{
+    std::printf("won after %d turns\n", outcome.turns);
+    EXPECT_EQ(outcome.player.m_Stage, 5) << "stopped at stage " << outcome.player.m_Stage << " after "
+                                         << outcome.turns << " turns";
+    EXPECT_TRUE(outcome.player.m_SawComplete);
+    EXPECT_TRUE(outcome.player.m_HeroOnFinish);
+    EXPECT_GE(outcome.stars, 1);
+    // Where the meadow was, the win window's dark blue panel shows.
+    const SRgb& panel = outcome.player.m_WinPanel;
+    EXPECT_GT(panel.b, panel.r + 15) << panel.r << " " << panel.g << " " << panel.b;
+    EXPECT_GT(panel.b, panel.g);
+    EXPECT_LT(panel.b, 110);
+    const SRgb& before = outcome.player.m_FieldBeforeWin;
+    EXPECT_GT(std::abs(before.r - panel.r) + std::abs(before.g - panel.g) + std::abs(before.b - panel.b), 30);
+}
+
+// Each level in a program of its own: the program object, the scenes manager and the persons
+// pool are made once per process.
+void ExpectWonInChild(const std::string& test)
+{
+    const std::string log =
+        (std::filesystem::temp_directory_path() / ("tvz_play_" + std::to_string(getpid()) + ".txt")).string();
+    const int code = RunTestInChild(test, {}, log);
+    const std::string output = ReadText(log);
+    std::filesystem::remove(log);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+} // namespace
+
+TEST(LevelPlay, LevelOneIsWonWithTheMouseAlone)
+{
+    ExpectWonInChild("LevelPlay.DISABLED_ChildLevelOne");
+}
+
+TEST(LevelPlay, LevelFifteenIsWonWithTheMouseAlone)
+{
+    ExpectWonInChild("LevelPlay.DISABLED_ChildLevelFifteen");
+}
+
+TEST(LevelPlay, DISABLED_ChildLevelOne)
+{
+    ExpectWon(PlayToTheWin(1));
+}
+
+TEST(LevelPlay, DISABLED_ChildLevelFifteen)
+{
+    ExpectWon(PlayToTheWin(15));
+}
