@@ -1,8 +1,8 @@
 // bench/level [LEVEL...]
 // Plays shipped levels (by default 1 and 15) in the program object as its main sets it up, in an
 // offscreen window on a fixed time step of 20 ms: the level loads, every pooled worker takes
-// part, and each gets an order (the piles, again and again), so that all of them walk, work and
-// carry. Prints per level the main thread's CPU time of the level's load (the frame that loads
+// part, and every half second the piles and obstacles without an order are ordered (the piles
+// again and again), so that all of them walk, work and carry. Prints per level the main thread's CPU time of the level's load (the frame that loads
 // it; the preloader's waits are not CPU time; the hero and the workers, made once for the run, are
 // timed apart) and, over 600 frames of play, the mean and the
 // worst CPU time of a frame's update and of its draw (the widget walk and the batches handed to
@@ -73,17 +73,27 @@ struct SResult
     int workers = 0;
 };
 
-// Every pile of the level ordered again (in the relaxed mode orders wait for a free worker).
+// Every pile and obstacle without an order is ordered (again: a taken pile is put back); in the
+// relaxed mode orders wait for a free worker.
 void OrderEverything(CSceneDuskhollow& scene)
 {
     CGameActionManager& orders = CGameActionManager::GetSceneQueue();
     for (CBasePathObject* object : scene.GetField().GetObjects())
     {
-        if (object->GetResourceId().rfind("resource_", 0) != 0 || orders.HasAction(object))
+        const std::string& type = object->GetResourceId();
+        const bool pile = type.rfind("resource_", 0) == 0;
+        if ((!pile && type.rfind("obstacle_", 0) != 0) || orders.HasAction(object) || object->IsWorking())
             continue;
-        object->SetTaked(false);
-        object->SetCatchTouch(true);
-        orders.AddAction(object, E_ACTION_TAKE_RESOURCE, E_PERFORMER_WORKER);
+        if (pile)
+        {
+            object->SetTaked(false);
+            object->SetCatchTouch(true);
+        }
+        else if (object->IsTaked())
+        {
+            continue;
+        }
+        orders.AddAction(object, pile ? E_ACTION_TAKE_RESOURCE : E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER);
     }
 }
 
@@ -142,14 +152,18 @@ SResult Play(int level)
                                           TVZ::tarvel::ui::CBaseWidget_EventData());
                 for (CWorker* worker : scene->GetField().GetWorkers())
                     worker->SetActive(true);
-                // A goal out of reach: the level plays on for as long as the bench runs.
-                TVZ::CLuaManager::GetInstance().RunWithThis(nullptr, "g_Tasks:Add(E_TASK_GOLD, 1000000)");
+                // A goal out of reach: the level plays on for as long as the bench runs; what the
+                // obstacles need is there.
+                TVZ::CLuaManager::GetInstance().RunWithThis(
+                    nullptr, "g_Tasks:Add(E_TASK_GOLD, 1000000) g_GameHelper:InitResources(1000, 1000, 1000, 1000, 0)");
                 result.workers = static_cast<int>(scene->GetField().GetWorkers().size());
                 stage = 2;
             }
             break;
         case 2:
-            OrderEverything(*scene);
+            // Orders as a busy player gives them: a round every half second.
+            if (played % 25 == 0)
+                OrderEverything(*scene);
             if (played > 0)
                 result.update.Add(spent);
             if (++played > PLAYED_FRAMES || scene->IsLevelComplete())
