@@ -11,7 +11,8 @@
 // </pictures>
 // With frames, "{n}" in the path is the frame number (zero-padded to digits) and each shape
 // moves by (step_x, step_y) per frame. Colours are 0xAARRGGBB, 0xRRGGBB or a palette name.
-// antialias="0" on a picture gives hard edges.
+// antialias="0" on a picture gives hard edges; origin_x/origin_y move every shape (a picture
+// widened on both sides keeps the coordinates of its middle).
 //
 // Persons' animation frames, one folder per set and direction:
 //   <figure folder="images/persons/worker" width="64" height="100" body body2 skin hair legs
@@ -88,11 +89,11 @@ std::string FrameText(const std::string& text, int frame, int digits)
     return out;
 }
 
-void DrawShape(Canvas& canvas, const pugi::xml_node& shape, int index, int frame, int digits)
+void DrawShape(Canvas& canvas, const pugi::xml_node& shape, int index, int frame, int digits, Point origin)
 {
     const std::string kind = shape.name();
-    const float dx = shape.attribute("step_x").as_float() * index;
-    const float dy = shape.attribute("step_y").as_float() * index;
+    const float dx = shape.attribute("step_x").as_float() * index + origin.x;
+    const float dy = shape.attribute("step_y").as_float() * index + origin.y;
     Argb outline = 0;
     Colour(shape, "outline", outline);
     const float thickness = shape.attribute("thickness").as_float();
@@ -350,6 +351,7 @@ int main(int argc, char** argv)
         const int frames = std::max(1, picture.attribute("frames").as_int(1));
         const int first = picture.attribute("first").as_int(1);
         const int digits = picture.attribute("digits").as_int(0);
+        const Point origin{picture.attribute("origin_x").as_float(), picture.attribute("origin_y").as_float()};
         for (int index = 0; index < frames; ++index)
         {
             Image image(width, height);
@@ -357,7 +359,7 @@ int main(int argc, char** argv)
             canvas.SetAntialias(picture.attribute("antialias").as_bool(true));
             for (const pugi::xml_node& shape : picture.children())
                 if (shape.type() == pugi::node_element)
-                    DrawShape(canvas, shape, index, first + index, digits);
+                    DrawShape(canvas, shape, index, first + index, digits, origin);
             const std::string file = output + "/" + FrameText(path, first + index, digits);
             if (!WritePng(file, image))
             {
