@@ -1,6 +1,6 @@
 // bench/level [LEVEL...]
-// Plays shipped levels (by default 1 and 15) in the program object as its main sets it up, in an
-// offscreen window on a fixed time step of 20 ms: the level loads, every pooled worker takes
+// Plays shipped levels (by default 1, the largest shipped level 2, and 15) in the program object
+// as its main sets it up, in an offscreen window on a fixed time step of 20 ms: the level loads, every pooled worker takes
 // part, and every half second the piles and obstacles without an order are ordered (the piles
 // again and again), so that all of them walk, work and carry. Prints per level the main thread's CPU time of the level's load (the frame that loads
 // it; the preloader's waits are not CPU time; the hero and the workers, made once for the run, are
@@ -199,7 +199,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         levels.push_back(std::atoi(argv[i]));
     if (levels.empty())
-        levels = {1, 15};
+        levels = {1, 2, 15};
     int failures = 0;
     for (int level : levels)
     {

@@ -63,6 +63,43 @@ TEST_F(FieldPersonsTest, TheActiveWorkersFollowEachOtherToTheFinishAndTheHeroGoe
     EXPECT_EQ(outOfPlay->GetPosition(), TVZ::Vector(0, 0));
 }
 
+// Persons on their way to a job when the level is won arrive at the finish without an order:
+// there they stand, and nobody starts a work or turns home.
+TEST(FieldPersons, PersonsWalkingToAJobStandAtTheFinish)
+{
+    const struct
+    {
+        int worker;
+        int hero;
+    } cases[] = {
+        {CWorker::TASK_TAKE, CZarvokh::TASK_CUSTOM},
+        {CWorker::TASK_CLEAR, CZarvokh::TASK_SUPER},
+        {CWorker::TASK_REMOVE_TOWER, CZarvokh::TASK_GO_HOME},
+        {CWorker::TASK_GO_HOME, CZarvokh::TASK_CUSTOM_WITH_IDLE},
+    };
+    for (const auto& c : cases)
+    {
+        PersonsWorld world;
+        world.Field().SetLevel(4);
+        world.Field().SetFinishPoint(world.Point(5));
+        CWorker* worker = world.AddWorker(2);
+        CZarvokh* hero = world.AddHero(1);
+        auto order = std::make_shared<SGameAction>();
+        worker->SetAction(order, false);
+        worker->SetTask(c.worker);
+        hero->SetCurrentAction(order);
+        hero->SetTask(c.hero);
+        world.Field().SendPersonsToFinish();
+        world.Play(8.0f);
+        for (CPerson* person : {static_cast<CPerson*>(worker), static_cast<CPerson*>(hero)})
+        {
+            EXPECT_EQ(person->GetState(), CPerson::STATE_STANDING) << c.worker;
+            EXPECT_EQ(person->GetPosition(), world.Point(5)->position) << c.worker;
+            EXPECT_TRUE(person->IsVisible()) << c.worker;
+        }
+    }
+}
+
 TEST_F(FieldPersonsTest, OnlyTheHeroWhenTheLevelSaysSoAndNoScriptWhenTheLevelFinishesByScript)
 {
     level.world.LoadBalance(R"(<levels><level id="4" time="100" only_hero_finish="1" start_resources="0,0,0,0,0"/></levels>)");

@@ -275,6 +275,13 @@ TEST_F(LevelFlowTest, TheDebugKeysWithCheats)
     Key(scene, 0x22);
     EXPECT_EQ(scene.GetLevel(), 4);
     EXPECT_EQ(g_GameScene, &scene);
+    // Page Up and Down go to the nearest level made, over the numbers of levels not made.
+    world.WriteData("xml/levels/7/scene.xml", SCENE_FILE);
+    world.WriteData("xml/levels/7/path.xml", LevelFile(""));
+    Key(scene, 0x22);
+    EXPECT_EQ(scene.GetLevel(), 7);
+    Key(scene, 0x21);
+    EXPECT_EQ(scene.GetLevel(), 4);
 }
 
 TEST_F(LevelFlowTest, TheScriptConsoleRunsWhatTheOutsideEditorWrote)

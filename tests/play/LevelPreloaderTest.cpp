@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace TVZ::tarvel::ui;
 
 namespace
@@ -158,4 +160,25 @@ TEST_F(LevelPreloaderTest, TheGamesCursorComesBackAsTheProfileWantsIt)
         EXPECT_EQ(cursor->IsVisible(), own);
         preloader->Destroy();
     }
+}
+
+// Every shipped level, main and bonus, has its sketch in the built data.
+TEST(LevelPreloaderData, EveryShippedLevelHasItsSketch)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = TVZ_TEST_DATA_DIR;
+    int levels = 0;
+    for (const auto& [folder, gv] : {std::pair{"xml/levels", false}, std::pair{"xml/levels_gv", true}})
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(data / folder))
+        {
+            if (!fs::exists(entry.path() / "path.xml"))
+                continue;
+            const int level = std::stoi(entry.path().filename().string());
+            EXPECT_TRUE(fs::exists(data / CLevelPreloader::GetSketchPath(level, gv)))
+                << CLevelPreloader::GetSketchPath(level, gv);
+            ++levels;
+        }
+    }
+    EXPECT_GE(levels, 5);
 }

@@ -11,7 +11,8 @@
 // </pictures>
 // With frames, "{n}" in the path is the frame number (zero-padded to digits) and each shape
 // moves by (step_x, step_y) per frame. Colours are 0xAARRGGBB, 0xRRGGBB or a palette name.
-// antialias="0" on a picture gives hard edges.
+// antialias="0" on a picture gives hard edges; origin_x/origin_y move every shape (a picture
+// widened on both sides keeps the coordinates of its middle).
 //
 // Persons' animation frames, one folder per set and direction:
 //   <figure folder="images/persons/worker" width="64" height="100" body body2 skin hair legs
@@ -20,13 +21,20 @@
 //     <set name="idle" pose="idle" frames="1" direction="4"/> (folder/idle/1.png)
 //   </figure>
 // A set's frames are spread over its pose's motion cycle.
+//
+// A level's sketch for its preloader, drawn from the level's path file (relative to the
+// description file): its roads, the house, the finish and its objects by kind.
+//   <sketch path="images/level_preloader/sketches/1.png" level="../levels/1/path.xml"
+//           width="400" height="280"/>
 #include "Canvas.h"
 #include "Figure.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -81,11 +89,11 @@ std::string FrameText(const std::string& text, int frame, int digits)
     return out;
 }
 
-void DrawShape(Canvas& canvas, const pugi::xml_node& shape, int index, int frame, int digits)
+void DrawShape(Canvas& canvas, const pugi::xml_node& shape, int index, int frame, int digits, Point origin)
 {
     const std::string kind = shape.name();
-    const float dx = shape.attribute("step_x").as_float() * index;
-    const float dy = shape.attribute("step_y").as_float() * index;
+    const float dx = shape.attribute("step_x").as_float() * index + origin.x;
+    const float dy = shape.attribute("step_y").as_float() * index + origin.y;
     Argb outline = 0;
     Colour(shape, "outline", outline);
     const float thickness = shape.attribute("thickness").as_float();
@@ -211,6 +219,107 @@ int WriteFigure(const pugi::xml_node& figure, const std::string& output)
     }
     return written;
 }
+// The colour of an object's dot on a sketch, by its kind.
+Argb SketchColour(const std::string& type)
+{
+    static const std::pair<const char*, Argb> KINDS[] = {
+        {"resource_food", 0xC0D9534F}, {"resource_wood", 0xC08B5A2B}, {"resource_stone", 0xC08A8D91},
+        {"resource_iron", 0xC05B6770}, {"resource_gold", 0xC0E8B923}, {"obstacle_", 0xC0505860},
+        {"building_", 0xC03A6EA5},
+    };
+    for (const auto& [prefix, colour] : KINDS)
+        if (type.rfind(prefix, 0) == 0)
+            return colour;
+    return 0xC07A4FA0;
+}
+
+int WriteSketch(const pugi::xml_node& sketch, const std::filesystem::path& base, const std::string& output)
+{
+    const int width = sketch.attribute("width").as_int(400);
+    const int height = sketch.attribute("height").as_int(280);
+    const std::string path = sketch.attribute("path").as_string();
+    const std::filesystem::path levelFile = base / sketch.attribute("level").as_string();
+    pugi::xml_document level;
+    if (width <= 0 || height <= 0 || width > 2048 || height > 2048 || path.empty() ||
+        !level.load_file(levelFile.c_str()))
+    {
+        std::fprintf(stderr, "ERROR: pictures: bad sketch \"%s\" of %s\n", path.c_str(), levelFile.c_str());
+        ++g_Errors;
+        return 0;
+    }
+    const pugi::xml_node points = level.child("points");
+    const pugi::xml_node objects = level.child("objects");
+    std::map<int, Point> at;
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    auto extend = [&](Point p) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    };
+    for (const pugi::xml_node& point : points.children("point"))
+    {
+        const Point p{point.attribute("x").as_float(), point.attribute("y").as_float()};
+        at[point.attribute("id").as_int()] = p;
+        extend(p);
+    }
+    for (const pugi::xml_node& object : objects.children("object"))
+        extend(Point{object.attribute("x").as_float(), object.attribute("y").as_float()});
+    if (at.empty())
+    {
+        std::fprintf(stderr, "ERROR: pictures: sketch \"%s\": %s has no points\n", path.c_str(), levelFile.c_str());
+        ++g_Errors;
+        return 0;
+    }
+    // The level fitted into the paper, keeping its proportions.
+    const float margin = 28.0f;
+    const float scale = std::min((width - 2 * margin) / std::max(right - left, 1.0f),
+                                 (height - 2 * margin) / std::max(bottom - top, 1.0f));
+    const float ox = (width - (right - left) * scale) / 2 - left * scale;
+    const float oy = (height - (bottom - top) * scale) / 2 - top * scale;
+    auto map = [&](Point p) { return Point{ox + p.x * scale, oy + p.y * scale}; };
+
+    Image image(width, height);
+    Canvas canvas(image);
+    canvas.Rect(0, 0, static_cast<float>(width), static_cast<float>(height), 0, Paint{0xFFEADCB6, 0xFFD9C89C, true}, 0, 0);
+    for (const pugi::xml_node& point : points.children("point"))
+    {
+        const int id = point.attribute("id").as_int();
+        for (const pugi::xml_node& next : point.child("neighbours").children("neighbour"))
+        {
+            const auto other = at.find(next.attribute("id").as_int());
+            if (other != at.end() && other->first > id)
+                canvas.Line(map(at[id]), map(other->second), 5.0f, 0xA08E7447);
+        }
+    }
+    for (const pugi::xml_node& object : objects.children("object"))
+    {
+        const Point p = map(Point{object.attribute("x").as_float(), object.attribute("y").as_float()});
+        const std::string type = object.attribute("type").as_string();
+        const Argb colour = SketchColour(type);
+        if (type.rfind("building_", 0) == 0)
+            canvas.Rect(p.x - 8, p.y - 8, 16, 16, 3, Paint{colour, colour, false}, 0xC01E2630, 1.5f);
+        else
+            canvas.Ellipse(p.x, p.y, 8, 8, Paint{colour, colour, false}, 0, 0);
+    }
+    for (const pugi::xml_node& point : points.children("point"))
+    {
+        const std::string init = point.attribute("initS").as_string();
+        const Point p = map(at[point.attribute("id").as_int()]);
+        if (init.find("SetHousePoint") != std::string::npos)
+            canvas.Polygon({{p.x - 9, p.y}, {p.x, p.y - 10}, {p.x + 9, p.y}, {p.x + 9, p.y + 9}, {p.x - 9, p.y + 9}},
+                           Paint{0xC0A0463A, 0xC0A0463A, false}, 0xC01E2630, 1.5f);
+        else if (init.find("SetFinishPoint") != std::string::npos)
+            canvas.Polygon({{p.x - 7, p.y + 7}, {p.x + 7, p.y + 7}, {p.x, p.y - 7}}, Paint{0xC0E8B923, 0xC0E8B923, false},
+                           0xC01E2630, 1.5f);
+    }
+    const std::string file = output + "/" + path;
+    if (!WritePng(file, image))
+    {
+        std::fprintf(stderr, "ERROR: pictures: cannot write %s\n", file.c_str());
+        ++g_Errors;
+        return 0;
+    }
+    return 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -242,6 +351,7 @@ int main(int argc, char** argv)
         const int frames = std::max(1, picture.attribute("frames").as_int(1));
         const int first = picture.attribute("first").as_int(1);
         const int digits = picture.attribute("digits").as_int(0);
+        const Point origin{picture.attribute("origin_x").as_float(), picture.attribute("origin_y").as_float()};
         for (int index = 0; index < frames; ++index)
         {
             Image image(width, height);
@@ -249,7 +359,7 @@ int main(int argc, char** argv)
             canvas.SetAntialias(picture.attribute("antialias").as_bool(true));
             for (const pugi::xml_node& shape : picture.children())
                 if (shape.type() == pugi::node_element)
-                    DrawShape(canvas, shape, index, first + index, digits);
+                    DrawShape(canvas, shape, index, first + index, digits, origin);
             const std::string file = output + "/" + FrameText(path, first + index, digits);
             if (!WritePng(file, image))
             {
@@ -261,6 +371,9 @@ int main(int argc, char** argv)
     }
     for (const pugi::xml_node& figure : document.first_child().children("figure"))
         written += WriteFigure(figure, output);
+    const std::filesystem::path base = std::filesystem::path(argv[1]).parent_path();
+    for (const pugi::xml_node& sketch : document.first_child().children("sketch"))
+        written += WriteSketch(sketch, base, output);
     std::printf("pictures: %d files written\n", written);
     return g_Errors == 0 ? 0 : 1;
 }

@@ -251,7 +251,9 @@ void CField::SendPersonsToFinish()
         {
             if (!worker->IsActive())
                 continue;
+            // No job waits at the finish: the worker arrives there and stands.
             worker->SetAction(nullptr, false);
+            worker->SetTask(CWorker::TASK_NONE);
             auto* queue = TVZ::tarvel::Create<TVZ::tarvel::helpers::CActionQueue>();
             if (k > 0)
                 queue->AddAction(new TVZ::tarvel::helpers::CSleepAction(FINISH_STAGGER * static_cast<float>(k)));
@@ -269,6 +271,7 @@ void CField::SendPersonsToFinish()
     if (CZarvokh* hero = GetZarvokh())
     {
         hero->SetCurrentAction(nullptr);
+        hero->SetTask(0);
         if (finish)
             hero->GoTo(finish->id, 0.0f);
     }

@@ -74,7 +74,9 @@ void CPopUpManager::ShowResourcePopUp(const std::string& id, int amount, int pla
     icon->SetScaleF(0.5f, 0.5f, 0.0f);
 
     auto* text = Create<ui::CTextWidget>();
-    const std::string number = amount > 0 ? "+" + std::to_string(amount) : std::to_string(amount);
+    std::string number = std::to_string(amount);
+    if (amount > 0)
+        number.insert(number.begin(), '+');
     text->SetFontAndText(m_Font, TVZ::Utf8ToWide(number));
     text->SetHotSpot(HS_MR);
     text->SetAnchor(HS_ML);

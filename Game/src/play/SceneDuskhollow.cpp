@@ -1058,7 +1058,17 @@ void CSceneDuskhollow::RunScriptConsole()
 
 void CSceneDuskhollow::ChangeLevelBy(int step)
 {
-    const int level = m_Level + step;
+    // The nearest level made in that direction; without one, the next number as asked.
+    const int last = m_GVMode ? LAST_BONUS_LEVEL : LAST_MAIN_LEVEL;
+    int level = m_Level + step;
+    for (int next = level; step != 0 && next >= 1 && next <= last; next += step)
+    {
+        if (ui::CWidgetServices::FileExists(CLevelLoader::GetFolder(next, m_GVMode) + "path.xml"))
+        {
+            level = next;
+            break;
+        }
+    }
     Init();
     StartLevel(level, m_GVMode);
 }
