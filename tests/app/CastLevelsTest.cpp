@@ -60,13 +60,14 @@ struct SRun
     int playTurns = 0;
     int orders = 0;
     int errors = -1;
+    std::string raided; // the type of a building a tower's guard went out to
     std::vector<std::string> errorLines;
     // Each cast person's start place and how far from it he ever got.
     std::map<CPerson*, TVZ::Vector> start;
     std::map<CPerson*, float> farthest;
 };
 
-SRun PlayAMinute(int level, bool gv, const char* castClass)
+SRun PlayAMinute(int level, bool gv, const char* castClass, const std::string& leaveAlone)
 {
     std::string home = (std::filesystem::temp_directory_path() / "tvz_cast_XXXXXX").string();
     EXPECT_NE(mkdtemp(home.data()), nullptr);
@@ -160,7 +161,15 @@ SRun PlayAMinute(int level, bool gv, const char* castClass)
                         targets.push_back(spot);
                 }
                 for (CBasePathObject* target : targets)
-                    run.orders += target->OnClick() ? 1 : 0;
+                {
+                    if (target->GetResourceId() != leaveAlone)
+                        run.orders += target->OnClick() ? 1 : 0;
+                }
+            }
+            for (CGuard* guard : InLayer<CGuard>(*scene))
+            {
+                if (guard->GetTowerFlag() != 0 && guard->IsVisible() && guard->GetTargetObject())
+                    run.raided = guard->GetTargetObject()->GetResourceId();
             }
             if (run.playTurns >= PLAY_TURNS)
                 stage = 3;
@@ -181,17 +190,19 @@ SRun PlayAMinute(int level, bool gv, const char* castClass)
     return run;
 }
 
-void ExpectAMinuteWithoutErrors(int level, bool gv, const char* cast, size_t persons)
+// The run of a level: every object but those of one type ordered again and again.
+SRun ExpectAMinuteWithoutErrors(int level, bool gv, const char* cast, size_t persons, const std::string& leaveAlone = "")
 {
-    const SRun run = PlayAMinute(level, gv, cast);
+    SRun run = PlayAMinute(level, gv, cast, leaveAlone);
     EXPECT_EQ(run.playTurns, PLAY_TURNS) << "the level did not start; " << run.turns << " turns";
     EXPECT_GT(run.orders, 0);
     EXPECT_EQ(run.errors, 0);
     for (const std::string& line : run.errorLines)
         ADD_FAILURE() << line;
-    ASSERT_EQ(run.start.size(), persons) << cast;
+    EXPECT_EQ(run.start.size(), persons) << cast;
     for (const auto& [person, farthest] : run.farthest)
         EXPECT_GT(farthest, 40.0f) << cast << " stayed where he started";
+    return run;
 }
 
 // Each level in a program of its own: the program object, the scenes manager and the persons
@@ -230,7 +241,9 @@ TEST(CastLevels, DISABLED_ChildLevelTwo)
 
 TEST(CastLevels, DISABLED_ChildLevelThree)
 {
-    ExpectAMinuteWithoutErrors(3, false, "guard", 1);
+    // The tower is left to its guard, who goes out to the sawmill once the road to it is clear.
+    const SRun run = ExpectAMinuteWithoutErrors(3, false, "guard", 1, "building_guard_tower");
+    EXPECT_EQ(run.raided, "building_wood");
 }
 
 TEST(CastLevels, DISABLED_ChildBonusLevelOne)
