@@ -2,7 +2,7 @@
 // played for a minute by the program object as the program's main sets it up: every few seconds
 // each object without an order, and each guard or mummy that can be clicked, gets its order
 // through the order queue. The persons walk their roads, and no line of the console is an error.
-#include "ChildProcess.h"
+#include "ChildTest.h"
 #include "ConsoleCapture.h"
 #include "EntryPoint.h"
 #include "Handlers.h"
@@ -205,18 +205,6 @@ SRun ExpectAMinuteWithoutErrors(int level, bool gv, const char* cast, size_t per
     return run;
 }
 
-// Each level in a program of its own: the program object, the scenes manager and the persons
-// pool are made once per process.
-void ExpectPassedInChild(const std::string& test)
-{
-    const std::string log =
-        (std::filesystem::temp_directory_path() / ("tvz_cast_" + std::to_string(getpid()) + ".txt")).string();
-    const int code = RunTestInChild(test, {}, log);
-    const std::string output = ReadText(log);
-    std::filesystem::remove(log);
-    EXPECT_EQ(code, 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-}
 } // namespace
 
 TEST(CastLevels, LevelTwosTownsfolkWalkAMinuteOfPlay)

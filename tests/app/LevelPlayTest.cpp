@@ -2,7 +2,7 @@
 // program's main sets it up, on the shipped data, on a fixed time step, with clicks sent through
 // the window's event path. The workers fetch what the goals ask for, the hero walks on through
 // the finish point, the win window shows and the level's stars are in the profile.
-#include "ChildProcess.h"
+#include "ChildTest.h"
 #include "EntryPoint.h"
 #include "Handlers.h"
 #include "WindowClicks.h"
@@ -230,28 +230,16 @@ void ExpectWon(const SOutcome& outcome)
     EXPECT_GT(std::abs(before.r - panel.r) + std::abs(before.g - panel.g) + std::abs(before.b - panel.b), 30);
 }
 
-// Each level in a program of its own: the program object, the scenes manager and the persons
-// pool are made once per process.
-void ExpectWonInChild(const std::string& test)
-{
-    const std::string log =
-        (std::filesystem::temp_directory_path() / ("tvz_play_" + std::to_string(getpid()) + ".txt")).string();
-    const int code = RunTestInChild(test, {}, log);
-    const std::string output = ReadText(log);
-    std::filesystem::remove(log);
-    EXPECT_EQ(code, 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-}
 } // namespace
 
 TEST(LevelPlay, LevelOneIsWonWithTheMouseAlone)
 {
-    ExpectWonInChild("LevelPlay.DISABLED_ChildLevelOne");
+    ExpectPassedInChild("LevelPlay.DISABLED_ChildLevelOne");
 }
 
 TEST(LevelPlay, LevelFifteenIsWonWithTheMouseAlone)
 {
-    ExpectWonInChild("LevelPlay.DISABLED_ChildLevelFifteen");
+    ExpectPassedInChild("LevelPlay.DISABLED_ChildLevelFifteen");
 }
 
 TEST(LevelPlay, DISABLED_ChildLevelOne)

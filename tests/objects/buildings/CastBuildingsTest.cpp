@@ -21,6 +21,20 @@ using namespace buildings_test;
 
 namespace
 {
+// The records with a fight against a guard that costs three food, and a factory that takes six
+// seconds to dismantle.
+std::string RaidRecords()
+{
+    std::string records = RECORDS;
+    const std::string slow = R"(id="building_food_1" take_time="6")";
+    records.replace(records.find(R"(id="building_food_1" take_time="2")"), slow.size(), slow);
+    records.insert(records.rfind("</objects>"),
+                   R"(<object id="guardian" take_time="1"><size x="60" y="90"/><progress_bar x="0" y="-70"/>
+    <needs><need id="food" count="3"/></needs></object>
+)");
+    return records;
+}
+
 class CastBuildingsTest : public BuildingFixture
 {
 protected:
@@ -38,6 +52,32 @@ protected:
             CGameActionManager::GetInstance().Update(step);
             world.Play(step, step);
         }
+    }
+
+    // A tower on the house point, the companion's barracks built at the east end and a factory
+    // next to it, with five food in store: the tower's guard is dismantling the factory.
+    struct SRaid
+    {
+        CCompanion* companion = nullptr;
+        CGuard* guard = nullptr;
+        CBaseBuilding* food = nullptr;
+    };
+    SRaid StartRaid()
+    {
+        world.LoadObjects(RaidRecords());
+        world.Scene().SetPaused(false); // the level has started: guards walk
+        world.Scene().GetResources().Add(E_RESOURCE_FOOD, 5);
+        auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
+        auto* barracks = Build<CWarriorBuilding>("building_warrior", 5, 0);
+        SRaid raid;
+        raid.food = Build<CBaseBuilding>("building_food", 4, 1);
+        raid.guard = tower->GetGuard();
+        barracks->Take();
+        PlayWithOrders(2.1f);
+        raid.companion = world.Field().GetCompanion();
+        // The raid starts after thirty-five seconds; four hundred units at eighty a second.
+        PlayWithOrders(38.3f);
+        return raid;
     }
 
     template <class T>
@@ -301,22 +341,6 @@ TEST_F(CastBuildingsTest, TheCompanionTakesTheTower)
     EXPECT_EQ(world.sounds, std::vector<std::string>{"game_build_complete"});
 }
 
-namespace
-{
-// The records with a fight against a guard that costs three food, and a factory that takes six
-// seconds to dismantle.
-std::string RaidRecords()
-{
-    std::string records = RECORDS;
-    const std::string slow = R"(id="building_food_1" take_time="6")";
-    records.replace(records.find(R"(id="building_food_1" take_time="2")"), slow.size(), slow);
-    records.insert(records.rfind("</objects>"),
-                   R"(<object id="guardian" take_time="1"><size x="60" y="90"/><progress_bar x="0" y="-70"/>
-    <needs><need id="food" count="3"/></needs></object>
-)");
-    return records;
-}
-} // namespace
 
 TEST_F(CastBuildingsTest, ARaidTakesALevelAndTheGuardReturnsUnseen)
 {
@@ -348,19 +372,11 @@ TEST_F(CastBuildingsTest, ARaidTakesALevelAndTheGuardReturnsUnseen)
 
 TEST_F(CastBuildingsTest, TheCompanionsFightStopsTheDismantlingAndTheBuildingKeepsItsLevel)
 {
-    world.LoadObjects(RaidRecords());
-    world.Scene().SetPaused(false); // the level has started: guards walk
-    world.Scene().GetResources().Add(E_RESOURCE_FOOD, 5);
-    auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
-    auto* barracks = Build<CWarriorBuilding>("building_warrior", 5, 0);
-    auto* food = Build<CBaseBuilding>("building_food", 4, 1);
-    barracks->Take();
-    PlayWithOrders(2.1f);
-    CCompanion* companion = world.Field().GetCompanion();
+    const SRaid raid = StartRaid();
+    CCompanion* companion = raid.companion;
+    CGuard* guard = raid.guard;
+    CBaseBuilding* food = raid.food;
     ASSERT_NE(companion, nullptr);
-    CGuard* guard = tower->GetGuard();
-    PlayWithOrders(33.1f);
-    PlayWithOrders(5.2f);
     ASSERT_TRUE(food->IsDismantling());
     ASSERT_TRUE(food->IsWorking());
 
@@ -391,20 +407,12 @@ TEST_F(CastBuildingsTest, TheCompanionsFightStopsTheDismantlingAndTheBuildingKee
 
 TEST_F(CastBuildingsTest, AFightOrderStillWaitingWhenTheRaidEndsIsCancelledAndRefunded)
 {
-    world.LoadObjects(RaidRecords());
-    world.Scene().SetPaused(false); // the level has started: guards walk
     world.Player().SetMode(GAME_MODE_RELAXED);
-    world.Scene().GetResources().Add(E_RESOURCE_FOOD, 5);
-    auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
-    auto* barracks = Build<CWarriorBuilding>("building_warrior", 5, 0);
-    auto* food = Build<CBaseBuilding>("building_food", 4, 1);
-    barracks->Take();
-    PlayWithOrders(2.1f);
-    CCompanion* companion = world.Field().GetCompanion();
+    const SRaid raid = StartRaid();
+    CCompanion* companion = raid.companion;
+    CGuard* guard = raid.guard;
+    CBaseBuilding* food = raid.food;
     ASSERT_NE(companion, nullptr);
-    CGuard* guard = tower->GetGuard();
-    PlayWithOrders(33.1f);
-    PlayWithOrders(5.2f);
     ASSERT_TRUE(food->IsDismantling());
     // The companion is busy elsewhere: the order waits in the queue, paid.
     companion->SetFree(false);
