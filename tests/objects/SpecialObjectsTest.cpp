@@ -478,9 +478,10 @@ TEST_F(SpecialObjectsTest, AVanishingGuardCancelsTheCompanionsWaitingOrder)
     ASSERT_TRUE(spot->OnClick());
     EXPECT_TRUE(CGameActionManager::GetInstance().HasAction(spot));
     guard->Vanish();
+    // His spot takes no more clicks at once; the order goes once he has faded.
+    EXPECT_FALSE(spot->GetCatchTouch());
     world.Play(0.16f);
     EXPECT_TRUE(CGameActionManager::GetInstance().HasAction(spot));
-    EXPECT_TRUE(spot->GetCatchTouch());
     world.Play(0.1f);
     EXPECT_FALSE(CGameActionManager::GetInstance().HasAction(spot));
     EXPECT_FALSE(spot->GetCatchTouch());

@@ -176,6 +176,10 @@ TEST_F(CompanionTest, AWonFightMakesTheGuardVanishAndSendsHimHome)
     level.Play(0.12f);
     EXPECT_EQ(companion->GetTask(), CCompanion::TASK_GO_HOME);
     EXPECT_TRUE(companion->IsFree());
+    // His spot takes no click while he fades.
+    EXPECT_LT(guard->GetColor().GetA(), 255u);
+    EXPECT_GT(guard->GetColor().GetA(), 0u);
+    EXPECT_FALSE(guard->GetSpot()->GetCatchTouch());
     level.Play(0.3f);
     EXPECT_EQ(guard->GetColor().GetA(), 0u);
     EXPECT_FALSE(guard->GetSpot()->GetCatchTouch());

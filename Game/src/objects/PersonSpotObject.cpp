@@ -75,16 +75,14 @@ void CPersonSpotObject::CancelOrdersOn(CBasePathObject& spot)
 
 void CPersonSpotObject::Vanish(CPerson& person, CBasePathObject* spot)
 {
+    // The spot takes no more clicks from now on; once faded, the orders against it go.
+    if (spot)
+        spot->SetCatchTouch(false);
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CHideAction(VANISH_TIME, &person, EASE_LINEAR, -1.0f));
     if (spot)
     {
-        auto* gone = new helpers::CCallbackAction(
-            [spot]
-            {
-                CancelOrdersOn(*spot);
-                spot->SetCatchTouch(false);
-            });
+        auto* gone = new helpers::CCallbackAction([spot] { CancelOrdersOn(*spot); });
         gone->SetGuard(spot->GetLifeToken());
         queue->AddAction(gone);
     }
