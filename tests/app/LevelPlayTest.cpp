@@ -2,9 +2,10 @@
 // program's main sets it up, on the shipped data, on a fixed time step, with clicks sent through
 // the window's event path. The workers fetch what the goals ask for, the hero walks on through
 // the finish point, the win window shows and the level's stars are in the profile.
-#include "ChildProcess.h"
+#include "ChildTest.h"
 #include "EntryPoint.h"
 #include "Handlers.h"
+#include "WindowClicks.h"
 
 #include "core/GameApplication.h"
 #include "level/Field.h"
@@ -36,39 +37,6 @@ namespace
 constexpr int STEP_MS = 20;
 // Four minutes of game time: far more than a level needs.
 constexpr int MAX_TURNS = 12000;
-
-// A design point as the window's pixel, the inverse of the input state's conversion.
-SDL_Point ToWindow(const TVZ::Vector& design)
-{
-    const TVZ::CSystemInfo& info = g_Application->m_SystemInfo;
-    const TVZ::Vector& fitted = info.m_ScaledDesignSize;
-    const TVZ::Vector& current = g_Application->m_CurrentSize;
-    SDL_Point pixel;
-    pixel.x = static_cast<int>(design.x * fitted.x / current.x + fitted.x * 0.5f - info.m_OffsetX + 0.5f);
-    pixel.y = static_cast<int>(design.y * fitted.y / current.y + fitted.y * 0.5f - info.m_OffsetY + 0.5f);
-    return pixel;
-}
-
-// A left click at a design point, as the window system delivers it.
-void Click(const TVZ::Vector& design)
-{
-    const SDL_Point at = ToWindow(design);
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = at.x;
-    move.motion.y = at.y;
-    SDL_PushEvent(&move);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
-    {
-        SDL_Event button{};
-        button.type = type;
-        button.button.button = SDL_BUTTON_LEFT;
-        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        button.button.x = at.x;
-        button.button.y = at.y;
-        SDL_PushEvent(&button);
-    }
-}
 
 struct SRgb
 {
@@ -262,28 +230,16 @@ void ExpectWon(const SOutcome& outcome)
     EXPECT_GT(std::abs(before.r - panel.r) + std::abs(before.g - panel.g) + std::abs(before.b - panel.b), 30);
 }
 
-// Each level in a program of its own: the program object, the scenes manager and the persons
-// pool are made once per process.
-void ExpectWonInChild(const std::string& test)
-{
-    const std::string log =
-        (std::filesystem::temp_directory_path() / ("tvz_play_" + std::to_string(getpid()) + ".txt")).string();
-    const int code = RunTestInChild(test, {}, log);
-    const std::string output = ReadText(log);
-    std::filesystem::remove(log);
-    EXPECT_EQ(code, 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-}
 } // namespace
 
 TEST(LevelPlay, LevelOneIsWonWithTheMouseAlone)
 {
-    ExpectWonInChild("LevelPlay.DISABLED_ChildLevelOne");
+    ExpectPassedInChild("LevelPlay.DISABLED_ChildLevelOne");
 }
 
 TEST(LevelPlay, LevelFifteenIsWonWithTheMouseAlone)
 {
-    ExpectWonInChild("LevelPlay.DISABLED_ChildLevelFifteen");
+    ExpectPassedInChild("LevelPlay.DISABLED_ChildLevelFifteen");
 }
 
 TEST(LevelPlay, DISABLED_ChildLevelOne)

@@ -416,6 +416,8 @@ TEST_F(SpecialObjectsTest, ScriptsShowASearchPlace)
 
 TEST_F(SpecialObjectsTest, TheCompanionFightsAGuardOnItsSpot)
 {
+    // Guards and mummies stand still until the level starts.
+    world.Scene().SetPaused(false);
     auto* companion = Create<CCompanion>();
     world.Field().SetCompanion(companion);
     auto* guard = Create<CGuard>();
@@ -465,6 +467,8 @@ TEST_F(SpecialObjectsTest, TheCompanionFightsAGuardOnItsSpot)
 
 TEST_F(SpecialObjectsTest, AVanishingGuardCancelsTheCompanionsWaitingOrder)
 {
+    // Guards and mummies stand still until the level starts.
+    world.Scene().SetPaused(false);
     world.Field().SetCompanion(Create<CCompanion>());
     auto* guard = Create<CGuard>();
     world.Layer().AddChild(guard);
@@ -474,9 +478,10 @@ TEST_F(SpecialObjectsTest, AVanishingGuardCancelsTheCompanionsWaitingOrder)
     ASSERT_TRUE(spot->OnClick());
     EXPECT_TRUE(CGameActionManager::GetInstance().HasAction(spot));
     guard->Vanish();
+    // His spot takes no more clicks at once; the order goes once he has faded.
+    EXPECT_FALSE(spot->GetCatchTouch());
     world.Play(0.16f);
     EXPECT_TRUE(CGameActionManager::GetInstance().HasAction(spot));
-    EXPECT_TRUE(spot->GetCatchTouch());
     world.Play(0.1f);
     EXPECT_FALSE(CGameActionManager::GetInstance().HasAction(spot));
     EXPECT_FALSE(spot->GetCatchTouch());
@@ -496,6 +501,8 @@ TEST_F(SpecialObjectsTest, AnInterruptedFightStopsItsSound)
 
 TEST_F(SpecialObjectsTest, TheCompanionFightsAMummyOnItsSpot)
 {
+    // Guards and mummies stand still until the level starts.
+    world.Scene().SetPaused(false);
     world.Field().SetCompanion(Create<CCompanion>());
     auto* mummy = Create<CMummy>();
     world.Layer().AddChild(mummy);

@@ -107,6 +107,8 @@ void DrawArm(Canvas& canvas, const Frame& f, const FigureStyle& style, float sid
 // The tool held in a hand, its head at the angle (radians, 0 straight up).
 void DrawTool(Canvas& canvas, const Frame& f, const FigureStyle& style, Point hand, float angle, bool glow)
 {
+    if (style.toolKind == "none")
+        return;
     const float length = (style.toolKind == "staff" ? 34.0f : 26.0f) * f.s;
     const Point tip{hand.x + std::sin(angle) * length, hand.y - std::cos(angle) * length};
     const Point butt{hand.x - std::sin(angle) * length * 0.3f, hand.y + std::cos(angle) * length * 0.3f};

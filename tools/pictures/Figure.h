@@ -15,7 +15,7 @@ struct FigureStyle
     Argb tool = 0xFF8B5A2B;  // handle
     Argb toolHead = 0xFF5B6770;
     Argb outline = 0xFF1E2630;
-    std::string toolKind = "pick"; // "pick" or "staff"
+    std::string toolKind = "pick"; // "pick", "staff" or "none" (empty hands)
     bool hood = false;             // a pointed hood over the head
 };
 

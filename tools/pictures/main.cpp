@@ -16,7 +16,7 @@
 //
 // Persons' animation frames, one folder per set and direction:
 //   <figure folder="images/persons/worker" width="64" height="100" body body2 skin hair legs
-//           tool tool_head tool_kind="pick|staff" hood="0|1">
+//           tool tool_head tool_kind="pick|staff|none" hood="0|1">
 //     <set name="walk" pose="walk" frames="1,2,3,4"/>      (folder/walk_0/1.png ... walk_7/4.png)
 //     <set name="idle" pose="idle" frames="1" direction="4"/> (folder/idle/1.png)
 //   </figure>

@@ -140,6 +140,11 @@ std::vector<Item> Voices()
     add("person_zarvokh_3", Mumble(105.0f, {0.85f}, 0.35f));
     add("person_zarvokh_4", Mumble(90.0f, {1.1f, 1.0f, 0.8f}, 0.12f));
     add("person_zarvokh_5", Mumble(100.0f, {1.3f, 0.75f}, 0.15f));
+    // The companion answers briskly; a guard barks.
+    add("person_companion_1", Mumble(210.0f, {1.2f, 1.0f}, 0.1f));
+    add("person_companion_2", Mumble(190.0f, {0.9f, 1.3f, 1.1f}, 0.09f));
+    add("person_guard_1", Mumble(125.0f, {1.4f}, 0.22f));
+    add("person_guard_2", Mumble(115.0f, {1.3f, 0.8f}, 0.14f));
     return items;
 }
 

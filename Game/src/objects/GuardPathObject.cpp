@@ -1,5 +1,6 @@
 #include "objects/GuardPathObject.h"
 
+#include "objects/buildings/BaseBuilding.h"
 #include "persons/Guard.h"
 #include "persons/orders/ActionKind.h"
 #include "play/InfoPanel.h"
@@ -15,8 +16,11 @@ void CGuardPathObject::OnWorkStart()
     if (auto* guard = dynamic_cast<CGuard*>(GetPerson()); guard && guard->IsWorking())
     {
         guard->SetWorking(false);
-        if (CBasePathObject* building = guard->GetTargetObject())
-            building->ResetWork();
+        CBasePathObject* target = guard->GetTargetObject();
+        if (auto* building = dynamic_cast<CBaseBuilding*>(target))
+            building->SetDismantling(false);
+        if (target)
+            target->ResetWork();
     }
     CPersonSpotObject::OnWorkStart();
 }

@@ -3,9 +3,12 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/HideAction.h"
+#include "level/Field.h"
+#include "persons/Companion.h"
 #include "persons/Person.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
+#include "play/SceneDuskhollow.h"
 #include "ui/WidgetRegistry.h"
 
 using namespace TVZ::tarvel;
@@ -57,19 +60,29 @@ void CPersonSpotObject::ResetWork()
         StopSound(m_FightSound);
 }
 
+void CPersonSpotObject::CancelOrdersOn(CBasePathObject& spot)
+{
+    CGameActionManager* orders = GetOrderQueue();
+    if (!orders || !orders->HasAction(&spot))
+        return;
+    // The companion on his way to the person gives his order up and walks home; an order that
+    // still waits is cancelled. Either way what it paid comes back.
+    CCompanion* companion = g_GameScene ? g_GameScene->GetField().GetCompanion() : nullptr;
+    if (companion && companion->GetActionObject() == &spot)
+        companion->CancelAction();
+    orders->CancelQueuedAction(&spot);
+}
+
 void CPersonSpotObject::Vanish(CPerson& person, CBasePathObject* spot)
 {
+    // The spot takes no more clicks from now on; once faded, the orders against it go.
+    if (spot)
+        spot->SetCatchTouch(false);
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CHideAction(VANISH_TIME, &person, EASE_LINEAR, -1.0f));
     if (spot)
     {
-        auto* gone = new helpers::CCallbackAction(
-            [spot]
-            {
-                if (CGameActionManager* orders = GetOrderQueue())
-                    orders->CancelQueuedAction(spot);
-                spot->SetCatchTouch(false);
-            });
+        auto* gone = new helpers::CCallbackAction([spot] { CancelOrdersOn(*spot); });
         gone->SetGuard(spot->GetLifeToken());
         queue->AddAction(gone);
     }

@@ -35,6 +35,9 @@ public:
     // Fades a person out in 0.2 s; then the companion's order on its spot, while still queued,
     // is cancelled and the spot takes no more clicks.
     static void Vanish(CPerson& person, CBasePathObject* spot);
+    // The orders for a spot whose person vanished: the companion's, when he goes after the
+    // person, is given up; one still waiting is cancelled.
+    static void CancelOrdersOn(CBasePathObject& spot);
 
 protected:
     CPersonSpotObject(const char* type, int orderKind, const char* fightSound);

@@ -3,6 +3,7 @@
 // buildings until the companion takes it.
 #include "BuildingFixture.h"
 
+#include "objects/PersonSpotObject.h"
 #include "objects/buildings/GuardTowerBuilding.h"
 #include "objects/buildings/MainBuilding.h"
 #include "objects/buildings/MasterBuilding.h"
@@ -20,6 +21,20 @@ using namespace buildings_test;
 
 namespace
 {
+// The records with a fight against a guard that costs three food, and a factory that takes six
+// seconds to dismantle.
+std::string RaidRecords()
+{
+    std::string records = RECORDS;
+    const std::string slow = R"(id="building_food_1" take_time="6")";
+    records.replace(records.find(R"(id="building_food_1" take_time="2")"), slow.size(), slow);
+    records.insert(records.rfind("</objects>"),
+                   R"(<object id="guardian" take_time="1"><size x="60" y="90"/><progress_bar x="0" y="-70"/>
+    <needs><need id="food" count="3"/></needs></object>
+)");
+    return records;
+}
+
 class CastBuildingsTest : public BuildingFixture
 {
 protected:
@@ -27,6 +42,42 @@ protected:
     {
         BuildingFixture::TearDown();
         CGuardTowerBuilding::ClearRaidTargets();
+    }
+
+    // Frames of the scene with the order queue's dispatch before each, as the game scene runs it.
+    void PlayWithOrders(float seconds, float step = 0.05f)
+    {
+        for (float t = 0.0f; t + step * 0.5f < seconds; t += step)
+        {
+            CGameActionManager::GetInstance().Update(step);
+            world.Play(step, step);
+        }
+    }
+
+    // A tower on the house point, the companion's barracks built at the east end and a factory
+    // next to it, with five food in store: the tower's guard is dismantling the factory.
+    struct SRaid
+    {
+        CCompanion* companion = nullptr;
+        CGuard* guard = nullptr;
+        CBaseBuilding* food = nullptr;
+    };
+    SRaid StartRaid()
+    {
+        world.LoadObjects(RaidRecords());
+        world.Scene().SetPaused(false); // the level has started: guards walk
+        world.Scene().GetResources().Add(E_RESOURCE_FOOD, 5);
+        auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
+        auto* barracks = Build<CWarriorBuilding>("building_warrior", 5, 0);
+        SRaid raid;
+        raid.food = Build<CBaseBuilding>("building_food", 4, 1);
+        raid.guard = tower->GetGuard();
+        barracks->Take();
+        PlayWithOrders(2.1f);
+        raid.companion = world.Field().GetCompanion();
+        // The raid starts after thirty-five seconds; four hundred units at eighty a second.
+        PlayWithOrders(38.3f);
+        return raid;
     }
 
     template <class T>
@@ -288,4 +339,90 @@ TEST_F(CastBuildingsTest, TheCompanionTakesTheTower)
     world.Play(2.1f);
     EXPECT_EQ(tower->GetLevel(), 1);
     EXPECT_EQ(world.sounds, std::vector<std::string>{"game_build_complete"});
+}
+
+
+TEST_F(CastBuildingsTest, ARaidTakesALevelAndTheGuardReturnsUnseen)
+{
+    world.LoadObjects(RaidRecords());
+    world.Scene().SetPaused(false); // the level has started: guards walk
+    auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
+    auto* food = Build<CBaseBuilding>("building_food", 4, 1);
+    CGuard* guard = tower->GetGuard();
+    PlayWithOrders(35.1f);
+    ASSERT_EQ(guard->GetTargetObject(), food);
+    // Four hundred units at eighty a second; then he dismantles.
+    PlayWithOrders(5.2f);
+    EXPECT_TRUE(guard->IsWorking());
+    EXPECT_TRUE(food->IsDismantling());
+    EXPECT_EQ(food->GetLevel(), 1);
+    PlayWithOrders(6.0f);
+    EXPECT_EQ(food->GetLevel(), 0);
+    EXPECT_FALSE(food->IsDismantling());
+    EXPECT_FALSE(guard->IsWorking());
+    EXPECT_EQ(guard->GetTask(), CGuard::TASK_NONE);
+    EXPECT_FALSE(CGuardTowerBuilding::IsRaidTarget(food));
+    EXPECT_EQ(guard->GetColor().GetA(), 0u);
+    EXPECT_FALSE(world.Field().IsGuardOnRoad());
+    // The building he lowered is not raided again until it is rebuilt; nothing else is there.
+    PlayWithOrders(36.0f, 0.1f);
+    EXPECT_EQ(guard->GetColor().GetA(), 0u);
+    EXPECT_EQ(food->GetLevel(), 0);
+}
+
+TEST_F(CastBuildingsTest, TheCompanionsFightStopsTheDismantlingAndTheBuildingKeepsItsLevel)
+{
+    const SRaid raid = StartRaid();
+    CCompanion* companion = raid.companion;
+    CGuard* guard = raid.guard;
+    CBaseBuilding* food = raid.food;
+    ASSERT_NE(companion, nullptr);
+    ASSERT_TRUE(food->IsDismantling());
+    ASSERT_TRUE(food->IsWorking());
+
+    // A click on the guard sends the companion; the fight is paid at once.
+    CBasePathObject* spot = guard->GetSpot();
+    ASSERT_NE(spot, nullptr);
+    ASSERT_TRUE(spot->GetCatchTouch());
+    EXPECT_TRUE(spot->OnClick());
+    EXPECT_EQ(Count(E_RESOURCE_FOOD), 2);
+    for (int i = 0; i < 200 && companion->GetTask() != CCompanion::TASK_FIGHT_GUARD; ++i)
+        PlayWithOrders(0.05f);
+    ASSERT_EQ(companion->GetTask(), CCompanion::TASK_FIGHT_GUARD);
+    // The dismantling stops at once: the building keeps its level and may be worked on again.
+    EXPECT_FALSE(guard->IsWorking());
+    EXPECT_FALSE(food->IsDismantling());
+    EXPECT_FALSE(food->IsWorking());
+    EXPECT_EQ(food->GetLevel(), 1);
+
+    PlayWithOrders(1.5f);
+    EXPECT_EQ(guard->GetColor().GetA(), 0u);
+    EXPECT_FALSE(CGuardTowerBuilding::IsRaidTarget(food));
+    EXPECT_TRUE(companion->IsFree());
+    // The fight was carried out: nothing comes back, and the building stays whole.
+    PlayWithOrders(10.0f);
+    EXPECT_EQ(food->GetLevel(), 1);
+    EXPECT_EQ(Count(E_RESOURCE_FOOD), 2);
+}
+
+TEST_F(CastBuildingsTest, AFightOrderStillWaitingWhenTheRaidEndsIsCancelledAndRefunded)
+{
+    world.Player().SetMode(GAME_MODE_RELAXED);
+    const SRaid raid = StartRaid();
+    CCompanion* companion = raid.companion;
+    CGuard* guard = raid.guard;
+    CBaseBuilding* food = raid.food;
+    ASSERT_NE(companion, nullptr);
+    ASSERT_TRUE(food->IsDismantling());
+    // The companion is busy elsewhere: the order waits in the queue, paid.
+    companion->SetFree(false);
+    ASSERT_TRUE(guard->GetSpot()->OnClick());
+    EXPECT_EQ(Count(E_RESOURCE_FOOD), 2);
+    PlayWithOrders(6.5f);
+    EXPECT_EQ(food->GetLevel(), 0);
+    EXPECT_EQ(guard->GetColor().GetA(), 0u);
+    // The guard is gone: his order leaves the queue and what it paid comes back.
+    EXPECT_FALSE(CGameActionManager::GetInstance().HasAction(guard->GetSpot()));
+    EXPECT_EQ(Count(E_RESOURCE_FOOD), 5);
+    EXPECT_FALSE(guard->GetSpot()->GetCatchTouch());
 }

@@ -6,6 +6,7 @@ void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
 {
     RegisterLevelClasses(binder);
     RegisterPersons(binder);
+    RegisterCharacters(binder);
     RegisterPathObjects(binder);
     RegisterObjectClasses(binder);
     RegisterBuildings(binder);

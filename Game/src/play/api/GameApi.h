@@ -15,8 +15,10 @@ void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);
 
 // SGamePoint.
 void RegisterLevelClasses(TVZ::script::CLuaBinder& binder);
-// The persons: CPerson, the hero, and the guards, mummies and townsfolk made by name.
+// The persons: CPerson and the hero.
 void RegisterPersons(TVZ::script::CLuaBinder& binder);
+// The guards, mummies and townsfolk that level scripts make by name, with their patrols.
+void RegisterCharacters(TVZ::script::CLuaBinder& binder);
 // CBasePathObject.
 void RegisterPathObjects(TVZ::script::CLuaBinder& binder);
 // CMarket, CMainBuilding, CFunicularPoint and the helper's casts and funicular calls.

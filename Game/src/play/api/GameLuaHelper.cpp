@@ -269,3 +269,15 @@ void CGameLuaHelper::AddFoundPrincessPicture(const std::string& id)
     if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
         player->FoundPrincess(id);
 }
+
+void CGameLuaHelper::ActivateCompanion(SGamePoint* point)
+{
+    if (SGamePoint* checked = LevelPoint(point, "ActivateCompanion"))
+        g_GameScene->GetField().ActivateCompanion(checked);
+}
+
+void CGameLuaHelper::ActivateCompanionFast(SGamePoint* point)
+{
+    if (SGamePoint* checked = LevelPoint(point, "ActivateCompanionFast"))
+        g_GameScene->GetField().ActivateCompanionFast(checked);
+}

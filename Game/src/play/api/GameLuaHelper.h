@@ -77,6 +77,10 @@ public:
     // The current player found a cat or a princess picture.
     void AddFoundCat(const std::string& id);
     void AddFoundPrincessPicture(const std::string& id);
+    // The companion comes in on a point of the level, standing in his idle pose: he fades in
+    // (at once in the fast form).
+    void ActivateCompanion(SGamePoint* point);
+    void ActivateCompanionFast(SGamePoint* point);
 
 
 private:

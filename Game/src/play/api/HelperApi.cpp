@@ -40,7 +40,9 @@ void RegisterHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
         .Method("UnlockCraft", &CGameLuaHelper::UnlockCraft)
         .Method("ProgressTrophy", &CGameLuaHelper::ProgressTrophy)
         .Method("AddFoundCat", &CGameLuaHelper::AddFoundCat)
-        .Method("AddFoundPrincessPicture", &CGameLuaHelper::AddFoundPrincessPicture);
+        .Method("AddFoundPrincessPicture", &CGameLuaHelper::AddFoundPrincessPicture)
+        .Method("ActivateCompanion", &CGameLuaHelper::ActivateCompanion)
+        .Method("ActivateCompanionFast", &CGameLuaHelper::ActivateCompanionFast);
     // The task kinds of the resources, then the counters' indices.
     binder.SetGlobalNumber("E_TASK_FOOD", 1);
     binder.SetGlobalNumber("E_TASK_WOOD", 2);
