@@ -8,9 +8,13 @@
 #include "level/BalanceConfig.h"
 #include "level/GameServices.h"
 #include "level/ObjectsConfig.h"
+#include "play/Inventory.h"
+#include "play/PopUpManager.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+
+#include <filesystem>
 
 namespace
 {
@@ -97,4 +101,29 @@ TEST_F(ShippedTables, EveryObjectKindOfTheDemoLevelsHasARecord)
     EXPECT_EQ(objects.GetRecords().at("box_resource_rope").gives,
               (SObjectConfig::Items{{"inventory:rope", 1}}));
     EXPECT_EQ(objects.GetRecords().at("obstacle_boulder").polygon.size(), 7u);
+}
+
+// Every item that a record needs or gives has its icon in the information panel and its picture
+// on the pop-up, under the id the tables store (an alias's base).
+TEST_F(ShippedTables, EveryItemOfTheRecordsHasItsIconAndPopUpPicture)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = TVZ_TEST_DATA_DIR;
+    int items = 0;
+    for (const auto& [key, record] : CObjectsConfig::GetInstance().GetRecords())
+    {
+        for (const SObjectConfig::Items* list : {&record.needs, &record.gives})
+        {
+            for (const auto& [id, count] : *list)
+            {
+                const std::string item = ParseInventoryItemId(id);
+                if (item.empty())
+                    continue;
+                EXPECT_TRUE(fs::exists(data / ("images/hud/tools/" + item + ".png"))) << key << ": " << id;
+                EXPECT_TRUE(fs::exists(data / CPopUpManager::GetIconPath(id))) << key << ": " << id;
+                ++items;
+            }
+        }
+    }
+    EXPECT_GT(items, 0);
 }
