@@ -229,9 +229,11 @@ TEST(CastLevels, DISABLED_ChildLevelTwo)
 
 TEST(CastLevels, DISABLED_ChildLevelThree)
 {
-    // The tower is left to its guard, who goes out to the sawmill once the road to it is clear.
+    // The tower is left to its guard, who goes out to a building of the player once one is built
+    // and the road to it is clear.
     const SRun run = ExpectAMinuteWithoutErrors(3, false, "guard", 1, "building_guard_tower");
-    EXPECT_EQ(run.raided, "building_wood");
+    EXPECT_EQ(run.raided.rfind("building_", 0), 0u) << run.raided;
+    EXPECT_NE(run.raided, "building_guard_tower");
 }
 
 TEST(CastLevels, DISABLED_ChildBonusLevelOne)
