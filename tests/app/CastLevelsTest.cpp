@@ -3,9 +3,11 @@
 // each object without an order, and each guard or mummy that can be clicked, gets its order
 // through the order queue. The persons walk their roads, and no line of the console is an error.
 #include "ChildTest.h"
+#include "FixedStepGame.h"
 #include "ConsoleCapture.h"
 #include "EntryPoint.h"
 #include "Handlers.h"
+#include "TemporaryHome.h"
 #include "WindowClicks.h"
 
 #include "core/GameApplication.h"
@@ -69,16 +71,12 @@ struct SRun
 
 SRun PlayAMinute(int level, bool gv, const char* castClass, const std::string& leaveAlone)
 {
-    std::string home = (std::filesystem::temp_directory_path() / "tvz_cast_XXXXXX").string();
-    EXPECT_NE(mkdtemp(home.data()), nullptr);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const TemporaryHome home("tvz_cast");
+    EXPECT_FALSE(home.Path().empty());
 
-    TVZ::CGameApplication& app = SetUpGame();
-    app.m_Config.SetString("start_scene", "game");
-    app.m_Config.SetBool("gv", gv);
     int64_t now = 100000;
-    app.m_TimeManager = new TVZ::CTimeManager([&now] { return now; });
-    app.m_TimeManager->Init();
+    TVZ::CGameApplication& app = SetUpFixedStepGame(now);
+    app.m_Config.SetBool("gv", gv);
 
     ConsoleCapture console;
     SRun run;
@@ -185,8 +183,6 @@ SRun PlayAMinute(int level, bool gv, const char* castClass, const std::string& l
         if (line.rfind("ERROR: ", 0) == 0)
             run.errorLines.push_back(line);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
     return run;
 }
 

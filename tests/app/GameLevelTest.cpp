@@ -3,6 +3,7 @@
 // wins it, and the win window is on the screen with its stars.
 #include "EntryPoint.h"
 #include "LevelRun.h"
+#include "TemporaryHome.h"
 
 #include "core/GameApplication.h"
 #include "play/GameTasks.h"
@@ -19,9 +20,8 @@
 
 TEST(GameLevel, LevelFifteenIsPlayedToItsWinWindow)
 {
-    std::string home = (std::filesystem::temp_directory_path() / "tvz_level_XXXXXX").string();
-    ASSERT_NE(mkdtemp(home.data()), nullptr);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const TemporaryHome home("tvz_level");
+    ASSERT_FALSE(home.Path().empty());
 
     TVZ::CGameApplication& app = SetUpGame();
     LevelRun run(app);
@@ -70,9 +70,8 @@ TEST(GameLevel, LevelFifteenIsPlayedToItsWinWindow)
     // The three stars are gold at their places; the panel around them is the window's blue.
     ASSERT_GT(pixels.size(), 1u) << "nothing was read back";
     const auto at = [&](float x, float y) {
-        int px = 0, py = 0;
-        run.ToPixel(x, y, px, py);
-        const uint8_t* p = &pixels[(static_cast<size_t>(py) * width + px) * 3];
+        const SDL_Point pixel = ToWindow(TVZ::Vector(x, y, 0.0f));
+        const uint8_t* p = &pixels[(static_cast<size_t>(pixel.y) * width + pixel.x) * 3];
         return std::vector<int>{p[0], p[1], p[2]};
     };
     for (int i = 0; i < CWinWindow::STARS; ++i)
@@ -87,6 +86,4 @@ TEST(GameLevel, LevelFifteenIsPlayedToItsWinWindow)
     EXPECT_LT(panel[0], 80);
     EXPECT_LT(panel[1], 90);
     EXPECT_GT(panel[2], panel[0]);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
 }

@@ -3,8 +3,10 @@
 // the window's event path. The workers fetch what the goals ask for, the hero walks on through
 // the finish point, the win window shows and the level's stars are in the profile.
 #include "ChildTest.h"
+#include "FixedStepGame.h"
 #include "EntryPoint.h"
 #include "Handlers.h"
+#include "TemporaryHome.h"
 #include "WindowClicks.h"
 
 #include "core/GameApplication.h"
@@ -181,16 +183,12 @@ struct SOutcome
 
 SOutcome PlayToTheWin(int level, bool gv = false)
 {
-    std::string home = (std::filesystem::temp_directory_path() / "tvz_play_XXXXXX").string();
-    EXPECT_NE(mkdtemp(home.data()), nullptr);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const TemporaryHome home("tvz_play");
+    EXPECT_FALSE(home.Path().empty());
 
-    TVZ::CGameApplication& app = SetUpGame();
-    app.m_Config.SetString("start_scene", "game");
     // A fixed time step: each turn the clock moves on by 20 ms.
     int64_t now = 100000;
-    app.m_TimeManager = new TVZ::CTimeManager([&now] { return now; });
-    app.m_TimeManager->Init();
+    TVZ::CGameApplication& app = SetUpFixedStepGame(now);
 
     SOutcome outcome{CPlayer(level, gv)};
     bool playing = true;
@@ -209,8 +207,6 @@ SOutcome PlayToTheWin(int level, bool gv = false)
     app.Run();
     if (const CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
         outcome.stars = gv ? player->GetLevelStarsGV(level) : player->GetLevelStars(level);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 // 20 ms, so a run is the same every time.
 #include "GameWorld.h"
 #include "Handlers.h"
+#include "WindowClicks.h"
 
 #include "core/GameApplication.h"
 #include "play/LevelPreloader.h"
@@ -56,13 +57,13 @@ public:
         case STAGE_LOADING:
             if (scene && scene->GetPreloader() && scene->GetPreloader()->IsReady())
             {
-                Click(0.0f, 250.0f); // the prompt
+                Click(TVZ::Vector(0.0f, 250.0f, 0.0f)); // the prompt
                 m_Stage = STAGE_STARTING;
             }
             break;
         case STAGE_STARTING:
             if (scene && !scene->GetPreloader() && scene->IsPaused() && ++m_Wait > 5)
-                Click(0.0f, 100.0f); // the level
+                Click(TVZ::Vector(0.0f, 100.0f, 0.0f)); // the level
             if (scene && !scene->IsPaused())
                 m_Stage = STAGE_PLAYING;
             break;
@@ -96,38 +97,6 @@ public:
 
     EStage GetStage() const { return m_Stage; }
     int GetTurns() const { return m_Turns; }
-
-    // A design point of the screen as a pixel of the window.
-    void ToPixel(float x, float y, int& px, int& py) const
-    {
-        int width = 0, height = 0;
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        if (window)
-            SDL_GetWindowSize(window, &width, &height);
-        const float scale = m_App.m_SystemInfo.GetViewScale().y;
-        px = width / 2 + static_cast<int>(x * scale);
-        py = height / 2 + static_cast<int>(y * scale);
-    }
-
-    // A click of the left button at a design point, through the window's events.
-    void Click(float x, float y) const
-    {
-        int px = 0, py = 0;
-        ToPixel(x, y, px, py);
-        SDL_Event move{};
-        move.type = SDL_MOUSEMOTION;
-        move.motion.x = px;
-        move.motion.y = py;
-        SDL_Event down{};
-        down.type = SDL_MOUSEBUTTONDOWN;
-        down.button.button = SDL_BUTTON_LEFT;
-        down.button.x = px;
-        down.button.y = py;
-        SDL_Event up = down;
-        up.type = SDL_MOUSEBUTTONUP;
-        for (SDL_Event* event : {&move, &down, &up})
-            EXPECT_EQ(SDL_PushEvent(event), 1) << SDL_GetError();
-    }
 
 private:
     TVZ::CGameApplication& m_App;

@@ -3,6 +3,7 @@
 #include "EntryPoint.h"
 #include "Handlers.h"
 #include "LevelRun.h"
+#include "TemporaryHome.h"
 
 #include "core/GameApplication.h"
 #include "profiles/RunnerPlayer.h"
@@ -44,9 +45,8 @@ void RunProgram(TVZ::CGameApplication& app, const std::function<void(int turn)>&
 
 TEST(ProgramRestart, TheFullScreenChoiceAndTheProgressAreThereAtTheNextStart)
 {
-    std::string home = (std::filesystem::temp_directory_path() / "tvz_restart_XXXXXX").string();
-    ASSERT_NE(mkdtemp(home.data()), nullptr);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const TemporaryHome home("tvz_restart");
+    ASSERT_FALSE(home.Path().empty());
 
     // First run: the shipped configuration gives a first run a player, who plays in full
     // screen; Alt+Enter through the window's event path chooses the window; level 15 is played
@@ -113,6 +113,4 @@ TEST(ProgramRestart, TheFullScreenChoiceAndTheProgressAreThereAtTheNextStart)
         EXPECT_EQ(player->GetLevelStars(15), 3); // the level won in the first run
         EXPECT_EQ(player->GetLastOpenedLevel(), 2);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
 }

@@ -1,6 +1,7 @@
 // The program's start: the script state and the scenes manager come up in the start handler,
 // and the configured start scene is what the window shows.
 #include "Handlers.h"
+#include "TemporaryHome.h"
 
 #include "core/Color.h"
 #include "core/GameApplication.h"
@@ -44,9 +45,8 @@ struct SPixel
 TEST(StartScene, ProgramShowsTheConfiguredStartScene)
 {
     // The save folder goes to a folder of the test's own.
-    std::string home = (std::filesystem::temp_directory_path() / "tvz_start_XXXXXX").string();
-    ASSERT_NE(mkdtemp(home.data()), nullptr);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const TemporaryHome home("tvz_start");
+    ASSERT_FALSE(home.Path().empty());
 
     g_Application = new TVZ::CGameApplication();
     TVZ::CGameApplication& app = *g_Application;
@@ -137,6 +137,4 @@ TEST(StartScene, ProgramShowsTheConfiguredStartScene)
         EXPECT_NEAR(p[1], c.expected.g, 2) << "at " << c.x << ", " << c.y;
         EXPECT_NEAR(p[2], c.expected.b, 2) << "at " << c.x << ", " << c.y;
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
 }
