@@ -5,16 +5,16 @@
 
 #include "core/StringUtils.h"
 #include "editor/OutsideEditor.h"
-#include "frontend/windows/CreditsWindow.h"
 #include "managers/ScenesManager.h"
 #include "play/GameInventoryManager.h"
 #include "play/InfoPanel.h"
-#include "play/windows/KeptWindow.h"
 #include "play/windows/PauseWindow.h"
 #include "play/windows/WinWindow.h"
 #include "script/LuaManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "windows/CreditsWindow.h"
+#include "windows/KeptWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -6,16 +6,17 @@
 #include "ConsoleCapture.h"
 #include "ImageFiles.h"
 #include "TestApplication.h"
+#include "windows/KeptWindow.h"
 
 #include "core/FileSystem.h"
 #include "core/StringUtils.h"
-#include "frontend/windows/TrophyWindow.h"
 #include "managers/ScenesManager.h"
 #include "profiles/FindNotices.h"
 #include "profiles/RegisterProfiles.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
+#include "windows/TrophyWindow.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -118,13 +119,13 @@ protected:
     }
     void TearDown() override
     {
-        if (CTrophyWindow* notice = CTrophyWindow::GetKept())
+        if (CTrophyWindow* notice = CKeptWindow<CTrophyWindow>::Get())
         {
             if (notice->GetParent())
                 notice->GetParent()->RemoveChild(notice);
             notice->SetPersistent(false);
             notice->Destroy();
-            CTrophyWindow::SetKept(nullptr);
+            CKeptWindow<CTrophyWindow>::Set(nullptr);
         }
         TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
         IFindNotices::Set(nullptr);

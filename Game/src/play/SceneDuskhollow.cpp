@@ -9,7 +9,6 @@
 #include "editor/OutsideEditor.h"
 #include "editor/SceneEditor.h"
 #include "frontend/MusicPlaylist.h"
-#include "frontend/windows/CreditsWindow.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/Easing.h"
@@ -38,7 +37,6 @@
 #include "play/PopUpManager.h"
 #include "play/windows/CraftWindow.h"
 #include "play/windows/DialogWindow.h"
-#include "play/windows/GameWindow.h"
 #include "play/windows/PauseWindow.h"
 #include "play/windows/TutorialWindow.h"
 #include "play/windows/WinWindow.h"
@@ -49,6 +47,9 @@
 #include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
+#include "windows/CreditsWindow.h"
+#include "windows/GameWindow.h"
+#include "windows/KeptWindow.h"
 
 #include <cmath>
 #include <cstdio>
@@ -405,19 +406,19 @@ void CSceneDuskhollow::RemoveLevelParts()
 void CSceneDuskhollow::BindWindows()
 {
     // 17. The craft window.
-    CCraftWindow* craft = CCraftWindow::GetKeptOrCreate();
+    CCraftWindow* craft = CKeptWindow<CCraftWindow>::GetOrCreate();
     m_CraftWindow.Reset(craft);
     Unlink(craft);
     craft->ResetPlaces();
     // 18. The pause and win windows.
-    CPauseWindow* pause = CPauseWindow::GetKeptOrCreate();
+    CPauseWindow* pause = CKeptWindow<CPauseWindow>::GetOrCreate();
     m_PauseWindow.Reset(pause);
     Unlink(pause);
-    CWinWindow* win = CWinWindow::GetKeptOrCreate();
+    CWinWindow* win = CKeptWindow<CWinWindow>::GetOrCreate();
     m_WinWindow.Reset(win);
     Unlink(win);
     // 19. The tutorial window.
-    CTutorialWindow* tutorial = CTutorialWindow::GetKeptOrCreate();
+    CTutorialWindow* tutorial = CKeptWindow<CTutorialWindow>::GetOrCreate();
     m_TutorialWindow.Reset(tutorial);
     Unlink(tutorial);
     tutorial->Reset();
@@ -653,7 +654,7 @@ void CSceneDuskhollow::OnReload()
     CObjectsConfig::GetInstance().Load();
     CBalanceConfig::GetInstance().Load();
     StartLevel(m_Level, m_GVMode);
-    if (CTutorialWindow* tutorial = CTutorialWindow::GetKeptOrCreate())
+    if (CTutorialWindow* tutorial = CKeptWindow<CTutorialWindow>::GetOrCreate())
         tutorial->Init();
     OnRenderChange(1);
 }
@@ -733,7 +734,7 @@ void CSceneDuskhollow::ServeStartRequest()
 
 void CSceneDuskhollow::ShowCredits(bool announceBonusChapter)
 {
-    CCreditsWindow* credits = CCreditsWindow::GetKeptOrCreate();
+    CCreditsWindow* credits = CKeptWindow<CCreditsWindow>::GetOrCreate();
     if (announceBonusChapter)
         credits->SetUnlockNoticePending(CGameServices::GetConfigBool("gv", false));
     CGameWindow::MoveUnder(credits, this);

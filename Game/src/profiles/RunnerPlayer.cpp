@@ -6,13 +6,14 @@
 #include "core/ResourceManager.h"
 #include "core/StringUtils.h"
 #include "core/XMLResource.h"
-#include "frontend/windows/TrophyWindow.h"
 #include "level/GameServices.h"
 #include "managers/ScenesManager.h"
 #include "profiles/FindNotices.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
 #include "ui/WindowWidget.h"
+#include "windows/KeptWindow.h"
+#include "windows/TrophyWindow.h"
 
 #include <algorithm>
 #include <climits>
@@ -371,7 +372,7 @@ void CRunnerPlayer::OnTrophyCompleted(const STrophyProgress& trophy)
 {
     if (!IsLargerEdition())
         return;
-    CTrophyWindow* notice = CTrophyWindow::GetKeptOrCreate();
+    CTrophyWindow* notice = CKeptWindow<CTrophyWindow>::GetOrCreate();
     if (notice->IsShown())
     {
         m_PendingTrophies.push_back(trophy);
@@ -387,7 +388,7 @@ void CRunnerPlayer::ShowNextQueuedTrophy()
         return;
     const STrophyProgress next = m_PendingTrophies.front();
     m_PendingTrophies.pop_front();
-    CTrophyWindow* notice = CTrophyWindow::GetKeptOrCreate();
+    CTrophyWindow* notice = CKeptWindow<CTrophyWindow>::GetOrCreate();
     notice->SetTrophy(next.id);
     PresentOnTop(notice);
 }

@@ -3,15 +3,15 @@
 #include "../SceneFixture.h"
 
 #include "core/Random.h"
-#include "frontend/windows/ConfirmWindow.h"
-#include "frontend/windows/OptionsWindow.h"
-#include "frontend/windows/StrategyGuideWindow.h"
 #include "particles/EmmiterWidget.h"
 #include "play/InfoPanel.h"
-#include "play/windows/KeptWindow.h"
 #include "play/windows/PauseWindow.h"
 #include "play/windows/WinWindow.h"
 #include "ui/ButtonWidget.h"
+#include "windows/ConfirmWindow.h"
+#include "windows/KeptWindow.h"
+#include "windows/OptionsWindow.h"
+#include "windows/StrategyGuideWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ TEST_F(PauseWinWindowsTest, ALayoutWithTheOptionsAndTheGuideOpensThem)
     EXPECT_EQ(options->GetParent(), pause);
     EXPECT_TRUE(options->IsShown());
     Click(*pause, CPauseWindow::TAG_GUIDE);
-    CStrategyGuideWindow* guide = CStrategyGuideWindow::GetInstance();
+    CStrategyGuideWindow* guide = CKeptWindow<CStrategyGuideWindow>::GetOrCreate();
     EXPECT_EQ(guide->GetParent(), pause);
     EXPECT_TRUE(guide->IsShown());
     EXPECT_EQ(guide->GetSelectedLevel(), 3);

@@ -1,16 +1,12 @@
 #include "play/windows/PauseWindow.h"
 
-#include "frontend/windows/ConfirmWindow.h"
-#include "frontend/windows/OptionsWindow.h"
-#include "frontend/windows/StrategyGuideWindow.h"
 #include "play/InfoPanel.h"
 #include "play/SceneDuskhollow.h"
-#include "play/windows/KeptWindow.h"
+#include "windows/ConfirmWindow.h"
+#include "windows/KeptWindow.h"
+#include "windows/OptionsWindow.h"
+#include "windows/StrategyGuideWindow.h"
 
-CPauseWindow* CPauseWindow::GetKeptOrCreate()
-{
-    return CKeptWindow<CPauseWindow>::GetOrCreate();
-}
 
 void CPauseWindow::Init()
 {
@@ -48,7 +44,7 @@ void CPauseWindow::OnHideFinished()
 
 void CPauseWindow::Confirm(int result, const char* titleKey, const char* textKey)
 {
-    CConfirmWindow* question = CConfirmWindow::GetKeptOrCreate();
+    CConfirmWindow* question = CKeptWindow<CConfirmWindow>::GetOrCreate();
     question->Setup(
         CConfirmWindow::MODE_YES_NO,
         [this, result, life = GetLifeToken()] {
@@ -65,14 +61,14 @@ void CPauseWindow::Confirm(int result, const char* titleKey, const char* textKey
 
 void CPauseWindow::ShowOptions()
 {
-    COptionsWindow* options = COptionsWindow::GetKeptOrCreate();
+    COptionsWindow* options = CKeptWindow<COptionsWindow>::GetOrCreate();
     MoveUnder(options, this);
     options->Show();
 }
 
 void CPauseWindow::ShowGuide()
 {
-    CStrategyGuideWindow* guide = CStrategyGuideWindow::GetInstance();
+    CStrategyGuideWindow* guide = CKeptWindow<CStrategyGuideWindow>::GetOrCreate();
     MoveUnder(guide, this);
     if (g_GameScene)
         guide->SelectLevel(g_GameScene->GetLevel(), g_GameScene->IsGVMode());
