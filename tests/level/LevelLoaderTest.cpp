@@ -5,9 +5,9 @@
 #include "GameWorld.h"
 
 #include "level/GamePoint.h"
-#include "level/LevelLoader.h"
-#include "level/PersonsPool.h"
 #include "objects/BasePathObject.h"
+#include "objects/LevelLoader.h"
+#include "persons/PersonsPool.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
 #include "play/api/GameLuaHelper.h"

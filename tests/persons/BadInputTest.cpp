@@ -3,7 +3,7 @@
 #include "ConsoleCapture.h"
 #include "PersonsWorld.h"
 
-#include "level/PersonsPool.h"
+#include "persons/PersonsPool.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 #include "play/GameResources.h"

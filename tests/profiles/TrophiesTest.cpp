@@ -1,7 +1,6 @@
 // Trophies and finds: progress only in the larger edition, the notice and its queue, craft
 // potions, cats and princess pictures with their message, stickers and collection items.
 #include "ProfileFixture.h"
-#include "windows/KeptWindow.h"
 
 #include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
@@ -295,7 +294,7 @@ TEST_F(TrophiesTest, StickersAndCollectionItemsShowTheirNoticesInEveryEdition)
 
 TEST_F(TrophiesTest, FindsAreKeptEvenWithoutTheNoticeWindows)
 {
-    IFindNotices::Set(nullptr);
+    CGameServices::SetFindNotices(nullptr);
     CRunnerPlayer& player = AddPlayer();
     player.FoundSticker("s_01");
     player.FoundCollectionItem("c_01");

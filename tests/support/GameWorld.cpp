@@ -4,6 +4,8 @@
 
 #include "core/FileSystem.h"
 #include "core/StringUtils.h"
+#include "editor/RegisterEditor.h"
+#include "frontend/RegisterFrontend.h"
 #include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
@@ -37,6 +39,7 @@
 #include "windows/CreditsWindow.h"
 #include "windows/KeptWindow.h"
 #include "windows/OptionsWindow.h"
+#include "windows/RegisterWindows.h"
 #include "windows/StrategyGuideWindow.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +128,11 @@ GameWorld::GameWorld(bool shippedConfig)
     // What the program's start registers.
     TVZ::CLuaManager::GetInstance().Init();
     CGameLuaHelper::GetInstance().EnsureRegistered();
+    TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
+    RegisterPlay(scenes);
+    RegisterWindows();
+    RegisterFrontend();
+    RegisterEditor(scenes);
     TVZ::tarvel::particles::RegisterWidgetTypes();
     if (CPathObjectFactory::GetInstance().GetTypeNames().empty())
         RegisterPathObjects(CPathObjectFactory::GetInstance());
@@ -467,7 +475,7 @@ CSceneDuskhollow& GameWorld::OpenGameScene()
 {
     TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
     scenes.Init();
-    RegisterPlayScenes(scenes);
+    RegisterPlay(scenes);
     scenes.ChangeScene("game");
     auto* scene = dynamic_cast<CSceneDuskhollow*>(scenes.GetCurrentScene());
     EXPECT_NE(scene, nullptr);

@@ -14,16 +14,17 @@ import sys
 import tempfile
 
 # Layer of each top folder of Game/src, lowest first. A folder may include folders of a lower
-# layer, and folders of its own layer only where PEERS allows it.
+# layer, and folders of its own layer only where PEERS allows it. level/ is the lowest: profiles/
+# reads the configuration and the players through its services accessor.
 LAYERS = {
     'level': 1,
-    'profiles': 1,
-    'objects': 2,
-    'persons': 2,
-    'windows': 3,
-    'play': 4,
-    'frontend': 5,
-    'editor': 5,
+    'profiles': 2,
+    'objects': 3,
+    'persons': 3,
+    'windows': 4,
+    'play': 5,
+    'frontend': 6,
+    'editor': 6,
 }
 # Folders of one layer that may use each other.
 PEERS = {frozenset(('objects', 'persons'))}
@@ -110,7 +111,8 @@ def self_test():
         ({'level/Field.h': ['level/GamePoint.h', 'core/Config.h'], 'level/GamePoint.h': []}, 0),
         ({'objects/A.h': ['persons/B.h'], 'persons/B.h': ['objects/A.h']}, 0),
         ({'level/Field.cpp': ['play/SceneDuskhollow.h'], 'play/SceneDuskhollow.h': []}, 2),
-        ({'profiles/P.cpp': ['level/L.h'], 'level/L.h': []}, 1),
+        ({'profiles/P.cpp': ['level/L.h'], 'level/L.h': []}, 0),
+        ({'level/L.cpp': ['profiles/P.h'], 'profiles/P.h': []}, 1),
         ({'windows/W.h': ['play/P.h'], 'play/P.h': []}, 1),
         ({'frontend/F.cpp': ['editor/E.h'], 'editor/E.h': []}, 1),
         ({'frontend/F.cpp': ['play/SceneDuskhollow.h'], 'play/SceneDuskhollow.h': []}, 1),

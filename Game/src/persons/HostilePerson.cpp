@@ -1,11 +1,11 @@
 #include "persons/HostilePerson.h"
 
 #include "core/Console.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
+#include "objects/Field.h"
 #include "objects/PersonSpotObject.h"
 
-#include "play/SceneDuskhollow.h"
+#include "level/GameScene.h"
 #include "ui/SpriteAnimationWidget.h"
 
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "core/Config.h"
 #include "core/Console.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
-#include "play/SceneDuskhollow.h"
+#include "objects/Field.h"
 
 #include <cmath>
 #include <cstdlib>

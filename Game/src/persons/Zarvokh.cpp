@@ -3,12 +3,12 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/SleepAction.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
 #include "particles/EmmiterWidget.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/SceneDuskhollow.h"
 #include "script/LuaManager.h"
 #include "ui/SpriteAnimationWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -316,5 +316,5 @@ void CZarvokh::CancelAction()
 void CZarvokh::RunStepScript(const std::string& text)
 {
     if (ReadyForScript(text))
-        TVZ::CLuaManager::GetInstance().RunWithThisAs(this, text);
+        CGameServices::GetScripts().RunWithThisAs(this, text);
 }

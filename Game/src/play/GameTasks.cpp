@@ -44,7 +44,8 @@ float TextWidth(const CBaseWidget* line)
 void CGameTasks::Init()
 {
     ReadLayoutKeys();
-    CBaseWidget* panel = g_GameScene ? g_GameScene->FindLayoutPart(TAG_PANEL) : nullptr;
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    CBaseWidget* panel = scene ? scene->FindLayoutPart(TAG_PANEL) : nullptr;
     m_Panel.Reset(panel);
     if (!panel)
     {
@@ -281,7 +282,8 @@ void CGameTasks::RemoveTask(size_t position)
     }
     // 4.-5.
     m_Tasks.erase(m_Tasks.begin() + static_cast<std::ptrdiff_t>(position));
-    if (m_Tasks.empty() && g_GameScene)
-        g_GameScene->CompleteLevel();
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (m_Tasks.empty() && scene)
+        scene->CompleteLevel();
     AddChild(queue);
 }

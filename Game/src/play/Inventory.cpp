@@ -8,27 +8,24 @@
 
 namespace
 {
-constexpr const char* PREFIX = "inventory:";
-constexpr size_t PREFIX_LENGTH = 10;
-
 void RefreshStockViews()
 {
-    if (g_GameScene)
-        g_GameScene->OnStockChanged();
+    if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent())
+        scene->OnStockChanged();
 }
 
 CGameInventoryManager* Bar()
 {
-    return g_GameScene ? g_GameScene->GetInventoryManager() : nullptr;
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    return scene ? scene->GetInventoryManager() : nullptr;
+}
+
+CGameTasks* Tasks()
+{
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    return scene ? scene->GetTasks() : nullptr;
 }
 } // namespace
-
-std::string ParseInventoryItemId(const std::string& id)
-{
-    if (id.compare(0, PREFIX_LENGTH, PREFIX) != 0)
-        return std::string();
-    return id.substr(PREFIX_LENGTH);
-}
 
 void CInventory::AddItem(const std::string& name, int count)
 {
@@ -37,7 +34,7 @@ void CInventory::AddItem(const std::string& name, int count)
         found->count += count;
     else
         m_Items.push_back(SItem{name, count});
-    if (CGameTasks* tasks = g_GameScene ? g_GameScene->GetTasks() : nullptr)
+    if (CGameTasks* tasks = Tasks())
         tasks->CompleteCustom("task_" + name, count);
     RefreshStockViews();
     if (CGameInventoryManager* bar = Bar())

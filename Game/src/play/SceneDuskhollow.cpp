@@ -6,9 +6,6 @@
 #include "core/NumberText.h"
 #include "core/ResourceManager.h"
 #include "core/StringUtils.h"
-#include "editor/OutsideEditor.h"
-#include "editor/SceneEditor.h"
-#include "frontend/MusicPlaylist.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/Easing.h"
@@ -19,11 +16,14 @@
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
 #include "level/BalanceConfig.h"
+#include "level/EditorScene.h"
 #include "level/GameServices.h"
 #include "level/GameSounds.h"
-#include "level/LevelLoader.h"
+#include "level/MusicPlayer.h"
 #include "level/ObjectsConfig.h"
+#include "level/SnippetEditor.h"
 #include "managers/ScenesManager.h"
+#include "objects/LevelLoader.h"
 #include "objects/decor/DecorFactory.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
@@ -58,8 +58,6 @@ using namespace TVZ::tarvel;
 using ui::CBaseWidget;
 using ui::ReturnCodes;
 
-CSceneDuskhollow* g_GameScene = nullptr;
-
 namespace
 {
 constexpr float COVER_FADE = 0.2f;
@@ -70,6 +68,8 @@ constexpr float WIN_DELAY = 0.5f;
 constexpr float IDLE_LIMIT = 15.0f;
 constexpr float MINUTE = 60.0f;
 constexpr int NO_LEVEL = -1;
+// The level editor's scene, which F3 opens on the level.
+constexpr const char* EDITOR_SCENE = "editor";
 
 // Virtual-key numbers of the scene's keys.
 constexpr int KEY_ESCAPE = 0x1B;
@@ -122,6 +122,11 @@ CSceneDuskhollow::~CSceneDuskhollow()
 {
     if (!m_KeepGlobal && g_GameScene == this)
         g_GameScene = nullptr;
+}
+
+CSceneDuskhollow* CSceneDuskhollow::GetCurrent()
+{
+    return dynamic_cast<CSceneDuskhollow*>(g_GameScene);
 }
 
 // --- getters and setters of the level's parts ---
@@ -665,7 +670,8 @@ ReturnCodes CSceneDuskhollow::Update(float dt)
 {
     // 1.-2.
     CGameServices::WriteLog(UPDATE_LOG_START);
-    CMusicPlaylist::GetInstance().KeepPlaying();
+    if (IMusicPlayer* music = CGameServices::GetMusic())
+        music->KeepPlaying();
     CGameServices::WriteLog(UPDATE_LOG_MUSIC);
     // 3.-4. A start request ends the frame here; after an exit request the frame goes on.
     if (m_StartRequest)
@@ -729,7 +735,7 @@ void CSceneDuskhollow::ServeStartRequest()
     next->StartLevel(m_Level, m_GVMode);
     g_GameScene = next;
     m_KeepGlobal = true;
-    managers::CScenesManager::GetInstance().SetScene(next);
+    CGameServices::GetScenes().SetScene(next);
 }
 
 void CSceneDuskhollow::ShowCredits(bool announceBonusChapter)
@@ -769,7 +775,7 @@ void CSceneDuskhollow::ServeExitRequest()
         sounds->StopGroup("sounds");
     // 3. Back to the start scene until the map of levels exists.
     m_ExitRequest = false;
-    managers::CScenesManager::GetInstance().ChangeScene(CGameServices::GetConfigString("start_scene", ""));
+    CGameServices::GetScenes().ChangeScene(CGameServices::GetConfigString("start_scene", ""));
 }
 
 void CSceneDuskhollow::UpdateTimers(float dt)
@@ -887,7 +893,7 @@ void CSceneDuskhollow::CompleteLevel()
 
 void CSceneDuskhollow::RunHook(const char* key)
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (lua.IsStarted())
         lua.CallHook(static_cast<CBaseWidget*>(this), key);
 }
@@ -897,7 +903,7 @@ void CSceneDuskhollow::FinishLevel(bool force)
     if (m_ManualFinish && !force)
     {
         const std::string script = m_Field.GetFinishScript();
-        TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+        TVZ::CLuaManager& lua = CGameServices::GetScripts();
         if (!script.empty() && lua.IsStarted())
             lua.RunWithThis(nullptr, script);
         return;
@@ -1041,18 +1047,30 @@ bool CSceneDuskhollow::HandleDebugKey(int key)
 
 void CSceneDuskhollow::OpenEditor()
 {
+    managers::CScenesManager& scenes = CGameServices::GetScenes();
+    if (!scenes.IsSceneRegistered(EDITOR_SCENE))
+    {
+        TVZ::PrintError("There is no level editor (no scene \"%s\"): the level goes on", EDITOR_SCENE);
+        return;
+    }
     g_GameScene = nullptr;
-    CSceneEditor* editor = Create<CSceneEditor>();
-    managers::CScenesManager::GetInstance().SetScene(editor);
-    editor->LoadLevel(m_Level, m_GVMode);
+    scenes.SetScene(scenes.CreateScene(EDITOR_SCENE));
+    if (g_SceneEditor)
+        g_SceneEditor->LoadLevel(m_Level, m_GVMode);
 }
 
 void CSceneDuskhollow::RunScriptConsole()
 {
-    std::string text;
-    if (!COutsideEditor::EditNewSnippet("debug_script.lua", text))
+    ISnippetEditor* editor = CGameServices::GetSnippetEditor();
+    if (!editor)
+    {
+        TVZ::PrintError("The script console has no outside editor: nothing runs");
         return;
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    }
+    std::string text;
+    if (!editor->EditSnippet("debug_script.lua", text))
+        return;
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (lua.IsStarted())
         lua.RunWithThis(this, text);
 }

@@ -86,7 +86,7 @@ public:
     // The work was cancelled: production goes on, the work done so far is kept for later.
     void ResetWork() override;
     // The line of what a producing building gives (or will give once built higher).
-    void AppendInfo(CInfoPanel& panel, int& line) override;
+    void AppendInfo(IInfoDisplay& panel, int& line) override;
 
     // Delivers a waiting product at once (producing buildings); the base does nothing.
     virtual bool CollectProduct(bool force);

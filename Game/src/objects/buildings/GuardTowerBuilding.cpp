@@ -1,16 +1,16 @@
 #include "objects/buildings/GuardTowerBuilding.h"
 
-#include "editor/SceneEditor.h"
-#include "level/Field.h"
+#include "level/EditorScene.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "objects/Field.h"
 #include "persons/Guard.h"
 #include "persons/Worker.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/WidgetRegistry.h"
 
 #include <algorithm>

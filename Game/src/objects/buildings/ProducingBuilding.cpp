@@ -1,12 +1,12 @@
 #include "objects/buildings/ProducingBuilding.h"
 
 #include "core/Console.h"
-#include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveToBezierAction.h"
 #include "helpers/ShowAction.h"
 #include "level/BalanceConfig.h"
+#include "level/EditorScene.h"
 #include "persons/orders/GameActionManager.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"

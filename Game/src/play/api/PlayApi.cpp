@@ -1,12 +1,12 @@
 #include "play/api/GameApi.h"
 
 #include "objects/BasePathObject.h"
+#include "objects/QuestMark.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
 #include "play/GameTasks.h"
 #include "play/Inventory.h"
-#include "play/QuestMark.h"
 #include "play/windows/DialogWindow.h"
 #include "script/LuaBinder.h"
 #include "ui/WidgetRegistry.h"

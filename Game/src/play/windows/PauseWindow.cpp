@@ -27,19 +27,20 @@ void CPauseWindow::Init()
 
 void CPauseWindow::OnShow()
 {
-    if (CInfoPanel* panel = g_GameScene ? g_GameScene->GetInfoPanel() : nullptr)
+    if (IInfoDisplay* panel = g_GameScene ? g_GameScene->GetInfoPanel() : nullptr)
         panel->Hide();
     m_Result = RESULT_CONTINUE;
 }
 
 void CPauseWindow::OnHideFinished()
 {
-    if (!g_GameScene)
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (!scene)
         return;
     if (m_Result == RESULT_RESTART)
-        g_GameScene->RestartLevel();
+        scene->RestartLevel();
     else if (m_Result == RESULT_EXIT)
-        g_GameScene->ExitToMap();
+        scene->ExitToMap();
 }
 
 void CPauseWindow::Confirm(int result, const char* titleKey, const char* textKey)

@@ -127,10 +127,11 @@ void CWinWindow::ShowStars(int count)
 
 void CWinWindow::OnHideFinished()
 {
-    if (!g_GameScene)
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (!scene)
         return;
     if (m_Result == RESULT_NEXT)
-        g_GameScene->NextLevel();
+        scene->NextLevel();
     else
-        g_GameScene->RestartLevel();
+        scene->RestartLevel();
 }

@@ -1,19 +1,19 @@
-#include "level/LevelLoader.h"
+#include "objects/LevelLoader.h"
 
 #include "core/Console.h"
 #include "core/ResourceManager.h"
 #include "core/XMLResource.h"
 #include "level/BalanceConfig.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
+#include "level/GameScriptApi.h"
 #include "level/GameServices.h"
 #include "level/PathObjectFactory.h"
-#include "level/PersonsPool.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
+#include "persons/PersonsPool.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
-#include "play/SceneDuskhollow.h"
-#include "play/api/GameLuaHelper.h"
 #include "script/LuaManager.h"
 #include "ui/LayoutLoader.h"
 
@@ -107,7 +107,7 @@ const std::vector<std::string>& CLevelLoader::GetHiddenCollectibleIds()
 
 void CLevelLoader::RunLevelScript(const std::string& text)
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (!text.empty() && lua.IsStarted())
         lua.RunWithThis(nullptr, text);
 }
@@ -136,7 +136,8 @@ void CLevelLoader::Load(int level, bool gv)
     // 3.-4.
     m_Field.SetSelectedObject(nullptr);
     const double levelStart = CGameServices::GetMilliseconds();
-    CGameLuaHelper::GetInstance().ResetForLevel();
+    if (IGameScriptApi* api = CGameServices::GetScriptApi())
+        api->ResetForLevel();
 
     // 5.-6. The scene layout and the level file.
     const std::string folder = GetFolder(level, gv);
