@@ -18,6 +18,7 @@
 #include "particles/WidgetTypes.h"
 #include "play/GameBonusManager.h"
 #include "play/GameBoosterManager.h"
+#include "play/GameCraftManager.h"
 #include "play/GameTasks.h"
 #include "play/InfoPanel.h"
 #include "play/PopUpManager.h"
@@ -163,6 +164,7 @@ GameWorld::GameWorld(bool shippedConfig)
     CGameBonusManager& bonuses = CGameBonusManager::GetInstance();
     bonuses.Init();
     m_Scene->SetBonusManager(&bonuses);
+    m_Scene->SetCraftManager(&CGameCraftManager::GetInstance());
     m_Boosters = Create<CGameBoosterManager>();
     m_Scene->AddChild(m_Boosters);
     m_Scene->SetBoosterManager(m_Boosters);

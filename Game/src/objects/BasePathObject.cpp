@@ -633,10 +633,7 @@ bool CBasePathObject::OnClick()
 
 CGameActionManager* CBasePathObject::GetOrderQueue()
 {
-    if (!g_GameScene)
-        return nullptr;
-    CGameActionManager* queue = g_GameScene->GetActionManager();
-    return queue ? queue : &CGameActionManager::GetInstance();
+    return g_GameScene ? &CGameActionManager::GetSceneQueue() : nullptr;
 }
 
 bool CBasePathObject::AskForOrder(int kind, int performer)

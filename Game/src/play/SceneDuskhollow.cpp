@@ -563,7 +563,8 @@ ReturnCodes CSceneDuskhollow::OnStartScreenEvent(CBaseWidget* widget, ui::CBaseW
 void CSceneDuskhollow::OnStockChanged()
 {
     m_Field.RefreshReadyMarks(true);
-    CGameCraftManager::GetInstance().RefreshAll();
+    if (CGameCraftManager* crafting = m_CraftManager.Get())
+        crafting->RefreshAll();
 }
 
 void CSceneDuskhollow::ShowWindow(CBaseWidget* widget)

@@ -95,16 +95,6 @@ void CBaseBuilding::KeepOutside(CBaseWidget* widget)
         m_Outside.emplace_back(widget);
 }
 
-CGameActionManager& CBaseBuilding::GetOrderQueue()
-{
-    if (g_GameScene)
-    {
-        if (CGameActionManager* queue = g_GameScene->GetActionManager())
-            return *queue;
-    }
-    return CGameActionManager::GetInstance();
-}
-
 bool CBaseBuilding::IsDrawnFlipped() const
 {
     const CBaseWidget* container = GetObjectContainer();
@@ -431,7 +421,7 @@ bool CBaseBuilding::FinishProduction()
 
 bool CBaseBuilding::BuildInstantly()
 {
-    if (!(m_Kind == E_BUILDING_MAIN || m_Level != 0) || m_Level >= m_MaxLevel || GetOrderQueue().HasAction(this) ||
+    if (!(m_Kind == E_BUILDING_MAIN || m_Level != 0) || m_Level >= m_MaxLevel || CGameActionManager::GetSceneQueue().HasAction(this) ||
         m_InWork)
         return false;
     const bool noCycle = m_ProductionTimer < 0.0f;

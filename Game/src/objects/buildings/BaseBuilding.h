@@ -137,8 +137,6 @@ public:
     virtual const char* GetPictureFolder() const { return ""; }
 
 protected:
-    // The order queue of the current scene (or the run's one).
-    static CGameActionManager& GetOrderQueue();
     // Whether the building is flipped as drawn (its container mirrored).
     bool IsDrawnFlipped() const;
     // The image set "night" when the building's folder is missing from its own.

@@ -152,7 +152,7 @@ bool CGuardTowerBuilding::IsRaidable(CBaseBuilding* building)
     const int kind = building->GetBuildingKind();
     if (kind == E_BUILDING_MAIN || kind == E_BUILDING_WARRIOR || kind == E_BUILDING_GUARD_TOWER)
         return false;
-    if (GetOrderQueue().HasAction(building) || building->GetLevel() <= 0 || IsRaidTarget(building))
+    if (CGameActionManager::GetSceneQueue().HasAction(building) || building->GetLevel() <= 0 || IsRaidTarget(building))
         return false;
     CField& field = g_GameScene->GetField();
     for (const CWorker* worker : field.GetWorkers())

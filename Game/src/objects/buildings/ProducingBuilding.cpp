@@ -202,7 +202,7 @@ bool CProducingBuilding::CollectProduct(bool force)
         return false;
     CBasePathObject* product = GetProductToCollect(force);
     // A worker on the way to the product, or at work on it, fetches it himself.
-    if (!product || GetOrderQueue().HasAction(product) || product->IsWorking())
+    if (!product || CGameActionManager::GetSceneQueue().HasAction(product) || product->IsWorking())
         return false;
     m_CurrentProduct.Reset(product);
     if (const Items* gives = GetProductGives())

@@ -59,7 +59,7 @@ void CGameLuaHelper::ResetForLevel()
         EnsureRegistered();
         CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         lua.Register([scene](TVZ::script::CLuaBinder& binder) {
-            binder.SetGlobalObject("g_ActionManager", &CGameActionManager::GetInstance());
+            binder.SetGlobalObject("g_ActionManager", &CGameActionManager::GetSceneQueue());
             binder.SetGlobalObject("g_Tasks", scene ? scene->GetTasks() : nullptr);
             binder.SetGlobalObject("g_DialogWindow", scene ? scene->GetDialogWindow() : nullptr);
             binder.SetGlobalObject("g_UpdateContainer",
@@ -245,7 +245,9 @@ void CGameLuaHelper::Finish()
 
 void CGameLuaHelper::UnlockCraft(int profession, int recipe)
 {
-    CGameCraftManager::GetInstance().UnlockRecipe(profession, recipe);
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (CGameCraftManager* crafting = scene ? scene->GetCraftManager() : nullptr)
+        crafting->UnlockRecipe(profession, recipe);
 }
 
 CBaseWidget* CGameLuaHelper::GetSceneContainer() const

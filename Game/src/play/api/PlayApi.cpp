@@ -53,7 +53,7 @@ void RegisterPlayClasses(TVZ::script::CLuaBinder& binder)
         .Method("GetItem", &CInventory::GetItem)
         .Method("GetItemCount", &CInventory::GetItemCount);
     binder.Class<CGameActionManager>("CGameActionManager")
-        .Constructor([]() { return &CGameActionManager::GetInstance(); })
+        .Constructor([]() { return &CGameActionManager::GetSceneQueue(); })
         .Method("TakeResource", &Order<E_ACTION_TAKE_RESOURCE, E_PERFORMER_WORKER>)
         .Method("CustomAction", &Order<E_ACTION_CUSTOM, E_PERFORMER_WORKER>)
         .Method("Paint", &Order<E_ACTION_PAINT, E_PERFORMER_WORKER>)
