@@ -239,16 +239,44 @@ TEST_F(DispatchTest, AWorkerWhoseWorkEndsAtOnceStaysFree)
     EXPECT_TRUE(PersonsWorld::Queue().GetActions().empty());
 }
 
-TEST_F(DispatchTest, AHeroOrderWaitsForTheHeroAndGoesInTheFirstFrameHeIsFree)
+TEST_F(DispatchTest, AnOrderWaitsForItsPerformerAndGoesInTheFirstFrameHeIsFree)
 {
     CZarvokh* hero = level.AddHero();
-    hero->SetFree(false);
-    CTestObject* object = level.AddObject("stump", 3);
-    const auto order = Waiting(object, E_ACTION_ZARVOKH_HOOVER, E_PERFORMER_ZARVOKH);
-    level.Play(0.5f);
-    EXPECT_FALSE(order->taken);
-    hero->SetFree(true);
-    PersonsWorld::Queue().Update(0.02f);
-    EXPECT_TRUE(order->taken);
-    EXPECT_EQ(hero->GetTask(), CZarvokh::TASK_HOOVER);
+    auto* companion = Create<CCompanion>();
+    level.world.Layer().AddChild(companion);
+    companion->PlaceAtPoint(0);
+    level.Field().SetCompanion(companion);
+    auto* master = Create<CMaster>();
+    level.world.Layer().AddChild(master);
+    master->PlaceAtPoint(0);
+    level.Field().SetMaster(master);
+    const struct
+    {
+        CPerformer* who;
+        int performer;
+        int kind;
+        int task;
+    } cases[] = {
+        {hero, E_PERFORMER_ZARVOKH, E_ACTION_ZARVOKH_HOOVER, CZarvokh::TASK_HOOVER},
+        {companion, E_PERFORMER_COMPANION, E_ACTION_COMPANION_ATTACK, E_ACTION_COMPANION_ATTACK - 11},
+        {master, E_PERFORMER_MASTER, E_ACTION_MASTER_REPAIR, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.performer);
+        c.who->SetFree(false);
+        const int task = c.who->GetTask();
+        CTestObject* object = level.AddObject("stump", 3);
+        const auto order = Waiting(object, c.kind, c.performer);
+        level.Play(0.5f);
+        EXPECT_FALSE(order->taken);
+        EXPECT_EQ(c.who->GetTask(), task);
+        EXPECT_EQ(c.who->GetAction(), nullptr);
+        c.who->SetFree(true);
+        PersonsWorld::Queue().Update(0.02f);
+        EXPECT_TRUE(order->taken);
+        EXPECT_EQ(c.who->GetTask(), c.task);
+        EXPECT_EQ(c.who->GetAction(), order);
+        PersonsWorld::Queue().Clear();
+    }
 }
