@@ -487,3 +487,67 @@ TEST_F(LevelLoaderTest, BadLevelFilesAreReportedAndLoadedAsFarAsTheyGo)
     // The level after the failing script ran its after_init.
     EXPECT_EQ(GameWorld::LuaGlobal("g_After"), "yes");
 }
+
+namespace
+{
+// The error lines about positions beyond the level's extent.
+int FarPositionErrors(const ConsoleCapture& console)
+{
+    const std::vector<std::string> lines = console.Lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("ERROR: ", 0) == 0 && line.find("beyond 1e+06 from the level's origin") != std::string::npos;
+    }));
+}
+} // namespace
+
+TEST_F(LevelLoaderTest, PositionsBeyondTheLevelAreReportedAndMovedToItsEdge)
+{
+    CPersonsPool::GetInstance().CreatePersons();
+    struct Case
+    {
+        const char* x;
+        const char* y;
+        Vector at;
+        int errors; // the waypoint's and the object's
+    };
+    const Case cases[] = {
+        {"10", "1e30", Vector(10, 1e6f), 2},
+        {"10", "-1e30", Vector(10, -1e6f), 2},
+        {"-3e38", "2147483648", Vector(-1e6f, 1e6f), 2},
+        {"1000000", "-1000000", Vector(1e6f, -1e6f), 0}, // the edge itself is inside
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.x) + ", " + c.y);
+        const std::string at = std::string("x=\"") + c.x + "\" y=\"" + c.y + "\"";
+        WritePath("<points><point id=\"0\" " + at + " initS=\"g_GameHelper:SetZarvokhPoint(this)\"/></points>"
+                  "<objects><object type=\"resource_wood\" " + at + " point=\"0\"/></objects>");
+        ConsoleCapture console;
+        Load();
+        EXPECT_EQ(FarPositionErrors(console), c.errors);
+        ASSERT_EQ(Field().GetPointCount(), 1u);
+        EXPECT_EQ(Field().FindPoint(0)->position, c.at);
+        const std::vector<CBasePathObject*> objects = Field().GetObjects();
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_EQ(objects[0]->GetPosition(), c.at);
+        EXPECT_EQ(objects[0]->GetLayer(), static_cast<int>(c.at.y));
+        CZarvokh* hero = Field().GetZarvokh();
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(hero->GetPosition(), c.at);
+        EXPECT_EQ(hero->GetLayer(), static_cast<int>(c.at.y));
+        EXPECT_TRUE(console.Contains("Time to load level: 0ms"));
+    }
+    // A percent far beyond the segment puts the object's point at the level's edge.
+    WritePath(R"~(<points>
+  <point id="0" x="0" y="0"><neighbours><neighbour id="1"/></neighbours></point>
+  <point id="1" x="0" y="100"><neighbours><neighbour id="0"/></neighbours></point>
+</points>
+<objects><object type="resource_wood" x="0" y="50" p1="0" p2="1" percent="1e30"/></objects>)~");
+    ConsoleCapture console;
+    Load();
+    EXPECT_EQ(FarPositionErrors(console), 1);
+    ASSERT_EQ(Field().GetObjects().size(), 1u);
+    const SGamePoint* point = Field().GetObjects()[0]->GetPoint();
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->position, Vector(0, 1e6f));
+}
