@@ -109,6 +109,36 @@ TEST_F(Objects, PolygonPiecesThatAreNotTwoNumbersAreSkipped)
     }
 }
 
+TEST_F(Objects, CountsBeyondTheBoundAreBoundedWithAnError)
+{
+    struct Case
+    {
+        const char* count;
+        int read;
+        bool bounded;
+    };
+    const Case cases[] = {
+        {"-2147483648", -1000000, true}, {"2147483647", 1000000, true}, {"99999999999", 1000000, true},
+        {"0x7fffffff", 1000000, true},   {"1000000", 1000000, false},   {"-1000000", -1000000, false},
+        {"12", 12, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        const std::string count = std::string("count=\"") + c.count + "\"";
+        const std::string objects = "<objects><object id=\"hoard\"><gives><give id=\"gold\" " + count +
+                                    "/></gives><needs><need id=\"food\" " + count + "/></needs><stock><item id=\"iron\" " +
+                                    count + "/></stock></object></objects>";
+        ConsoleCapture console;
+        Config().Load(fixtures::ParseXml(objects.c_str()), pugi::xml_document(), 1);
+        const SObjectConfig& hoard = Config()["hoard"];
+        EXPECT_EQ(hoard.gives, (SObjectConfig::Items{{"gold", c.read}}));
+        EXPECT_EQ(hoard.needs, (SObjectConfig::Items{{"food", c.read}}));
+        EXPECT_EQ(hoard.stock, (SObjectConfig::Items{{"iron", c.read}}));
+        EXPECT_EQ(console.ErrorCount(), c.bounded ? 3 : 0);
+    }
+}
+
 TEST_F(Objects, TheLaterOfTwoRecordsWins)
 {
     EXPECT_EQ(Config()["twice"].take_time, 2.0f);
