@@ -16,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <random>
 
 using TVZ::Vector;
 using TVZ::tarvel::ui::CBaseWidget;
@@ -550,4 +554,65 @@ TEST_F(LevelLoaderTest, PositionsBeyondTheLevelAreReportedAndMovedToItsEdge)
     const SGamePoint* point = Field().GetObjects()[0]->GetPoint();
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->position, Vector(0, 1e6f));
+}
+
+// A small level whose every number is replaced by hostile texts: all numbers by one text at a
+// time, then each number by a text of its own drawn from a seeded generator. The loader reaches
+// its end, and what it built stays finite and within the level.
+TEST_F(LevelLoaderTest, HostileNumbersLeaveAFiniteLevelWithinItsExtent)
+{
+    world.Config().SetInt("max_workers", 2);
+    CPersonsPool::GetInstance().CreatePersons();
+    const char* const hostile[] = {"1e30", "-1e30", "2147483648", "-2147483649", "nan", "inf", "-inf", "0x7fffffff",
+                                   "-0x80000000", "", "abc", "3.4e38", "1e-45", "99999999999999999999", " -7 ", "5"};
+    // The level with each number written as "#": ids, positions, percents and angles.
+    const std::string pattern = R"~(<points>
+  <point id="#" x="#" y="#" initS="g_GameHelper:SetHousePoint(this)"><neighbours><neighbour id="#"/><neighbour id="#"/></neighbours></point>
+  <point id="#" x="#" y="#" initS="g_GameHelper:SetZarvokhPoint(this)"><neighbours><neighbour id="#"/></neighbours></point>
+  <point id="#" x="#" y="#" initS="g_GameHelper:SetFinishPoint(this)"><neighbours><neighbour id="#"/></neighbours></point>
+</points>
+<objects>
+  <object type="resource_wood" x="#" y="#" p1="#" p2="#" percent="#" angle="#"/>
+  <object type="resource_food" x="#" y="#" point="#" angle="#" flip="true"/>
+</objects>)~";
+    const auto fill = [&pattern](const std::function<std::string()>& next) {
+        std::string text;
+        for (char c : pattern)
+            text += c == '#' ? next() : std::string(1, c);
+        return text;
+    };
+    std::vector<std::string> levels;
+    for (const char* value : hostile)
+        levels.push_back(fill([value] { return std::string(value); }));
+    std::minstd_rand random(26);
+    for (int i = 0; i < 16; ++i)
+        levels.push_back(fill([&] {
+            // Half of the numbers stay sensible, so that the level has roads and objects on them.
+            const unsigned draw = random() % (2 * std::size(hostile));
+            return draw < std::size(hostile) ? std::string(hostile[draw]) : std::to_string(draw % 3);
+        }));
+    const auto inside = [](const Vector& at) {
+        return std::isfinite(at.x) && std::isfinite(at.y) && std::fabs(at.x) <= 1e6f && std::fabs(at.y) <= 1e6f;
+    };
+    for (const std::string& level : levels)
+    {
+        SCOPED_TRACE(level);
+        WritePath(level);
+        ConsoleCapture console;
+        Load();
+        EXPECT_TRUE(console.Contains("Time to load level: 0ms"));
+        for (const SGamePoint* point : Field().GetPoints())
+        {
+            EXPECT_TRUE(inside(point->position)) << point->id;
+            for (float length : point->lengths)
+                EXPECT_TRUE(std::isfinite(length)) << point->id;
+        }
+        for (const CBaseWidget* child : Layer()->GetChildren())
+        {
+            EXPECT_TRUE(inside(child->GetPosition()));
+            EXPECT_LE(std::abs(child->GetLayer()), 1000000);
+        }
+        for (const CBaseWidget* child : Layer()->GetPendingAdds())
+            EXPECT_TRUE(inside(child->GetPosition()));
+    }
 }

@@ -435,7 +435,8 @@ void CLevelLoader::ExtendFinish()
         return;
     }
     const SGamePoint* before = finish->neighbours.front();
-    const TVZ::Vector beyond = finish->position + (finish->position - before->position);
+    TVZ::Vector beyond = finish->position + (finish->position - before->position);
+    KeepWithinLevel(beyond, "extension of the finish point", std::to_string(finish->id));
     SGamePoint* extension = m_Field.AddPoint(TVZ::Vector(beyond.x, beyond.y, 0.0f));
     extension->AddNeighbour(finish);
     finish->AddNeighbour(extension);
