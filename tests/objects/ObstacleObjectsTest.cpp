@@ -1,6 +1,7 @@
 // The obstacles: each type's class, look, record, order and hit sound; the two clip switches and
 // the carry speed; the acid's timing; the emitter bursts; how each one ends; the bridges' looks.
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "GameWorld.h"
 
 #include "core/Random.h"
@@ -387,7 +388,7 @@ TEST_F(ObstacleObjectsTest, GrassSwaysOutOfStepAndThrowsBladesAtEachPull)
     world.Play(0.2f);
     EXPECT_EQ(emitter->GetLiveCount(), 0);
     grass->OnHit();
-    EXPECT_EQ(world.sounds.back(), "game_tear_grass");
+    EXPECT_EQ(Last(world.sounds), "game_tear_grass");
     EXPECT_EQ(emitter->GetLiveCount(), emitter->GetPoolSize() / 3);
 }
 
@@ -399,7 +400,7 @@ TEST_F(ObstacleObjectsTest, TheSwampSplashesAThirdOfItsPoolAndIsBoardedOver)
     EXPECT_TRUE(emitter->IsStopped());
     ASSERT_GE(emitter->GetPoolSize(), 3);
     swamp->OnHit();
-    EXPECT_EQ(world.sounds.back(), "game_hit_swamp");
+    EXPECT_EQ(Last(world.sounds), "game_hit_swamp");
     EXPECT_EQ(emitter->GetLiveCount(), emitter->GetPoolSize() / 3);
     swamp->OnHit();
     EXPECT_EQ(emitter->GetLiveCount(), 2 * (emitter->GetPoolSize() / 3));
@@ -426,7 +427,7 @@ TEST_F(ObstacleObjectsTest, AcidShrinksToNothingInHalfAgainTheTakeTime)
 {
     auto* acid = static_cast<CAcidObject*>(Place("obstacle_acid"));
     acid->StartWork(nullptr);
-    EXPECT_EQ(world.sounds.back(), "game_acid");
+    EXPECT_EQ(Last(world.sounds), "game_acid");
     // The work (2 s) ends first; the acid is gone at 3 s.
     world.Play(2.04f);
     EXPECT_TRUE(acid->IsTaked());
@@ -487,7 +488,7 @@ TEST_F(ObstacleObjectsTest, TheMirrorIsCoveredAndThenFadesAway)
     EXPECT_FALSE(mirror->GetCoverPicture()->IsVisible());
     mirror->StartWork(nullptr);
     world.Play(1.04f);
-    EXPECT_EQ(world.sounds.back(), "game_mirror_close");
+    EXPECT_EQ(Last(world.sounds), "game_mirror_close");
     world.Play(0.52f);
     EXPECT_TRUE(mirror->GetCoverPicture()->IsVisible());
     EXPECT_EQ(mirror->GetCoverPicture()->GetColor().GetA(), 255u);
@@ -526,7 +527,7 @@ TEST_F(ObstacleObjectsTest, ABridgeIsRepairedAndKeepsItsLook)
 
     bridge->StartWork(nullptr);
     world.Play(1.04f);
-    EXPECT_EQ(world.sounds.back(), "game_build_complete");
+    EXPECT_EQ(Last(world.sounds), "game_build_complete");
     // The broken bridge fades in 0.5 s; 0.2 s after it began the repaired one shows in 0.5 s.
     world.Play(0.52f);
     EXPECT_EQ(bridge->GetBrokenPicture()->GetColor().GetA(), 0u);
@@ -593,7 +594,7 @@ TEST_F(ObstacleObjectsTest, APlantBridgeGrowsFromItsTemplate)
     EXPECT_GT(plant->GetGrowth()->GetIndex(), 0);
     world.Play(1.02f);
     EXPECT_TRUE(plant->IsTaked());
-    EXPECT_EQ(world.sounds.back(), "game_build_complete");
+    EXPECT_EQ(Last(world.sounds), "game_build_complete");
     EXPECT_FALSE(world.Field().FindRoute(0, 2).empty());
 }
 

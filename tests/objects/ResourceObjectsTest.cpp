@@ -1,6 +1,7 @@
 // The resource objects: each type's class, picture and order; the box's kinds and clips; the
 // fruit tree's cycle.
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "GameWorld.h"
 
 #include "level/GamePoint.h"
@@ -197,7 +198,7 @@ TEST_F(ResourceObjectsTest, ABoxIsClearedAndSavesItsKind)
     EXPECT_EQ(box->GetQueuedAction()->kind, E_ACTION_CLEAR_OBSTACLE);
 
     box->OnHit();
-    EXPECT_EQ(world.sounds.back(), "game_hit_pick_wood");
+    EXPECT_EQ(Last(world.sounds), "game_hit_pick_wood");
 
     box->StartWork(nullptr);
     EXPECT_FALSE(box->GetIdleClip()->IsVisible());

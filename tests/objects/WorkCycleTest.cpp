@@ -2,6 +2,7 @@
 // factor, the needs checked, paid and given back, the deliveries with trophies and items, and
 // the fade-out of a worked object.
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "GameWorld.h"
 
 #include "helpers/ActionQueue.h"
@@ -258,8 +259,8 @@ TEST_F(WorkCycleTest, ASecondOrderCancelsTheFirstAndGivesBackWhatItPaid)
     EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 5);
     EXPECT_EQ(resources.Get(E_RESOURCE_GOLD), 0);
     EXPECT_FALSE(queue.HasAction(object));
-    EXPECT_EQ(world.sounds.back(), "game_queue_remove");
-    EXPECT_EQ(world.PopUps().back(), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+3"}));
+    EXPECT_EQ(Last(world.sounds), "game_queue_remove");
+    EXPECT_EQ(Last(world.PopUps()), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+3"}));
     // Nothing is given back twice.
     object->RefundNeeds();
     EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 5);

@@ -2,6 +2,7 @@
 // master building the master (one of each at most), and the guard tower raids the player's
 // buildings until the companion takes it.
 #include "BuildingFixture.h"
+#include "ListEnds.h"
 
 #include "objects/PersonSpotObject.h"
 #include "objects/buildings/GuardTowerBuilding.h"
@@ -273,7 +274,7 @@ TEST_F(CastBuildingsTest, EveryThirtyFiveSecondsAtHomeTheGuardGoesOnARaid)
     EXPECT_TRUE(CGuardTowerBuilding::IsRaidTarget(far));
     EXPECT_FALSE(CGuardTowerBuilding::IsRaidTarget(farther));
     EXPECT_TRUE(guard->RouteContains(4));
-    EXPECT_EQ(guard->GetRoute().front(), 0);
+    EXPECT_EQ(First(guard->GetRoute()), 0);
     EXPECT_TRUE(world.Field().IsGuardOnRoad());
     EXPECT_EQ(std::count_if(world.sounds.begin(), world.sounds.end(),
                             [](const std::string& s) { return s == "person_guard_1" || s == "person_guard_2"; }),
