@@ -392,6 +392,24 @@ TEST_F(ObstacleObjectsTest, GrassSwaysOutOfStepAndThrowsBladesAtEachPull)
     EXPECT_EQ(emitter->GetLiveCount(), emitter->GetPoolSize() / 3);
 }
 
+TEST_F(ObstacleObjectsTest, GarlicSmokesWithoutEnd)
+{
+    CBasePathObject* garlic = Place("obstacle_garlic");
+    std::vector<TVZ::tarvel::particles::CEmmiterWidget*> emitters;
+    for (CBaseWidget* child : garlic->GetObjectContainer()->GetChildren())
+    {
+        if (auto* emitter = dynamic_cast<TVZ::tarvel::particles::CEmmiterWidget*>(child))
+            emitters.push_back(emitter);
+    }
+    ASSERT_EQ(emitters.size(), 1u);
+    EXPECT_FALSE(emitters[0]->IsStopped());
+    world.Play(1.0f);
+    EXPECT_GT(emitters[0]->GetLiveCount(), 0);
+    world.Play(5.0f);
+    EXPECT_FALSE(emitters[0]->IsStopped());
+    EXPECT_GT(emitters[0]->GetLiveCount(), 0);
+}
+
 TEST_F(ObstacleObjectsTest, TheSwampSplashesAThirdOfItsPoolAndIsBoardedOver)
 {
     auto* swamp = static_cast<CSwampObject*>(Place("obstacle_swamp"));
