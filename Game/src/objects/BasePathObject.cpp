@@ -10,6 +10,7 @@
 #include "helpers/ScaleToAction.h"
 #include "level/BonusEffects.h"
 #include "level/BoosterEffects.h"
+#include "level/DataLimits.h"
 #include "level/EditorScene.h"
 #include "level/GamePoint.h"
 #include "level/GameScene.h"
@@ -520,11 +521,12 @@ void CBasePathObject::FillInfoPanel(IInfoDisplay& panel)
         }
         if (!m_GivesOverride)
             RefreshSelection();
-        if (m_Config && !m_Config->info.empty())
-        {
-            panel.SetLine(line, E_INFO_LINE_CUSTOM, m_Config->info);
-            ++line;
-        }
+    }
+    // What the object is for, also once it is complete (a building at its last level).
+    if (m_Config && !m_Config->info.empty())
+    {
+        panel.SetLine(line, E_INFO_LINE_CUSTOM, m_Config->info);
+        ++line;
     }
     AppendInfo(panel, line);
     panel.Relayout();
@@ -599,8 +601,13 @@ ReturnCodes CBasePathObject::OnWidgetEvent(CBaseWidget* widget, ui::CBaseWidget_
         Select();
         return ui::RC_CONSUMED;
     case ui::BW_LEAVE:
-        Deselect(false);
-        return ui::RC_CONSUMED;
+        // Leaving takes away only this object's own selection, and the move goes on to the
+        // objects below, one of which may be the one the pointer is now on.
+        if (g_GameScene->GetField().GetSelectedObject() == this)
+            Deselect(false);
+        else
+            HideSelectors();
+        return ui::RC_CONTINUE;
     case ui::BW_KEY_UP:
         if (g_GameScene->GetField().GetSelectedObject() == this)
         {
@@ -831,7 +838,7 @@ bool CBasePathObject::CheckNeeds(Items& missing, bool checkOnly)
         {
             covered = false;
             if (!checkOnly)
-                missing.emplace_back(id, count - held);
+                missing.emplace_back(id, SaturatedAdd(count, -static_cast<long long>(held)));
         }
     }
     if (checkOnly || !covered || !g_GameScene)
@@ -839,7 +846,7 @@ bool CBasePathObject::CheckNeeds(Items& missing, bool checkOnly)
     m_PaidNeeds.clear();
     for (const auto& [id, count] : m_Config->needs)
     {
-        ShowPopUp(id, -count, IPopUps::AT_WIDGET, this);
+        ShowPopUp(id, SaturatedAdd(0, -static_cast<long long>(count)), IPopUps::AT_WIDGET, this);
         const int index = g_GameScene->GetResources().FindIndex(id);
         const std::string item = ParseInventoryItemId(id);
         if (!item.empty())
