@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 using namespace TVZ::tarvel::ui;
@@ -212,4 +213,15 @@ TEST_F(TasksTest, CountersShowOnTheHudSmallerFromAHundredOn)
     EXPECT_EQ(resources.Get(E_RESOURCE_STONE), 4);
     EXPECT_EQ(Line(0), L"Stone 8/10");
     EXPECT_EQ(resources.GetNumber(E_RESOURCE_STONE)->GetText(), L"4");
+}
+
+TEST_F(TasksTest, AResourceTaskFollowingAHugeSpendStopsAtTheIntRange)
+{
+    CGameResources& resources = scene->GetResources();
+    Run("g_Tasks:Add(E_TASK_WOOD, 10)");
+    resources.Spend(E_RESOURCE_WOOD, INT_MAX);
+    resources.Spend(E_RESOURCE_WOOD, INT_MAX);
+    ASSERT_EQ(Tasks().GetTasks().size(), 1u);
+    EXPECT_EQ(Task(0).current, INT_MIN);
+    EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), INT_MIN);
 }

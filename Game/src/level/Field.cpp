@@ -6,6 +6,7 @@
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
 #include "level/BalanceConfig.h"
+#include "level/DataLimits.h"
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
 #include "level/LevelLoader.h"
@@ -136,7 +137,7 @@ void CField::PlacePerson(CPerson* person, SGamePoint* point)
     person->SetCurrentPoint(point->id);
     person->SetPosition(point->position);
     person->SetHome(point);
-    person->SetLayer(static_cast<int>(person->GetPosition().y)); // re-sorted in its parent
+    person->SetLayer(LayerAtHeight(person->GetPosition().y)); // re-sorted in its parent
     person->SetColor(TVZ::Color(255, 255, 255, 255), true);
     if (TVZ::tarvel::ui::CBaseWidget* layer = GetObjectsLayer())
         layer->AddChild(person);

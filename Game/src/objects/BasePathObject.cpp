@@ -9,6 +9,7 @@
 #include "helpers/HideAction.h"
 #include "helpers/ScaleByAction.h"
 #include "helpers/ScaleToAction.h"
+#include "level/DataLimits.h"
 #include "level/Field.h"
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
@@ -839,7 +840,7 @@ bool CBasePathObject::CheckNeeds(Items& missing, bool checkOnly)
         {
             covered = false;
             if (!checkOnly)
-                missing.emplace_back(id, count - held);
+                missing.emplace_back(id, SaturatedAdd(count, -static_cast<long long>(held)));
         }
     }
     if (checkOnly || !covered || !g_GameScene)
@@ -847,7 +848,7 @@ bool CBasePathObject::CheckNeeds(Items& missing, bool checkOnly)
     m_PaidNeeds.clear();
     for (const auto& [id, count] : m_Config->needs)
     {
-        ShowPopUp(id, -count, CPopUpManager::AT_WIDGET, this);
+        ShowPopUp(id, SaturatedAdd(0, -static_cast<long long>(count)), CPopUpManager::AT_WIDGET, this);
         const int index = g_GameScene->GetResources().FindIndex(id);
         const std::string item = ParseInventoryItemId(id);
         if (!item.empty())

@@ -1,6 +1,7 @@
 #include "persons/Worker.h"
 
 #include "core/Random.h"
+#include "level/DataLimits.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
 #include "particles/EmmiterWidget.h"
@@ -208,12 +209,12 @@ void CWorker::OnMove(const TVZ::Vector& position)
         EmitAt(*speed, position + m_SpeedEmitterOffset);
     if (!std::isfinite(position.y))
         return;
-    const int layer = static_cast<int>(position.y);
+    const int layer = LayerAtHeight(position.y);
     if (std::abs(GetLayer() - layer) < LAYER_STEP)
         return;
     SetLayer(layer);
     if (CEmmiterWidget* speed = m_SpeedEmitter.Get())
-        speed->SetLayer(static_cast<int>(position.y - 200.0f));
+        speed->SetLayer(LayerAtHeight(position.y - 200.0f));
 }
 
 void CWorker::OnDirectionChanged(int direction)

@@ -2,6 +2,7 @@
 
 #include "core/Console.h"
 #include "core/StringUtils.h"
+#include "level/DataLimits.h"
 #include "play/GameTasks.h"
 #include "play/SceneDuskhollow.h"
 #include "script/LuaManager.h"
@@ -85,7 +86,8 @@ void CGameResources::Add(int index, int amount)
         TVZ::PrintError("No resource counter has the index %d", index);
         return;
     }
-    m_Counters[static_cast<size_t>(index)] += amount;
+    int& counter = m_Counters[static_cast<size_t>(index)];
+    counter = SaturatedAdd(counter, amount);
     AdvanceTask(index, amount);
     RefreshStockViews();
     ShowNumber(index, true);
@@ -101,8 +103,9 @@ void CGameResources::Spend(int index, int amount)
         TVZ::PrintError("No resource counter has the index %d", index);
         return;
     }
-    m_Counters[static_cast<size_t>(index)] -= amount;
-    AdvanceTask(index, -amount);
+    int& counter = m_Counters[static_cast<size_t>(index)];
+    counter = SaturatedAdd(counter, -static_cast<long long>(amount));
+    AdvanceTask(index, SaturatedAdd(0, -static_cast<long long>(amount)));
     ShowNumber(index, true);
     RefreshStockViews();
 }

@@ -6,6 +6,7 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveByAction.h"
+#include "level/DataLimits.h"
 #include "play/GameResources.h"
 #include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
@@ -174,7 +175,7 @@ void CGameTasks::AdvanceFirst(const std::function<bool(const STask&)>& matches, 
     {
         if (!matches(m_Tasks[i]))
             continue;
-        m_Tasks[i].current += amount;
+        m_Tasks[i].current = SaturatedAdd(m_Tasks[i].current, amount);
         RedrawTask(i);
         RemoveIfDone(i);
         return;

@@ -1,5 +1,6 @@
 #include "play/Inventory.h"
 
+#include "level/DataLimits.h"
 #include "play/GameInventoryManager.h"
 #include "play/GameTasks.h"
 #include "play/SceneDuskhollow.h"
@@ -34,7 +35,7 @@ void CInventory::AddItem(const std::string& name, int count)
 {
     const auto found = std::find_if(m_Items.begin(), m_Items.end(), [&name](const SItem& item) { return item.name == name; });
     if (found != m_Items.end())
-        found->count += count;
+        found->count = SaturatedAdd(found->count, count);
     else
         m_Items.push_back(SItem{name, count});
     if (CGameTasks* tasks = g_GameScene ? g_GameScene->GetTasks() : nullptr)
@@ -49,7 +50,7 @@ void CInventory::GetItem(const std::string& name, int count)
     const auto found = std::find_if(m_Items.begin(), m_Items.end(), [&name](const SItem& item) { return item.name == name; });
     if (found != m_Items.end())
     {
-        found->count -= count;
+        found->count = SaturatedAdd(found->count, -static_cast<long long>(count));
         if (found->count <= 0)
             m_Items.erase(found);
     }
