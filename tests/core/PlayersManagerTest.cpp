@@ -3,6 +3,8 @@
 #include "ConsoleCapture.h"
 #include "FifoGuard.h"
 #include "core/StringUtils.h"
+#include "sound/Sound.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -604,6 +606,35 @@ TEST_F(ProfileFilesTest, DeletingRenumbersThePlayersBehindAndTheirFiles)
         for (size_t i = 0; i < c.left.size(); ++i)
             EXPECT_EQ(Progress(next->GetProfile(static_cast<int>(i)))->progress, 10 + std::stoi(WideToUtf8(c.left[i]).substr(1)));
     }
+}
+
+TEST_F(ProfileFilesTest, LoadingSetsTheSoundGroupsFromTheCurrentPlayer)
+{
+    // The shipped sound list, with a sound of each group, is in the sound manager.
+    m_Test.UseExecutable(std::string(TVZ_TEST_BIN_DIR) + "/stonewake");
+    App().Init();
+    CSoundManager& sounds = App().GetSoundManager();
+    sounds.Init();
+    sounds.LoadSounds("xml/sounds.xml");
+    const struct
+    {
+        const char* sound;
+        const char* group;
+        float volume; // the sound volume sets "sounds" and "ambience", the music volume "music"
+    } cases[] = {{"button_click", "sounds", 0.2f}, {"ambience_title", "ambience", 0.2f}, {"title", "music", 0.7f}};
+    for (const auto& c : cases)
+    {
+        ASSERT_NE(sounds.GetSound(c.sound), nullptr) << c.sound;
+        ASSERT_EQ(sounds.GetSound(c.sound)->GetGroup(), c.group);
+    }
+    Add({L"Alda"});
+    Players().GetCurrentPlayer()->m_SoundVolume = 20.0f;
+    Players().GetCurrentPlayer()->m_MusicVolume = 70.0f;
+    Players().SaveAll();
+    Players().LoadAll();
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(sounds.GetSound(c.sound)->GetGroupVolume(), c.volume) << c.group;
+    sounds.Shutdown();
 }
 
 TEST_F(ProfileFilesTest, ANewPlayerTakesThePresentSettingsAndStartsFresh)

@@ -284,6 +284,21 @@ TEST_F(LevelFlowTest, TheDebugKeysWithCheats)
     EXPECT_EQ(scene.GetLevel(), 4);
 }
 
+TEST_F(LevelFlowTest, UStoresThreeStarsWhateverTheTimeAndWins)
+{
+    // Level 4 is not complete (it has no task): only the key stores a result.
+    world.Config().SetBool("cheats", true);
+    CSceneDuskhollow& scene = Playing(4);
+    ASSERT_FALSE(scene.IsLevelComplete());
+    scene.SetLevelTime(500.0f);
+    ASSERT_EQ(world.Player().GetLevelStars(4), -1);
+    Key(scene, 0x55);
+    EXPECT_EQ(world.Player().GetLevelStars(4), 3);
+    EXPECT_EQ(world.Player().GetLevelStarsGV(4), -1);
+    world.Frames(0.6f);
+    EXPECT_TRUE(scene.GetWinWindow()->IsShown());
+}
+
 TEST_F(LevelFlowTest, TheScriptConsoleRunsWhatTheOutsideEditorWrote)
 {
     // The "editor" copies a prepared snippet over the empty one it is given.

@@ -120,7 +120,23 @@ TEST_F(PauseWinWindowsTest, RestartingFromThePausePlaysTheLevelAgain)
     world.Frames(0.3f);
     Click(*CKeptWindow<CConfirmWindow>::Get(), CConfirmWindow::TAG_YES);
     ASSERT_TRUE(Requested(false));
-    EXPECT_EQ(dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene())->GetLevel(), 3);
+    auto* again = dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetLevel(), 3);
+    // In the new level the kept window pauses afresh: closed with Escape, the level goes on.
+    Ready(*again);
+    Begin(*again);
+    ASSERT_EQ(again->GetPauseWindow(), &pause);
+    again->ShowPauseWindow();
+    world.Frames(0.3f);
+    ASSERT_TRUE(pause.IsShown());
+    EXPECT_EQ(pause.GetResult(), CPauseWindow::RESULT_CONTINUE);
+    pause.OnKeyUp(KEY_ESCAPE);
+    world.Frames(0.5f);
+    EXPECT_FALSE(pause.IsShown());
+    EXPECT_FALSE(again->HasStartRequest());
+    EXPECT_FALSE(again->HasExitRequest());
+    EXPECT_EQ(GameWorld::CurrentScene(), again);
 }
 
 TEST_F(PauseWinWindowsTest, ALayoutWithTheOptionsAndTheGuideOpensThem)
