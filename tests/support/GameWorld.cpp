@@ -132,7 +132,7 @@ GameWorld::GameWorld(bool shippedConfig)
     TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
     RegisterPlay(scenes);
     RegisterWindows();
-    RegisterFrontend();
+    RegisterFrontend(scenes);
     RegisterEditor(scenes);
     TVZ::tarvel::particles::RegisterWidgetTypes();
     if (CPathObjectFactory::GetInstance().GetTypeNames().empty())
