@@ -57,6 +57,11 @@ void HandleStart()
     g_ScenesManager->ChangeScene(startScene);
 }
 
+void HandleStop()
+{
+    StopFrontend();
+}
+
 void HandleUpdate()
 {
     if (!g_ScenesManager)

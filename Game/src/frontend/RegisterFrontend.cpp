@@ -3,6 +3,7 @@
 #include "frontend/MusicPlaylist.h"
 #include "frontend/scenes/MapMarker.h"
 #include "frontend/scenes/SceneMap.h"
+#include "frontend/scenes/ScenePreloader.h"
 #include "frontend/scenes/SceneSplash.h"
 #include "level/GameServices.h"
 #include "managers/ScenesManager.h"
@@ -15,6 +16,7 @@ void RegisterFrontend(TVZ::tarvel::managers::CScenesManager& scenes)
 {
     CGameServices::SetMusic(&CMusicPlaylist::GetInstance());
     scenes.RegisterScene("splash", [] { return Create<CSceneSplash>(); });
+    scenes.RegisterScene("preloader", [] { return Create<CScenePreloader>(); });
     scenes.RegisterScene("map", [] { return Create<CSceneMap>(); });
     // The bonus chapter's map: a map scene rebuilt by InitGV.
     scenes.RegisterScene("map_gv", [] {
@@ -24,4 +26,9 @@ void RegisterFrontend(TVZ::tarvel::managers::CScenesManager& scenes)
     });
     TVZ::tarvel::ui::CWidgetFactory::GetInstance().RegisterType(CMapMarker::TYPE_NAME,
                                                                  [] { return Create<CMapMarker>(); });
+}
+
+void StopFrontend()
+{
+    CScenePreloader::StopLoading();
 }

@@ -9,3 +9,6 @@ class CScenesManager;
 // chapter's map), the layout type "map_marker", and the playlist as the music the scenes keep
 // playing.
 void RegisterFrontend(TVZ::tarvel::managers::CScenesManager& scenes);
+
+// The program's end: the loading thread of the loading screen is stopped and joined.
+void StopFrontend();
