@@ -42,6 +42,7 @@
 #include "windows/OptionsWindow.h"
 #include "windows/RegisterWindows.h"
 #include "windows/StrategyGuideWindow.h"
+#include "windows/TrophyWindow.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -370,6 +371,7 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<COptionsWindow>();
     ForgetKept<CCreditsWindow>();
     ForgetKept<CStrategyGuideWindow>();
+    ForgetKept<CTrophyWindow>();
     Purge();
 }
 

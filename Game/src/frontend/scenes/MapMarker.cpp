@@ -32,19 +32,23 @@ void CMapMarker::LoadFromXml(const pugi::xml_node& element)
     CBaseWidget::LoadFromXml(element);
     ui::CButtonWidget* button = GetButton();
     ui::CTextWidget* label = GetLabel();
-    if (pugi::xml_attribute text = element.attribute("text"))
+    std::wstring number = label ? label->GetMarkupText() : std::wstring();
+    const pugi::xml_attribute text = element.attribute("text");
+    if (text)
     {
         m_Level = text.as_int();
-        if (label)
-            label->SetText(TVZ::Utf8ToWide(text.as_string()));
+        number = TVZ::Utf8ToWide(text.as_string());
     }
     if (pugi::xml_attribute texture = element.attribute("texture"); texture && button)
     {
         button->SetTexture(texture.as_string());
         button->SetUseAlpha(true);
     }
+    // The number is set together with its font.
     if (pugi::xml_attribute font = element.attribute("font"); font && label)
-        label->SetFontAndText(font.as_string(), label->GetSourceText());
+        label->SetFontAndText(font.as_string(), number);
+    else if (text && label)
+        label->SetText(number);
     if (pugi::xml_attribute color = element.attribute("font_color"); color && label)
     {
         TVZ::Color parsed;

@@ -28,7 +28,6 @@
 #include "windows/TrophyWindow.h"
 
 #include <chrono>
-#include <cmath>
 #include <string>
 
 using namespace TVZ::tarvel;
@@ -102,6 +101,11 @@ void CScenePreloader::StopLoading()
 {
     if (g_Loading)
         g_Loading->JoinLoader();
+}
+
+bool CScenePreloader::IsAnyLoading()
+{
+    return g_Loading && g_Loading->IsLoading();
 }
 
 void CScenePreloader::JoinLoader()

@@ -60,6 +60,8 @@ public:
     static std::vector<SStep> GetSteps();
     // Stops the loading thread of the preloader in existence (the program's end).
     static void StopLoading();
+    // Whether a preloader's loading thread runs (or has ended without being joined yet).
+    static bool IsAnyLoading();
 
     float GetShown() const { return m_Shown; }
     float GetTarget() const { return m_Target.load(std::memory_order_relaxed); }
