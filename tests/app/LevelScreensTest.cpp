@@ -8,8 +8,8 @@
 #include "LevelVisit.h"
 
 #include "core/StringsManager.h"
-#include "level/Field.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
 #include "persons/orders/GameActionManager.h"
 #include "play/GameTasks.h"
 #include "play/windows/WinWindow.h"

@@ -2,6 +2,7 @@
 // order by the game mode, the performers, guards, roads and needs; the toggle, the arrows, the
 // dots of a barred road, removals, and orders whose object went.
 #include "../level/LevelFixture.h"
+#include "ListEnds.h"
 #include "ConsoleCapture.h"
 #include "PersonsWorld.h"
 
@@ -358,7 +359,7 @@ TEST_F(OrdersTest, ASecondClickCancelsAWaitingOrderAndAThirdQueuesItAgain)
     EXPECT_FALSE(PersonsWorld::Queue().AddAction(rock, E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER));
     EXPECT_EQ(level.world.sounds, std::vector<std::string>{"game_queue_remove"});
     EXPECT_EQ(Resources().Get(E_RESOURCE_WOOD), 10);
-    EXPECT_EQ(level.world.PopUps().back(), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+2"}));
+    EXPECT_EQ(Last(level.world.PopUps()), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+2"}));
     EXPECT_FALSE(PersonsWorld::Queue().HasAction(rock));
     level.Play(0.5f);
     // The arrow faded out and is free again.

@@ -2,6 +2,7 @@
 // of the work (carrying home or idling outside), the delivery at home, ladders and fast
 // segments, the arrival inside an object's box, the guard's cancel, its voice and the hit frames.
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "PersonsWorld.h"
 
 #include "core/Random.h"
@@ -548,7 +549,7 @@ TEST_F(WorkerTest, AGuardsCancelRefundsTheOrderAndSendsTheWorkerHome)
     level.Play(0.5f);
     worker->CancelAction();
     EXPECT_EQ(Resources().Get(E_RESOURCE_WOOD), 5);
-    EXPECT_EQ(level.world.PopUps().back(), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+2"}));
+    EXPECT_EQ(Last(level.world.PopUps()), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+2"}));
     EXPECT_EQ(worker->GetAction(), nullptr);
     EXPECT_EQ(worker->GetTask(), CWorker::TASK_GO_HOME);
     EXPECT_TRUE(worker->IsFree());

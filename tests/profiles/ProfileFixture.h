@@ -9,13 +9,16 @@
 
 #include "core/FileSystem.h"
 #include "core/StringUtils.h"
-#include "frontend/windows/TrophyWindow.h"
+#include "level/FindNotices.h"
+#include "level/GameServices.h"
 #include "managers/ScenesManager.h"
-#include "profiles/FindNotices.h"
 #include "profiles/RegisterProfiles.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
+#include "windows/KeptWindow.h"
+#include "windows/RegisterWindows.h"
+#include "windows/TrophyWindow.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -112,22 +115,23 @@ protected:
         m_Sounds.clear();
         m_Notices.shown.clear();
         TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { m_Sounds.push_back(name); });
-        IFindNotices::Set(&m_Notices);
+        CGameServices::SetFindNotices(&m_Notices);
+        RegisterWindows();
         TVZ::tarvel::managers::CScenesManager::GetInstance().Init();
         MakePlayers(3);
     }
     void TearDown() override
     {
-        if (CTrophyWindow* notice = CTrophyWindow::GetKept())
+        if (CTrophyWindow* notice = CKeptWindow<CTrophyWindow>::Get())
         {
             if (notice->GetParent())
                 notice->GetParent()->RemoveChild(notice);
             notice->SetPersistent(false);
             notice->Destroy();
-            CTrophyWindow::SetKept(nullptr);
+            CKeptWindow<CTrophyWindow>::Set(nullptr);
         }
         TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
-        IFindNotices::Set(nullptr);
+        CGameServices::SetFindNotices(nullptr);
         TVZ::tarvel::ui::CWidgetServices::Reset();
         std::error_code ignored;
         fs::remove_all(m_Root, ignored);

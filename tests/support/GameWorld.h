@@ -2,8 +2,8 @@
 
 #include "TestApplication.h"
 
-#include "level/Field.h"
 #include "level/GameSounds.h"
+#include "objects/Field.h"
 #include "play/SceneDuskhollow.h"
 
 #include <filesystem>
