@@ -5,10 +5,12 @@
 
 #include "ConsoleCapture.h"
 #include "ImageFiles.h"
+#include "RecordingSounds.h"
 #include "TestApplication.h"
 
 #include "core/FileSystem.h"
 #include "core/StringUtils.h"
+#include "level/GameServices.h"
 #include "frontend/windows/TrophyWindow.h"
 #include "managers/ScenesManager.h"
 #include "profiles/FindNotices.h"
@@ -112,6 +114,7 @@ protected:
         m_Sounds.clear();
         m_Notices.shown.clear();
         TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { m_Sounds.push_back(name); });
+        CGameServices::SetSounds(&m_SoundCalls);
         IFindNotices::Set(&m_Notices);
         TVZ::tarvel::managers::CScenesManager::GetInstance().Init();
         MakePlayers(3);
@@ -129,6 +132,7 @@ protected:
         TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
         IFindNotices::Set(nullptr);
         TVZ::tarvel::ui::CWidgetServices::Reset();
+        CGameServices::SetSounds(nullptr);
         std::error_code ignored;
         fs::remove_all(m_Root, ignored);
     }
@@ -199,7 +203,9 @@ protected:
 
     TestApplication m_Test;
     fs::path m_Root;
+    // The sounds played by name: the windows' and the game's.
     std::vector<std::string> m_Sounds;
+    RecordingSounds m_SoundCalls{&m_Sounds, nullptr};
     CRecordedNotices m_Notices;
 };
 } // namespace profiles_test

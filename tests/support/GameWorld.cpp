@@ -68,38 +68,6 @@ void ForgetKept()
 }
 } // namespace
 
-void RecordingSounds::Play(const std::string& name)
-{
-    calls.push_back("play " + name);
-    playing.push_back(name);
-}
-
-void RecordingSounds::Stop(const std::string& name)
-{
-    calls.push_back("stop " + name);
-    std::erase(playing, name);
-}
-
-bool RecordingSounds::IsPlaying(const std::string& name)
-{
-    return std::find(playing.begin(), playing.end(), name) != playing.end();
-}
-
-void RecordingSounds::StopGroup(const std::string& group)
-{
-    calls.push_back("stop group " + group);
-}
-
-void RecordingSounds::SetGroupVolume(float volume, const std::string& group)
-{
-    calls.push_back("volume " + group + " " + std::to_string(volume).substr(0, 4));
-}
-
-void RecordingSounds::LoadSounds(const std::string& path)
-{
-    calls.push_back("load " + path);
-}
-
 GameWorld::GameWorld(bool shippedConfig)
 {
     auto* files = static_cast<TVZ::CFileSystem*>(App().m_FileSystem);

@@ -81,6 +81,20 @@ IGameSounds* CGameServices::GetSounds()
     return g_Application ? &application : nullptr;
 }
 
+void CGameServices::PlaySound(const std::string& name)
+{
+    IGameSounds* sounds = GetSounds();
+    if (sounds && !name.empty())
+        sounds->Play(name);
+}
+
+void CGameServices::StopSound(const std::string& name)
+{
+    IGameSounds* sounds = GetSounds();
+    if (sounds && !name.empty())
+        sounds->Stop(name);
+}
+
 std::string CGameServices::GetDataFolder()
 {
     return g_Application ? TVZ::WideToUtf8(g_Application->m_SystemInfo.GetDataFolder()) : std::string();

@@ -15,7 +15,9 @@ class ITimeManager;
 
 // The engine services that game code reads: the application's own, unless a test (or a tool)
 // put others in their place. Each may be absent (null) when there is no application. Texts,
-// sounds, pictures and the path map are reached through TVZ::tarvel::ui::CWidgetServices.
+// pictures and the path map are reached through TVZ::tarvel::ui::CWidgetServices; every sound the
+// game code plays, stops or loads goes through GetSounds (the engine's own widgets, buttons and
+// windows, play theirs through CWidgetServices).
 class CGameServices
 {
 public:
@@ -31,6 +33,9 @@ public:
     static TVZ::CPlayersManager* GetPlayers();
     // The sound manager's calls (null without an application).
     static IGameSounds* GetSounds();
+    // Plays / stops a sound of the loaded lists by name; an empty or unknown name, or no sounds, does nothing.
+    static void PlaySound(const std::string& name);
+    static void StopSound(const std::string& name);
     // The data folder ("Resources" beside the program), UTF-8, with its final separator; "" without one.
     static std::string GetDataFolder();
     // Ends the program's frame loop once (the application's quit); nothing without an application.

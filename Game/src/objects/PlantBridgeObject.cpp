@@ -2,6 +2,7 @@
 
 #include "core/Console.h"
 #include "editor/SceneEditor.h"
+#include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 #include "play/SceneDuskhollow.h"
@@ -75,7 +76,7 @@ void CPlantBridgeObject::OnWorkStart()
 
 void CPlantBridgeObject::OnWorkComplete()
 {
-    PlaySound("game_build_complete");
+    CGameServices::PlaySound("game_build_complete");
 }
 
 void CPlantBridgeObject::NextBridgeType()

@@ -8,10 +8,10 @@
 #include "helpers/ScaleToAction.h"
 #include "helpers/SleepAction.h"
 #include "level/Field.h"
+#include "level/GameServices.h"
 #include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <cmath>
 
@@ -164,7 +164,7 @@ void CAnimatedPerson::PlayRandomVoice(const std::string& prefix, int count)
 {
     if (count <= 0)
         return;
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(prefix + std::to_string(TVZ::Rand() % count + 1));
+    CGameServices::PlaySound(prefix + std::to_string(TVZ::Rand() % count + 1));
 }
 
 void CAnimatedPerson::GoToPatrolPoint(int pointId)

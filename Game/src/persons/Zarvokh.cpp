@@ -12,7 +12,6 @@
 #include "script/LuaManager.h"
 #include "ui/SpriteAnimationWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,7 +194,7 @@ void CZarvokh::ConvertToBat()
     transform->SetGuard(GetLifeToken());
     queue->AddAction(transform);
     AddChild(queue);
-    TVZ::tarvel::ui::CWidgetServices::PlaySound("game_bat_transform");
+    CGameServices::PlaySound("game_bat_transform");
 }
 
 void CZarvokh::PlayVoice()

@@ -9,10 +9,10 @@
 #include "helpers/RotateByAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
+#include "level/GameServices.h"
 #include "particles/EmmiterWidget.h"
 #include "play/SceneDuskhollow.h"
 #include "play/windows/KeptWindow.h"
-#include "ui/WidgetServices.h"
 
 using namespace TVZ::tarvel;
 using ui::CBaseWidget;
@@ -108,7 +108,7 @@ void CWinWindow::ShowStars(int count)
         auto* begin = new helpers::CCallbackAction([trail = CWidgetRef<particles::CEmmiterWidget>(trail)] {
             if (particles::CEmmiterWidget* emitter = trail.Get())
                 emitter->Play(0.0f);
-            ui::CWidgetServices::PlaySound("game_win_star");
+            CGameServices::PlaySound("game_win_star");
         });
         begin->SetGuard(life);
         queue->AddAction(begin);
