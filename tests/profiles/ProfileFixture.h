@@ -114,6 +114,8 @@ protected:
         m_Sounds.clear();
         m_Notices.shown.clear();
         TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { m_Sounds.push_back(name); });
+        m_SoundCalls.KnowList(IGameSounds::GAME_LIST);
+        m_SoundCalls.CheckNames();
         CGameServices::SetSounds(&m_SoundCalls);
         IFindNotices::Set(&m_Notices);
         TVZ::tarvel::managers::CScenesManager::GetInstance().Init();

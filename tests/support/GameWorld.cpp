@@ -74,7 +74,13 @@ GameWorld::GameWorld(bool shippedConfig)
     files->SetDataFolder(TVZ::Utf8ToWide(std::string(TVZ_TEST_DATA_DIR) + "/"));
     if (shippedConfig)
         App().m_Config.LoadFromResource(App().m_ResourceManager, "xml/config.xml");
-    TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
+    // Every sound played, the widgets' and the game's, is one of the game's list.
+    soundCalls.KnowList(IGameSounds::GAME_LIST);
+    soundCalls.CheckNames();
+    TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) {
+        soundCalls.ExpectKnown(name);
+        sounds.push_back(name);
+    });
     CGameServices::SetSounds(&soundCalls);
     TVZ::tarvel::ui::CWidgetServices::SetSoundStopper(
         [this](const std::string& name) { stoppedSounds.push_back(name); });
