@@ -13,6 +13,7 @@
 #include "core/GameApplication.h"
 #include "level/Field.h"
 #include "objects/BasePathObject.h"
+#include "objects/ObstacleObject.h"
 #include "persons/orders/GameActionManager.h"
 #include "play/LevelPreloader.h"
 #include "play/SceneDuskhollow.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,8 +62,11 @@ constexpr double PROFILE_VOLUME = 0.5;
 constexpr double MONO_SHARE = 0.6;
 constexpr double STEREO_SHARE = 1.0;
 constexpr double SHARE_TOLERANCE = 0.2;
-// Where other sounds play over it, an ambience is less alike its own samples.
-constexpr double HEARD_AMONG_OTHERS = 0.3;
+// Where other sounds play over it (a refused order's thud every half second), an ambience is
+// less alike its own samples, and their share of it blurs its volume; a stretch of it that is not
+// playing then stays below 0.1.
+constexpr double HEARD_AMONG_OTHERS = 0.15;
+constexpr double SHARE_AMONG_OTHERS = 0.35;
 
 // --- the child: plays and notes ---
 
@@ -196,23 +201,74 @@ public:
                 m_Clicked = nullptr;
                 return true;
             }
-            if (m_Wait % 10 != 1)
-                return false;
-            const std::vector<CBasePathObject*>& objects = scene.GetField().GetObjects();
-            for (std::size_t k = 0; k < objects.size(); ++k)
-            {
-                CBasePathObject* object = objects[(m_Tried + k) % objects.size()];
-                if (!object->IsTaked() && !object->IsWorking() && object->GetCatchTouch() && !orders.HasAction(object))
-                {
-                    m_Tried = (m_Tried + k + 1) % objects.size();
-                    m_Clicked = object;
-                    m_ClickBytes = RecordedBytes();
-                    Click(object->GetWorldTransform().position + TVZ::Vector(0, -8, 0));
-                    return false;
-                }
-            }
+            if (m_Wait % 10 == 1)
+                ClickNextWithoutOrder(scene);
             return false;
         });
+    }
+
+    // Every object without an order clicked in turn until the level is won. Notes each order
+    // taken ("order<k>", at its click), each delivery ("delivery<k>"), each obstacle's work
+    // ("work<k>:<its hit sound>" and "rest<k>") and the win.
+    void PlayToTheWin()
+    {
+        Add([this](CSceneDuskhollow& scene) {
+            if (scene.GetWinWindow() && scene.GetWinWindow()->IsShown())
+            {
+                m_Notes.Note("win");
+                return true;
+            }
+            CGameActionManager& orders = CGameActionManager::GetSceneQueue();
+            const int sum = ResourceSum(scene);
+            if (m_Sum >= 0 && sum > m_Sum)
+                m_Notes.Note("delivery" + std::to_string(m_Deliveries++));
+            m_Sum = sum;
+            if (m_Clicked && orders.HasAction(m_Clicked))
+            {
+                m_Notes.Note("order" + std::to_string(m_Orders++), m_ClickBytes);
+                m_Clicked = nullptr;
+            }
+            for (CBasePathObject* object : scene.GetField().GetObjects())
+            {
+                const auto* obstacle = dynamic_cast<const CObstacleObject*>(object);
+                if (!obstacle)
+                    continue;
+                auto work = m_Work.find(object);
+                if (object->IsWorking() && work == m_Work.end())
+                {
+                    m_Work[object] = m_Works;
+                    m_Notes.Note("work" + std::to_string(m_Works++) + ":" + obstacle->GetHitSound());
+                }
+                else if (!object->IsWorking() && work != m_Work.end() && work->second >= 0)
+                {
+                    m_Notes.Note("rest" + std::to_string(work->second));
+                    work->second = -1;
+                }
+            }
+            if (!scene.IsLevelComplete() && m_Wait % 25 == 0)
+                ClickNextWithoutOrder(scene);
+            return false;
+        });
+    }
+
+    // Clicks the next object after the one clicked last that has no order and takes clicks (an
+    // object that is refused now is tried again after the others).
+    void ClickNextWithoutOrder(CSceneDuskhollow& scene)
+    {
+        CGameActionManager& orders = CGameActionManager::GetSceneQueue();
+        const std::vector<CBasePathObject*>& objects = scene.GetField().GetObjects();
+        for (std::size_t k = 0; k < objects.size(); ++k)
+        {
+            CBasePathObject* object = objects[(m_Tried + k) % objects.size()];
+            if (!object->IsTaked() && !object->IsWorking() && object->GetCatchTouch() && !orders.HasAction(object))
+            {
+                m_Tried = (m_Tried + k + 1) % objects.size();
+                m_Clicked = object;
+                m_ClickBytes = RecordedBytes();
+                Click(object->GetWorldTransform().position + TVZ::Vector(0, -8, 0));
+                return;
+            }
+        }
     }
 
     // Waits this many seconds of play.
@@ -241,6 +297,11 @@ private:
     std::size_t m_Tried = 0;
     CBasePathObject* m_Clicked = nullptr;
     long m_ClickBytes = -1;
+    int m_Sum = -1;
+    int m_Orders = 0;
+    int m_Deliveries = 0;
+    int m_Works = 0;
+    std::map<const CBasePathObject*, int> m_Work; // an obstacle's work number; -1 once it rests
     CEventNotes m_Notes;
 };
 
@@ -289,6 +350,8 @@ struct SRecording
         return it == events.end() ? mono.size() : it->second;
     }
     std::size_t Frames(double seconds) const { return static_cast<std::size_t>(seconds * wave.rate); }
+    // The frame this long before another (the first frame at the latest).
+    std::size_t Before(std::size_t frame, double seconds) const { return frame > Frames(seconds) ? frame - Frames(seconds) : 0; }
 };
 
 SRecording Record(const std::string& test)
@@ -356,13 +419,14 @@ SSoundMatch Find(const SRecording& recording, const std::string& sound, std::siz
 }
 
 // The sound is in the recording, played at the volume its list and the profile give it.
-void ExpectHeardAt(const SSoundMatch& match, const std::string& sound, const std::string& when, double heard = HEARD)
+void ExpectHeardAt(const SSoundMatch& match, const std::string& sound, const std::string& when, double heard = HEARD,
+                   double tolerance = SHARE_TOLERANCE)
 {
     EXPECT_GT(match.likeness, heard) << sound << " " << when;
     int channels = 0;
     SoundOf(sound, &channels);
     const double share = match.gain / (ListEntry(sound).attribute("volume").as_double(1.0) * PROFILE_VOLUME);
-    EXPECT_NEAR(share, channels == 1 ? MONO_SHARE : STEREO_SHARE, SHARE_TOLERANCE) << sound << " " << when;
+    EXPECT_NEAR(share, channels == 1 ? MONO_SHARE : STEREO_SHARE, tolerance) << sound << " " << when;
 }
 
 // The sound starts between a little before an event and a while after it.
@@ -370,8 +434,75 @@ void ExpectHeard(const SRecording& recording, const std::string& sound, const st
 {
     ASSERT_TRUE(recording.events.count(event)) << "the run never got to " << event << "\n" << recording.output;
     const std::size_t at = recording.At(event);
-    const std::size_t from = at > recording.Frames(before) ? at - recording.Frames(before) : 0;
+    const std::size_t from = recording.Before(at, before);
     ExpectHeardAt(Find(recording, sound, from, at + recording.Frames(after)), sound, "after " + event);
+}
+
+// Each order taken sounds, each delivery's pop-up sounds, and each obstacle's work sounds its
+// hits (the events of PlayToTheWin); the win window and its stars sound. Returns how many orders
+// a worker answered with his voice.
+int ExpectPlayHeard(const SRecording& recording)
+{
+    int voices = 0;
+    int orders = 0;
+    for (const auto& [event, frame] : recording.events)
+    {
+        if (event.rfind("order", 0) == 0 && event.size() > 5 && std::isdigit(static_cast<unsigned char>(event[5])))
+        {
+            ++orders;
+            ExpectHeard(recording, "game_queue_add", event, 0.05, 0.5);
+            bool voice = false;
+            for (int k = 1; k <= 5 && !voice; ++k)
+            {
+                const std::string name = "person_zombie_" + std::to_string(k);
+                voice = Find(recording, name, frame, frame + recording.Frames(0.8)).likeness > HEARD;
+            }
+            voices += voice ? 1 : 0;
+        }
+        else if (event.rfind("delivery", 0) == 0)
+        {
+            ExpectHeard(recording, "game_resource_add", event, 0.05, 1.0);
+        }
+        else if (event.rfind("work", 0) == 0)
+        {
+            const std::size_t colon = event.find(':');
+            const std::string rest = "rest" + event.substr(4, colon - 4);
+            const std::size_t end = recording.events.count(rest) ? recording.At(rest) : frame + recording.Frames(5.0);
+            ExpectHeardAt(Find(recording, event.substr(colon + 1), frame, end), event.substr(colon + 1), "while " + event);
+        }
+    }
+    EXPECT_GT(orders, 0);
+    ExpectHeard(recording, "game_win_window", "win", 0.1, 0.6);
+    ExpectHeard(recording, "game_win_star", "win", 0.0, 4.0);
+    return voices;
+}
+
+// A looping ambience starts from its beginning as a level is built (the event) and still plays,
+// where it has got to, at each later frame given.
+void ExpectAmbience(const SRecording& recording, const std::string& name, const std::string& event,
+                    const std::vector<std::size_t>& later)
+{
+    ASSERT_TRUE(recording.events.count(event)) << "the run never got to " << event << "\n" << recording.output;
+    const std::vector<float> ambience = SoundOf(name);
+    ASSERT_GT(ambience.size(), recording.Frames(1.0));
+    const std::vector<float> opening(ambience.begin(), ambience.begin() + static_cast<long>(recording.Frames(0.5)));
+    const std::size_t at = recording.At(event);
+    const SSoundMatch start = FindSound(recording.mono, opening, recording.Before(at, 1.0), at + recording.Frames(0.1));
+    std::printf("%s starts at %.3f s: likeness %.3f, gain %.3f\n", name.c_str(),
+                static_cast<double>(start.frame) / recording.wave.rate, start.likeness, start.gain);
+    ExpectHeardAt(start, name, "at " + event);
+    for (const std::size_t frame : later)
+    {
+        // Two seconds of the loop as they play then (streamed, it goes on from its end to its start).
+        const std::size_t offset = (frame - start.frame) % ambience.size();
+        std::vector<float> stretch(recording.Frames(2.0));
+        for (std::size_t i = 0; i < stretch.size(); ++i)
+            stretch[i] = ambience[(offset + i) % ambience.size()];
+        const SSoundMatch on = FindSound(recording.mono, stretch, recording.Before(frame, 0.05), frame + recording.Frames(0.05));
+        std::printf("%s at %.3f s: likeness %.3f, gain %.3f\n", name.c_str(), static_cast<double>(frame) / recording.wave.rate,
+                    on.likeness, on.gain);
+        ExpectHeardAt(on, name, "after " + event, HEARD_AMONG_OTHERS, SHARE_AMONG_OTHERS);
+    }
 }
 
 std::string Child(const char* name)
@@ -408,27 +539,8 @@ TEST(LevelSound, DISABLED_ChildLevelFifteen)
         "continue");
     script.Add([](CSceneDuskhollow& scene) { return !scene.GetPauseWindow()->IsShown() && !scene.IsPaused(); });
     script.Wait(1.0f);
-    // The rest of the goals: everything without an order, clicked in turn until the level is won.
-    script.Add([&script](CSceneDuskhollow& scene) {
-        if (scene.GetWinWindow() && scene.GetWinWindow()->IsShown())
-        {
-            script.Notes().Note("win");
-            return true;
-        }
-        CGameActionManager& orders = CGameActionManager::GetSceneQueue();
-        if (!scene.IsLevelComplete() && script.Waited() % 25 == 0)
-        {
-            for (CBasePathObject* object : scene.GetField().GetObjects())
-            {
-                if (!object->IsTaked() && !object->IsWorking() && object->GetCatchTouch() && !orders.HasAction(object))
-                {
-                    Click(object->GetWorldTransform().position + TVZ::Vector(0, -8, 0));
-                    break;
-                }
-            }
-        }
-        return false;
-    });
+    // The rest of the goals.
+    script.PlayToTheWin();
     script.Wait(4.0f);
     EXPECT_TRUE(RunInRealTime(script, 15, false)) << "stopped after " << script.StepsDone() << " steps";
 }
@@ -447,13 +559,12 @@ TEST(LevelSound, EveryEventOfLevelFifteenIsHeard)
     // The pause window opens and closes with its sounds.
     ExpectHeard(recording, "open_window", "pause", 0.05, 0.5);
     ExpectHeard(recording, "close_window", "continue", 0.05, 0.5);
-    // The win window, then its stars.
-    ExpectHeard(recording, "game_win_window", "win", 0.1, 0.6);
-    ExpectHeard(recording, "game_win_star", "win", 0.0, 4.0);
+    // The rest of the level: its orders, deliveries, the win window and its stars.
+    ExpectPlayHeard(recording);
     // Sounds that nothing played are not found: none of the level's, none before the order.
-    for (const char* sound : {"game_mirror_close", "level_34_mummy", "game_foottrap"})
+    for (const char* sound : {"game_mirror_close", "game_foottrap", "game_craft_activated"})
         EXPECT_LT(Find(recording, sound, 0, recording.mono.size()).likeness, NOT_HEARD) << sound;
-    EXPECT_LT(Find(recording, "game_queue_add", 0, recording.At("order") - recording.Frames(0.05)).likeness, NOT_HEARD);
+    EXPECT_LT(Find(recording, "game_queue_add", 0, recording.Before(recording.At("order"), 0.05)).likeness, NOT_HEARD);
 }
 
 // Level 15, then Page Up (the developer keys) to level 3 and again to level 2: each level starts
@@ -486,29 +597,46 @@ TEST(LevelSound, ALevelChangeKeepsTheAmbienceAndTheEffects)
 {
     const SRecording recording = Record(Child("ChildLevelChanges"));
     ASSERT_EQ(recording.wave.channels, 2) << recording.output;
-    const std::vector<float> forest = SoundOf("ambience_forest");
-    ASSERT_GT(forest.size(), recording.Frames(5.0));
     for (const char* level : {"3", "2"})
     {
         const std::string ready = std::string("level_") + level;
         const std::string end = std::string("end_") + level;
-        ASSERT_TRUE(recording.events.count(ready) && recording.events.count(end)) << level << "\n" << recording.output;
-        // The ambience starts from its beginning as the level is built...
-        const std::vector<float> opening(forest.begin(), forest.begin() + static_cast<long>(recording.Frames(0.5)));
-        const std::size_t at = recording.At(ready);
-        const SSoundMatch start = FindSound(recording.mono, opening, at - recording.Frames(1.0), at + recording.Frames(0.1));
-        std::printf("forest start on level %s: likeness %.3f, gain %.3f\n", level, start.likeness, start.gain);
-        ExpectHeardAt(start, "ambience_forest", std::string("on level ") + level);
-        // ...and still plays as the player goes on.
-        const std::size_t later = recording.At(end) - recording.Frames(0.6);
-        const std::size_t offset = (later - start.frame) % forest.size();
-        std::vector<float> stretch(recording.Frames(0.5));
-        for (std::size_t i = 0; i < stretch.size(); ++i)
-            stretch[i] = forest[(offset + i) % forest.size()];
-        const SSoundMatch on = FindSound(recording.mono, stretch, later - recording.Frames(0.05), later + recording.Frames(0.05));
-        std::printf("forest later on level %s: likeness %.3f, gain %.3f\n", level, on.likeness, on.gain);
-        ExpectHeardAt(on, "ambience_forest", std::string("later on level ") + level, HEARD_AMONG_OTHERS);
+        ASSERT_TRUE(recording.events.count(end)) << level << "\n" << recording.output;
+        // The ambience starts from its beginning as the level is built and goes on.
+        ExpectAmbience(recording, "ambience_forest", ready, {recording.Before(recording.At(end), 2.2)});
         // The level's first order sounds.
         ExpectHeard(recording, "game_queue_add", std::string("order_") + level, 0.05, 0.5);
     }
+}
+
+// Level 1 by clicks: every pile and obstacle ordered in turn until the hero walks to the finish.
+TEST(LevelSound, DISABLED_ChildLevelOne)
+{
+    CScript script;
+    script.StartTheLevel(1, "level");
+    script.PlayToTheWin();
+    script.Wait(4.0f);
+    EXPECT_TRUE(RunInRealTime(script, 1, false)) << "stopped after " << script.StepsDone() << " steps";
+}
+
+TEST(LevelSound, LevelOnePlayedByClicksSoundsItsOrdersWorkAndWin)
+{
+    const SRecording recording = Record(Child("ChildLevelOne"));
+    ASSERT_EQ(recording.wave.channels, 2) << recording.output;
+    // The boulder and the dead tree were cleared with their own hits.
+    std::vector<std::string> hits;
+    for (const auto& entry : recording.events)
+    {
+        if (entry.first.rfind("work", 0) == 0)
+            hits.push_back(entry.first.substr(entry.first.find(':') + 1));
+    }
+    EXPECT_NE(std::find(hits.begin(), hits.end(), "game_hit_pick_stone"), hits.end()) << recording.output;
+    EXPECT_NE(std::find(hits.begin(), hits.end(), "game_hit_pick_wood"), hits.end()) << recording.output;
+    // Every order, delivery and hit sounds; the workers answer some orders.
+    EXPECT_GT(ExpectPlayHeard(recording), 0) << "no worker answered an order";
+    // The level's ambience plays through it all, round after round of its loop.
+    std::vector<std::size_t> later;
+    for (double second = 5.0; recording.Frames(second) < recording.At("win"); second += 5.0)
+        later.push_back(recording.At("level") + recording.Frames(second));
+    ExpectAmbience(recording, "ambience_forest", "level", later);
 }
