@@ -25,10 +25,15 @@ install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
-build() { # build <dir> [cmake args...]
-  local dir=$1; shift
+build() { # build <dir> [--target <target>] [cmake args...]
+  local dir=$1 target=()
+  shift
+  if [ "${1:-}" = "--target" ]; then
+    target=(--target "$2")
+    shift 2
+  fi
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
+  cmake --build "$dir" -j "$JOBS" "${target[@]}"
 }
 
 test_env() {
@@ -57,7 +62,8 @@ run_whole() { # run_whole <build dir>
 case "${1:-}" in
   run)
     install_packages
-    build build
+    # Only the program and its data: the tests are built by "test".
+    build build --target stonewake
     exec ./build/bin/stonewake
     ;;
   build)

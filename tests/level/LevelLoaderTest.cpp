@@ -2,6 +2,7 @@
 // points of objects on road segments, the order of the level's scripts, the edition filter, the
 // workers and the hero, the finish extension and the reports of bad files.
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "GameWorld.h"
 
 #include "level/GamePoint.h"
@@ -234,7 +235,7 @@ TEST_F(LevelLoaderTest, ScriptsSetTheSpecialPointsAndTheFinishIsExtended)
     EXPECT_EQ(Roads(extension), std::vector<int>{2});
     EXPECT_EQ(Roads(finish), (std::vector<int>{1, 3}));
     EXPECT_EQ(extension->lengths, std::vector<float>{60.0f});
-    EXPECT_EQ(finish->lengths.back(), 60.0f);
+    EXPECT_EQ(Last(finish->lengths), 60.0f);
     EXPECT_EQ(Field().GetHousePoint(), Field().FindPoint(0));
     EXPECT_EQ(Field().GetZarvokhPoint(), Field().FindPoint(1));
     // The hero walks on through the finish point.

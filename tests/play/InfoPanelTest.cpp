@@ -201,6 +201,42 @@ TEST_F(InfoPanelTest, ItOpensAboveItsPointOrBelowItNearTheTopAndStaysOnScreen)
     }
 }
 
+TEST_F(InfoPanelTest, ItOpensBelowItsPointWhereAboveItTheHudWouldCoverIt)
+{
+    const Vector half = TVZ::tarvel::ui::GetWidgetScreenSize().Scale(0.5f);
+    FillTwoLines(); // 165 high
+    // The HUD's top bar, 60 high along the top edge, in front of the panel.
+    auto* bar = TVZ::tarvel::Create<TVZ::tarvel::ui::CBaseWidget>();
+    bar->SetTag(110);
+    bar->SetSize(Vector(2 * half.x, 60));
+    bar->SetPosition(Vector(0, -half.y + 30));
+    world.Scene().AddChild(bar);
+    world.Play(0.02f);
+    const struct
+    {
+        Vector point;
+        int hotSpot;
+    } cases[] = {
+        {Vector(40, -half.y + 266), HS_MU}, // room above on the screen, but not below the bar
+        {Vector(40, -half.y + 326), HS_MD},
+        {Vector(40, -half.y + 324), HS_MU},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.point.y));
+        Panel().SetFillCallback([this] { FillTwoLines(); });
+        Panel().Show(c.point, true);
+        world.Play(0.02f);
+        EXPECT_EQ(Panel().GetHotSpot(), c.hotSpot);
+    }
+    // A hidden HUD (the developer key) leaves the whole screen.
+    bar->SetVisible(false);
+    Panel().SetFillCallback([this] { FillTwoLines(); });
+    Panel().Show(Vector(40, -half.y + 266), true);
+    world.Play(0.02f);
+    EXPECT_EQ(Panel().GetHotSpot(), HS_MD);
+}
+
 TEST_F(InfoPanelTest, AMessageShowsAtOnceAtThePointerEvenDuringAWaitingShow)
 {
     world.App().m_InputState.m_MousePosition = Vector(100, 50);

@@ -1,6 +1,7 @@
 // The level-play services the path objects use: counters, inventory, pop-ups, quest marks,
 // boosters, the information panel and the game's script API.
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "GameWorld.h"
 
 #include "level/GamePoint.h"
@@ -139,7 +140,7 @@ TEST_F(PlayServicesTest, PopUpsOfOneSourceStartHalfASecondApart)
     EXPECT_EQ(world.sounds.size(), 2u);
     world.Play(0.2f);
     ASSERT_EQ(world.sounds.size(), 3u);
-    EXPECT_EQ(world.sounds.back(), "game_resource_get");
+    EXPECT_EQ(Last(world.sounds), "game_resource_get");
     // The icon rose and faded in.
     EXPECT_GT(icons[0]->GetColor().GetA(), 200u);
     EXPECT_LT(icons[0]->GetPosition().y, -40.0f);

@@ -519,11 +519,12 @@ void CBasePathObject::FillInfoPanel(CInfoPanel& panel)
         }
         if (!m_GivesOverride)
             RefreshSelection();
-        if (m_Config && !m_Config->info.empty())
-        {
-            panel.SetLine(line, E_INFO_LINE_CUSTOM, m_Config->info);
-            ++line;
-        }
+    }
+    // What the object is for, also once it is complete (a building at its last level).
+    if (m_Config && !m_Config->info.empty())
+    {
+        panel.SetLine(line, E_INFO_LINE_CUSTOM, m_Config->info);
+        ++line;
     }
     AppendInfo(panel, line);
     panel.Relayout();
@@ -598,8 +599,13 @@ ReturnCodes CBasePathObject::OnWidgetEvent(CBaseWidget* widget, ui::CBaseWidget_
         Select();
         return ui::RC_CONSUMED;
     case ui::BW_LEAVE:
-        Deselect(false);
-        return ui::RC_CONSUMED;
+        // Leaving takes away only this object's own selection, and the move goes on to the
+        // objects below, one of which may be the one the pointer is now on.
+        if (g_GameScene->GetField().GetSelectedObject() == this)
+            Deselect(false);
+        else
+            HideSelectors();
+        return ui::RC_CONTINUE;
     case ui::BW_KEY_UP:
         if (g_GameScene->GetField().GetSelectedObject() == this)
         {

@@ -287,6 +287,21 @@ TEST_F(BuildingBaseTest, AWorkCancelledHalfwayKeepsItsTime)
     EXPECT_EQ(building->GetLevel(), 2);
 }
 
+TEST_F(BuildingBaseTest, ABuildCancelledHalfwayShowsNoProductionBar)
+{
+    // Nothing is produced before the building stands: the bar stays hidden.
+    CCountingBuilding* building = Counting(0);
+    building->Take();
+    world.Play(1.0f);
+    ASSERT_TRUE(building->GetProgressBar()->IsVisible()); // the work's bar
+    building->ResetWork();
+    EXPECT_FALSE(building->GetProgressBar()->IsVisible());
+    EXPECT_NEAR(building->GetProductionTimer(), 0.0f, 0.001f);
+    world.Play(PRODUCTION + 1.0f);
+    EXPECT_FALSE(building->GetProgressBar()->IsVisible());
+    EXPECT_EQ(building->produced, 0);
+}
+
 TEST_F(BuildingBaseTest, ReadyMarksFollowTheNeedsOfTheNextLevel)
 {
     CCountingBuilding* building = Counting(1); // the next level costs 10 wood
