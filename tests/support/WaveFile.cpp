@@ -197,7 +197,8 @@ std::vector<double> Energies(const std::vector<double>& samples)
 
 SSoundMatch FindSound(const std::vector<float>& recording, const std::vector<float>& sound, std::size_t from, std::size_t to)
 {
-    // A coarse search on every fourth frame's mean, then every frame near the best place.
+    // A coarse search on every fourth frame's mean, then every frame near the best place, over
+    // only the stretch of the recording that a start in [from, to] covers.
     constexpr std::size_t FACTOR = 4;
     SSoundMatch best;
     if (sound.size() < FACTOR * 16 || recording.size() < sound.size())
@@ -205,12 +206,15 @@ SSoundMatch FindSound(const std::vector<float>& recording, const std::vector<flo
     to = std::min(to, recording.size() - sound.size());
     if (from > to)
         return best;
-    const std::vector<double> coarse = Shrink(recording, FACTOR);
+    const std::vector<float> part(recording.begin() + static_cast<long>(from),
+                                  recording.begin() + static_cast<long>(to + sound.size()));
+    const std::size_t last = to - from;
+    const std::vector<double> coarse = Shrink(part, FACTOR);
     const std::vector<double> coarseSound = Shrink(sound, FACTOR);
     const std::vector<double> coarseEnergy = Energies(coarse);
-    std::size_t bestCoarse = from / FACTOR;
+    std::size_t bestCoarse = 0;
     double bestLikeness = -2.0;
-    for (std::size_t at = from / FACTOR; at <= to / FACTOR && at + coarseSound.size() < coarse.size(); ++at)
+    for (std::size_t at = 0; at <= last / FACTOR && at + coarseSound.size() <= coarse.size(); ++at)
     {
         const SSoundMatch match = MatchAt(coarse, coarseSound, coarseEnergy, at);
         if (match.likeness > bestLikeness)
@@ -219,16 +223,19 @@ SSoundMatch FindSound(const std::vector<float>& recording, const std::vector<flo
             bestCoarse = at;
         }
     }
-    std::vector<double> fine(recording.begin(), recording.end());
+    const std::vector<double> fine(part.begin(), part.end());
     const std::vector<double> fineSound(sound.begin(), sound.end());
     const std::vector<double> fineEnergy = Energies(fine);
     const std::size_t centre = bestCoarse * FACTOR;
     const std::size_t first = centre > 2 * FACTOR ? centre - 2 * FACTOR : 0;
-    for (std::size_t at = std::max(first, from); at <= std::min(centre + 2 * FACTOR, to); ++at)
+    for (std::size_t at = first; at <= std::min(centre + 2 * FACTOR, last); ++at)
     {
-        const SSoundMatch match = MatchAt(fine, fineSound, fineEnergy, at);
+        SSoundMatch match = MatchAt(fine, fineSound, fineEnergy, at);
         if (match.likeness > best.likeness)
+        {
+            match.frame += from;
             best = match;
+        }
     }
     return best;
 }
