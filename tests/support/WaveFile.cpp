@@ -8,18 +8,27 @@
 #include <cmath>
 #include <cstring>
 
+namespace
+{
+// The mean of each group of `size` values, scaled: one value a group.
+template <class Out, class In>
+std::vector<Out> GroupMeans(const std::vector<In>& values, std::size_t size, double scale = 1.0)
+{
+    std::vector<Out> out(size > 0 ? values.size() / size : 0);
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        double sum = 0.0;
+        for (std::size_t k = 0; k < size; ++k)
+            sum += static_cast<double>(values[i * size + k]);
+        out[i] = static_cast<Out>(sum * scale / static_cast<double>(size));
+    }
+    return out;
+}
+} // namespace
+
 std::vector<float> Wave::Mono() const
 {
-    std::vector<float> mono(Frames());
-    const std::size_t step = static_cast<std::size_t>(channels);
-    for (std::size_t i = 0; i < mono.size(); ++i)
-    {
-        float sum = 0.0f;
-        for (std::size_t c = 0; c < step; ++c)
-            sum += samples[i * step + c];
-        mono[i] = sum / static_cast<float>(step);
-    }
-    return mono;
+    return GroupMeans<float>(samples, static_cast<std::size_t>(std::max(channels, 0)));
 }
 
 Wave ReadWave(const std::string& path)
@@ -138,34 +147,11 @@ std::vector<float> DecodeMono(const std::vector<unsigned char>& bytes, int* chan
     const std::vector<std::int16_t> pcm = Decode(bytes, channels);
     if (channelsOut)
         *channelsOut = channels;
-    const std::size_t step = static_cast<std::size_t>(std::max(channels, 1));
-    std::vector<float> mono(pcm.size() / step);
-    for (std::size_t i = 0; i < mono.size(); ++i)
-    {
-        float sum = 0.0f;
-        for (std::size_t c = 0; c < step; ++c)
-            sum += static_cast<float>(pcm[i * step + c]) / 32768.0f;
-        mono[i] = sum / static_cast<float>(step);
-    }
-    return mono;
+    return GroupMeans<float>(pcm, static_cast<std::size_t>(std::max(channels, 1)), 1.0 / 32768.0);
 }
 
 namespace
 {
-// Mean of each group of `factor` samples.
-std::vector<double> Shrink(const std::vector<float>& samples, std::size_t factor)
-{
-    std::vector<double> out(samples.size() / factor);
-    for (std::size_t i = 0; i < out.size(); ++i)
-    {
-        double sum = 0.0;
-        for (std::size_t k = 0; k < factor; ++k)
-            sum += samples[i * factor + k];
-        out[i] = sum / static_cast<double>(factor);
-    }
-    return out;
-}
-
 // The correlation of the sound with the recording's stretch from `at`, and the fitted gain.
 SSoundMatch MatchAt(const std::vector<double>& recording, const std::vector<double>& sound, const std::vector<double>& energy,
                     std::size_t at)
@@ -209,8 +195,8 @@ SSoundMatch FindSound(const std::vector<float>& recording, const std::vector<flo
     const std::vector<float> part(recording.begin() + static_cast<long>(from),
                                   recording.begin() + static_cast<long>(to + sound.size()));
     const std::size_t last = to - from;
-    const std::vector<double> coarse = Shrink(part, FACTOR);
-    const std::vector<double> coarseSound = Shrink(sound, FACTOR);
+    const std::vector<double> coarse = GroupMeans<double>(part, FACTOR);
+    const std::vector<double> coarseSound = GroupMeans<double>(sound, FACTOR);
     const std::vector<double> coarseEnergy = Energies(coarse);
     std::size_t bestCoarse = 0;
     double bestLikeness = -2.0;
