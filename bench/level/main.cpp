@@ -11,9 +11,9 @@
 #include "Handlers.h"
 
 #include "core/GameApplication.h"
-#include "level/Field.h"
-#include "level/PersonsPool.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
+#include "persons/PersonsPool.h"
 #include "persons/Worker.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameActionManager.h"
@@ -118,7 +118,7 @@ SResult Play(int level)
     app.SetUpdateHandler([&] {
         now += STEP_MS;
         ++turn;
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (scene && turn == 1)
         {
             // The hero and the workers are made once for the run, before the first level.

@@ -6,8 +6,8 @@
 #include "LevelVisit.h"
 
 #include "core/StringsManager.h"
-#include "level/Field.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
 #include "persons/orders/GameActionManager.h"
 #include "play/InfoPanel.h"
 #include "ui/ImageWidget.h"

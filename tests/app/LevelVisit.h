@@ -73,8 +73,8 @@ public:
         });
         app.SetDrawHandler([&] {
             HandleDraw();
-            if (m_Drawn && g_GameScene)
-                m_Drawn(*g_GameScene);
+            if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent(); m_Drawn && scene)
+                m_Drawn(*scene);
             m_Drawn = nullptr;
         });
         app.Run();
@@ -128,7 +128,7 @@ public:
 private:
     bool Turn()
     {
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (!scene)
             return true;
         if (m_Turns == 1)

@@ -6,6 +6,12 @@
 #include "level/BalanceConfig.h"
 #include "level/ObjectsConfig.h"
 #include "managers/ScenesManager.h"
+#include "objects/BasePathObject.h"
+#include "persons/Zarvokh.h"
+#include "persons/orders/ActionKind.h"
+#include "persons/orders/GameAction.h"
+#include "persons/orders/GameActionManager.h"
+#include "persons/orders/PerformerType.h"
 #include "play/GameTasks.h"
 #include "play/InfoPanel.h"
 #include "play/LevelPreloader.h"
@@ -13,6 +19,7 @@
 #include "play/windows/PauseWindow.h"
 #include "play/windows/WinWindow.h"
 #include "profiles/RunnerPlayer.h"
+#include "profiles/TrophyProgress.h"
 #include "script/LuaManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/SliderWidget.h"
@@ -96,6 +103,57 @@ TEST_F(GameSceneTest, ALevelReadsTheGamesSoundsBeforeItsOwnAndSetsTheProfilesVol
         EXPECT_LT(at("load xml/levels/3/sounds.xml"), at(volume)) << volume;
         EXPECT_LT(at(volume), at("play amb_a")) << volume;
     }
+}
+
+TEST_F(GameSceneTest, ALevelStartSetsTheBuildingAndBonusTrophiesBackUnlessEarned)
+{
+    const struct
+    {
+        bool done;
+        int after;
+    } cases[] = {{false, 0}, {true, 5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.done);
+        for (const char* id : {"trophy_17", "trophy_18"})
+        {
+            STrophyProgress& trophy = world.Player().GetTrophies()[id];
+            trophy.id = id;
+            trophy.count = 5;
+            trophy.done = c.done;
+        }
+        Open(3);
+        for (const char* id : {"trophy_17", "trophy_18"})
+            EXPECT_EQ(world.Player().GetTrophies()[id].count, c.after) << id;
+    }
+}
+
+TEST_F(GameSceneTest, TheOrderQueueRunsWhileTheLevelWaitsForItsFirstClick)
+{
+    CSceneDuskhollow& scene = Open(3);
+    // The preloader goes; the start overlay still waits for its click.
+    scene.GetPreloader()->OnMouseUp(TVZ::Vector(), 0);
+    world.Frames(0.3f);
+    ASSERT_EQ(scene.GetPreloader(), nullptr);
+    ASSERT_TRUE(scene.IsPaused());
+    CZarvokh* hero = scene.GetField().GetZarvokh();
+    ASSERT_NE(hero, nullptr);
+    hero->SetFree(true);
+    auto* spot = TVZ::tarvel::Create<CBasePathObject>();
+    spot->SetPoint(scene.GetField().FindPoint(2));
+    scene.GetField().AddObject(spot);
+    auto order = std::make_shared<SGameAction>();
+    order->object.Reset(spot);
+    order->kind = E_ACTION_ZARVOKH_CUSTOM;
+    order->performer = E_PERFORMER_ZARVOKH;
+    ASSERT_EQ(scene.GetActionManager(), &CGameActionManager::GetInstance());
+    scene.GetActionManager()->QueueAction(order);
+    world.Frames(0.1f);
+    EXPECT_TRUE(order->taken);
+    EXPECT_EQ(hero->GetCurrentAction(), order);
+    EXPECT_TRUE(scene.IsPaused());
+    scene.GetActionManager()->Clear();
+    spot->Destroy();
 }
 
 TEST_F(GameSceneTest, OnlyAClickOnTheStartOverlayStartsTheLevel)

@@ -10,14 +10,16 @@
 
 #include "core/FileSystem.h"
 #include "core/StringUtils.h"
+#include "level/FindNotices.h"
 #include "level/GameServices.h"
-#include "frontend/windows/TrophyWindow.h"
 #include "managers/ScenesManager.h"
-#include "profiles/FindNotices.h"
 #include "profiles/RegisterProfiles.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
+#include "windows/KeptWindow.h"
+#include "windows/RegisterWindows.h"
+#include "windows/TrophyWindow.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -117,22 +119,23 @@ protected:
         m_SoundCalls.KnowList(IGameSounds::GAME_LIST);
         m_SoundCalls.CheckNames();
         CGameServices::SetSounds(&m_SoundCalls);
-        IFindNotices::Set(&m_Notices);
+        CGameServices::SetFindNotices(&m_Notices);
+        RegisterWindows();
         TVZ::tarvel::managers::CScenesManager::GetInstance().Init();
         MakePlayers(3);
     }
     void TearDown() override
     {
-        if (CTrophyWindow* notice = CTrophyWindow::GetKept())
+        if (CTrophyWindow* notice = CKeptWindow<CTrophyWindow>::Get())
         {
             if (notice->GetParent())
                 notice->GetParent()->RemoveChild(notice);
             notice->SetPersistent(false);
             notice->Destroy();
-            CTrophyWindow::SetKept(nullptr);
+            CKeptWindow<CTrophyWindow>::Set(nullptr);
         }
         TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
-        IFindNotices::Set(nullptr);
+        CGameServices::SetFindNotices(nullptr);
         TVZ::tarvel::ui::CWidgetServices::Reset();
         CGameServices::SetSounds(nullptr);
         std::error_code ignored;

@@ -3,7 +3,7 @@
 #include "RecordingSounds.h"
 #include "TestApplication.h"
 
-#include "level/Field.h"
+#include "objects/Field.h"
 #include "play/SceneDuskhollow.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "objects/BoxObject.h"
 
+#include "level/GameScene.h"
 #include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/AnimationType.h"
 #include "ui/ClipWidget.h"
 #include "ui/WidgetRegistry.h"

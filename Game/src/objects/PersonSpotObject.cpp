@@ -3,13 +3,13 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/HideAction.h"
-#include "level/Field.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "objects/Field.h"
 #include "persons/Companion.h"
 #include "persons/Person.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/WidgetRegistry.h"
 
 using namespace TVZ::tarvel;

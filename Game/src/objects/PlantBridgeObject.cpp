@@ -1,11 +1,11 @@
 #include "objects/PlantBridgeObject.h"
 
 #include "core/Console.h"
-#include "editor/SceneEditor.h"
+#include "level/EditorScene.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
 #include "ui/SpriteAnimationWidget.h"
 #include "ui/WidgetRegistry.h"

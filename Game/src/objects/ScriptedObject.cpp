@@ -1,7 +1,7 @@
 #include "objects/ScriptedObject.h"
 
 #include "core/TextureResource.h"
-#include "editor/SceneEditor.h"
+#include "level/EditorScene.h"
 #include "level/GameServices.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"

@@ -7,9 +7,10 @@
 #include "helpers/HideAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/SleepAction.h"
-#include "level/Field.h"
+#include "level/DataLimits.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
-#include "play/SceneDuskhollow.h"
+#include "objects/Field.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
 
@@ -150,8 +151,8 @@ void CAnimatedPerson::AddShadow(float offsetX, float offsetY, float scale, bool 
 
 void CAnimatedPerson::KeepLayerAtHeight(const TVZ::Vector& position)
 {
-    if (std::isfinite(position.y) && GetLayer() != static_cast<int>(position.y))
-        SetLayer(static_cast<int>(position.y));
+    if (std::isfinite(position.y) && GetLayer() != LayerAtHeight(position.y))
+        SetLayer(LayerAtHeight(position.y));
 }
 
 void CAnimatedPerson::MoveToOwnParent(CBaseWidget* helper)

@@ -1,14 +1,14 @@
 #include "persons/Companion.h"
 
-#include "level/Field.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "objects/Field.h"
 #include "objects/PersonSpotObject.h"
 #include "persons/Guard.h"
 #include "persons/Mummy.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/SpriteAnimationWidget.h"
 
 #include <utility>

@@ -1,10 +1,11 @@
 #include "persons/Master.h"
 
+#include "level/GameScene.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/SceneDuskhollow.h"
+#include "ui/WidgetServices.h"
 
 #include <utility>
 

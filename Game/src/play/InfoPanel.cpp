@@ -65,11 +65,12 @@ float FreeTop(float screenTop)
 {
     constexpr int HUD_PARTS[] = {110, 111};
     float top = screenTop;
-    if (!g_GameScene)
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (!scene)
         return top;
     for (int tag : HUD_PARTS)
     {
-        const ui::CBaseWidget* part = g_GameScene->FindLayoutPart(tag);
+        const ui::CBaseWidget* part = scene->FindLayoutPart(tag);
         if (!part || !part->IsVisible())
             continue;
         for (const TVZ::Vector& corner : part->GetCorners())

@@ -1,5 +1,6 @@
 #include "play/PopUpManager.h"
 
+#include "core/StringUtils.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/HideAction.h"
@@ -13,7 +14,6 @@
 #include "play/GameResources.h"
 #include "play/Inventory.h"
 #include "play/SceneDuskhollow.h"
-#include "core/StringUtils.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -51,7 +51,7 @@ void CPopUpManager::ShowResourcePopUp(const std::string& id, int amount, int pla
     CField& field = g_GameScene->GetField();
     auto* icon = Create<ui::CImageWidget>();
     icon->SetTexture(GetIconPath(id));
-    g_GameScene->AddChild(icon);
+    g_GameScene->GetSceneWidget()->AddChild(icon);
 
     const ui::CBaseWidget* source = place == AT_HOUSE ? nullptr : widget;
     if (place == AT_HOUSE)
@@ -115,7 +115,7 @@ void CPopUpManager::ShowResourcePopUp(const std::string& id, int amount, int pla
     queue->AddAction(new helpers::CShowAction(0.3f, icon, 0, 0.6f));
     queue->AddAction(new helpers::CScaleToAction(0.3f, icon, TVZ::Vector(0.6f, 0.6f, 0.0f), 0, 0.0f));
     queue->AddAction(new helpers::CHideAction(0.3f, icon, 0, -1.0f));
-    g_GameScene->AddChild(queue);
+    g_GameScene->GetSceneWidget()->AddChild(queue);
 }
 
 void CPopUpManager::Update(float dt)

@@ -2,6 +2,7 @@
 // master building the master (one of each at most), and the guard tower raids the player's
 // buildings until the companion takes it.
 #include "BuildingFixture.h"
+#include "ConsoleCapture.h"
 #include "ListEnds.h"
 
 #include "objects/PersonSpotObject.h"
@@ -146,6 +147,34 @@ TEST_F(CastBuildingsTest, TheMasterStandsAtABuiltWorkshopAndHidesInANewOne)
     EXPECT_EQ(world.Field().GetMasterPoint(), world.Field().FindPoint(3));
     EXPECT_EQ(master->GetLayer(), 0);
     EXPECT_EQ(master->GetColor().GetA(), 255u);
+}
+
+TEST_F(CastBuildingsTest, ABuiltWorkshopOnARoadSegmentHasTheMasterAtThePointItGetsThere)
+{
+    world.UseOwnLevels();
+    world.WriteData("xml/levels/1/scene.xml", R"(<scene><object type="container" tag="300"/></scene>)");
+    world.WriteData("xml/levels/1/path.xml", R"(<points>
+  <point id="0" x="0" y="0"><neighbours><neighbour id="1"/></neighbours></point>
+  <point id="1" x="200" y="0"><neighbours><neighbour id="0"/></neighbours></point>
+</points>
+<objects><object type="building_master" x="50" y="0" p1="0" p2="1" percent="0.25" level="1"/></objects>)");
+    ConsoleCapture console;
+    world.Field().Clear();
+    world.Field().LoadLevel(1, false);
+    EXPECT_FALSE(console.HasErrors());
+    ASSERT_EQ(world.Field().GetObjects().size(), 1u);
+    SGamePoint* point = world.Field().GetObjects()[0]->GetPoint();
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->id, 2);
+    CMaster* master = world.Field().GetMaster();
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->GetCurrentPoint(), 2);
+    EXPECT_EQ(master->GetHome(), point);
+    EXPECT_EQ(master->GetPosition(), Vector(50, 0));
+    EXPECT_TRUE(master->IsVisible());
+    EXPECT_TRUE(master->IsAlwaysVisible());
+    EXPECT_EQ(world.Field().GetMasterPoint(), point);
+    EXPECT_EQ(master->GetParent(), world.Field().GetObjectsLayer());
 }
 
 TEST_F(CastBuildingsTest, AWorkshopBuiltInPlayBringsTheMasterHidden)

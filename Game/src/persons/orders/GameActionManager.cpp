@@ -9,10 +9,14 @@
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "level/InfoDisplay.h"
+#include "level/ItemStock.h"
+#include "level/ResourceCounters.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
 #include "objects/PersonSpotObject.h"
 #include "persons/Companion.h"
 #include "persons/Master.h"
@@ -21,10 +25,6 @@
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/PerformerType.h"
-#include "play/GameResources.h"
-#include "play/InfoPanel.h"
-#include "play/Inventory.h"
-#include "play/SceneDuskhollow.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -70,7 +70,7 @@ bool AreVoicesOn()
     return !player || player->IsVoicesEnabled();
 }
 
-CInfoPanel* Panel()
+IInfoDisplay* Panel()
 {
     return g_GameScene ? g_GameScene->GetInfoPanel() : nullptr;
 }
@@ -167,7 +167,7 @@ CBaseWidget* CGameActionManager::GetArrowContainer()
     if (CBaseWidget* container = g_GameScene->GetArrowContainer())
         return container;
     // A layout without the arrow container: the marks go straight into the scene.
-    return g_GameScene;
+    return g_GameScene->GetSceneWidget();
 }
 
 // --- the queue -----------------------------------------------------------------------------------
@@ -460,7 +460,7 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
 
 void CGameActionManager::ShowError(int error)
 {
-    CInfoPanel* panel = Panel();
+    IInfoDisplay* panel = Panel();
     if (error == E_ERROR_NOT_ENOUGH_RESOURCES)
     {
         if (panel)
@@ -481,7 +481,7 @@ void CGameActionManager::ShowError(int error)
 
 void CGameActionManager::ShowMissingResources(const Shortfall& list)
 {
-    CInfoPanel* panel = Panel();
+    IInfoDisplay* panel = Panel();
     if (!panel)
         return;
     panel->ClearLines();

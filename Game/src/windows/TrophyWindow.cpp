@@ -1,12 +1,12 @@
-#include "frontend/windows/TrophyWindow.h"
+#include "windows/TrophyWindow.h"
 
 #include "core/Console.h"
-#include "play/windows/KeptWindow.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
+#include "windows/KeptWindow.h"
 
 void CTrophyWindow::Init()
 {
@@ -37,17 +37,5 @@ void CTrophyWindow::OnHideFinished()
         player->ShowNextQueuedTrophy();
 }
 
-CTrophyWindow* CTrophyWindow::GetKept()
-{
-    return CKeptWindow<CTrophyWindow>::Get();
-}
 
-void CTrophyWindow::SetKept(CTrophyWindow* window)
-{
-    CKeptWindow<CTrophyWindow>::Set(window);
-}
 
-CTrophyWindow* CTrophyWindow::GetKeptOrCreate()
-{
-    return CKeptWindow<CTrophyWindow>::GetOrCreate();
-}

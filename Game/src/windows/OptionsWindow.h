@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/windows/GameWindow.h"
+#include "windows/GameWindow.h"
 
 // The player's settings: music and sound volumes, full screen, the game's own cursor, voices, and
 // the way to the credits. Kept for the run; the title and the pause window show it. The controls
@@ -11,8 +11,6 @@ public:
     static constexpr const char* LAYOUT = "xml/screens/common/options.xml";
     static constexpr int TAG_CLOSE = 100;
 
-    // The kept window, made on first use.
-    static COptionsWindow* GetKeptOrCreate();
 
     void Init() override;
     // Saves the current profile and leaves the parent.

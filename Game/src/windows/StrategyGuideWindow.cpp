@@ -1,11 +1,7 @@
-#include "frontend/windows/StrategyGuideWindow.h"
+#include "windows/StrategyGuideWindow.h"
 
-#include "play/windows/KeptWindow.h"
+#include "windows/KeptWindow.h"
 
-CStrategyGuideWindow* CStrategyGuideWindow::GetInstance()
-{
-    return CKeptWindow<CStrategyGuideWindow>::GetOrCreate();
-}
 
 void CStrategyGuideWindow::Init()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/windows/GameWindow.h"
+#include "windows/GameWindow.h"
 
 #include <functional>
 #include <string>
@@ -27,8 +27,6 @@ public:
     };
     using Callback = std::function<void()>;
 
-    // The kept window, made on first use.
-    static CConfirmWindow* GetKeptOrCreate();
 
     void Init() override;
     // Shows the answers of a mode (any other mode shows none) and stores both callbacks.

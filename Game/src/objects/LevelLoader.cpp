@@ -1,19 +1,20 @@
-#include "level/LevelLoader.h"
+#include "objects/LevelLoader.h"
 
 #include "core/Console.h"
 #include "core/ResourceManager.h"
 #include "core/XMLResource.h"
 #include "level/BalanceConfig.h"
-#include "level/Field.h"
+#include "level/DataLimits.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
+#include "level/GameScriptApi.h"
 #include "level/GameServices.h"
 #include "level/PathObjectFactory.h"
-#include "level/PersonsPool.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
+#include "persons/PersonsPool.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
-#include "play/SceneDuskhollow.h"
-#include "play/api/GameLuaHelper.h"
 #include "script/LuaManager.h"
 #include "ui/LayoutLoader.h"
 
@@ -35,6 +36,18 @@ struct SEdge
 float ReadFloat(const pugi::xml_node& element, const char* name)
 {
     return TVZ::tarvel::ui::CLayoutLoader::ReadFloat(element.attribute(name).value());
+}
+
+// Keeps a position of the level file within the level's extent: what lies beyond is reported
+// and moved to the extent's edge (false then).
+bool KeepWithinLevel(TVZ::Vector& position, const char* what, const std::string& name)
+{
+    const TVZ::Vector read = position;
+    if (ClampToLevel(position))
+        return true;
+    TVZ::PrintError("The %s %s lies at (%g, %g), beyond %g from the level's origin: it is moved to (%g, %g)", what,
+                    name.c_str(), read.x, read.y, LEVEL_EXTENT, position.x, position.y);
+    return false;
 }
 
 int Elapsed(double since)
@@ -107,7 +120,7 @@ const std::vector<std::string>& CLevelLoader::GetHiddenCollectibleIds()
 
 void CLevelLoader::RunLevelScript(const std::string& text)
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (!text.empty() && lua.IsStarted())
         lua.RunWithThis(nullptr, text);
 }
@@ -136,7 +149,8 @@ void CLevelLoader::Load(int level, bool gv)
     // 3.-4.
     m_Field.SetSelectedObject(nullptr);
     const double levelStart = CGameServices::GetMilliseconds();
-    CGameLuaHelper::GetInstance().ResetForLevel();
+    if (IGameScriptApi* api = CGameServices::GetScriptApi())
+        api->ResetForLevel();
 
     // 5.-6. The scene layout and the level file.
     const std::string folder = GetFolder(level, gv);
@@ -225,7 +239,9 @@ void CLevelLoader::ReadPoints(const pugi::xml_node& points)
         if (id != index)
             TVZ::PrintError("The waypoint at position %d of the level file has the id %d; it is read as waypoint %d", index,
                             id, index);
-        SGamePoint* point = m_Field.AddPoint(TVZ::Vector(ReadFloat(element, "x"), ReadFloat(element, "y"), 0.0f));
+        TVZ::Vector position(ReadFloat(element, "x"), ReadFloat(element, "y"), 0.0f);
+        KeepWithinLevel(position, "waypoint", std::to_string(index));
+        SGamePoint* point = m_Field.AddPoint(position);
         point->type = E_POINT_NORMAL;
         point->stepS = element.attribute("stepS").value();
         if (pugi::xml_attribute initS = element.attribute("initS"))
@@ -273,7 +289,10 @@ void CLevelLoader::ReadObjects(const pugi::xml_node& objects, bool withLayer)
         object->SetSkin(m_Field.GetSkin());
         object->LoadFromNode(element);
         object->UpdateRequirements();
-        object->SetLayer(static_cast<int>(object->GetPosition().y));
+        TVZ::Vector position = object->GetPosition();
+        if (!KeepWithinLevel(position, "object", "\"" + object->GetResourceId() + "\""))
+            object->SetPosition(position);
+        object->SetLayer(LayerAtHeight(object->GetPosition().y));
         if (object->GetResourceId() == "building_warrior")
         {
             m_Field.SetWarriorBuilding(object);
@@ -324,7 +343,8 @@ void CLevelLoader::InsertSegmentPoints(const std::vector<std::vector<SGamePoint*
                 if (object->GetPoint() || object->GetPlacement() != CBasePathObject::PLACED_ON_SEGMENT ||
                     object->GetP1() != from || object->GetP2() != to)
                     continue;
-                const TVZ::Vector at = from->position + (to->position - from->position).Scale(object->GetPercent());
+                TVZ::Vector at = from->position + (to->position - from->position).Scale(object->GetPercent());
+                KeepWithinLevel(at, "point of the object", "\"" + object->GetResourceId() + "\"");
                 // The next free id; objects on one segment are chained in list order.
                 SGamePoint* point = m_Field.AddPoint(TVZ::Vector(at.x, at.y, 0.0f));
                 removals.push_back({last, to});
@@ -398,7 +418,7 @@ void CLevelLoader::PlaceHero(CBaseWidget* layer)
     hero->SetCurrentPoint(point->id);
     hero->SetPosition(point->position);
     hero->SetHome(point);
-    hero->SetLayer(static_cast<int>(hero->GetPosition().y));
+    hero->SetLayer(LayerAtHeight(hero->GetPosition().y));
     hero->SetVisible(true);
     hero->SetColor(TVZ::Color(255, 255, 255, 255), true);
     if (layer)
@@ -416,7 +436,8 @@ void CLevelLoader::ExtendFinish()
         return;
     }
     const SGamePoint* before = finish->neighbours.front();
-    const TVZ::Vector beyond = finish->position + (finish->position - before->position);
+    TVZ::Vector beyond = finish->position + (finish->position - before->position);
+    KeepWithinLevel(beyond, "extension of the finish point", std::to_string(finish->id));
     SGamePoint* extension = m_Field.AddPoint(TVZ::Vector(beyond.x, beyond.y, 0.0f));
     extension->AddNeighbour(finish);
     finish->AddNeighbour(extension);

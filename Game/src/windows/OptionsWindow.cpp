@@ -1,13 +1,9 @@
-#include "frontend/windows/OptionsWindow.h"
+#include "windows/OptionsWindow.h"
 
 #include "core/PlayersManager.h"
 #include "level/GameServices.h"
-#include "play/windows/KeptWindow.h"
+#include "windows/KeptWindow.h"
 
-COptionsWindow* COptionsWindow::GetKeptOrCreate()
-{
-    return CKeptWindow<COptionsWindow>::GetOrCreate();
-}
 
 void COptionsWindow::Init()
 {

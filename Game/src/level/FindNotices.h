@@ -3,8 +3,9 @@
 #include <string>
 
 // The windows that tell the player about finds: the sticker notice, the collection notice and
-// the game-wide message box. The front end puts its windows behind this; without them a find
-// is still recorded and saved, and only the notice is not shown.
+// the game-wide message box, as the profiles ask for them. The front end puts its windows behind
+// this (CGameServices::SetFindNotices); without them a find is still recorded and saved, and
+// only the notice is not shown.
 class IFindNotices
 {
 public:
@@ -16,8 +17,4 @@ public:
     virtual void ShowCollection(int found, int total) = 0;
     // A message with one answer and no callbacks (a cat or a princess picture found).
     virtual void ShowMessage(const std::wstring& title, const std::wstring& text) = 0;
-
-    // The front end's notices; null while there are none.
-    static IFindNotices* Get();
-    static void Set(IFindNotices* notices);
 };

@@ -1,4 +1,4 @@
-#include "level/PersonsPool.h"
+#include "persons/PersonsPool.h"
 
 #include "level/GameServices.h"
 #include "persons/Worker.h"

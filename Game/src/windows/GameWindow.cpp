@@ -1,4 +1,4 @@
-#include "play/windows/GameWindow.h"
+#include "windows/GameWindow.h"
 
 #include "ui/ButtonWidget.h"
 

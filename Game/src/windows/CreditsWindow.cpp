@@ -1,13 +1,9 @@
-#include "frontend/windows/CreditsWindow.h"
+#include "windows/CreditsWindow.h"
 
 #include "core/PlayersManager.h"
 #include "level/GameServices.h"
-#include "play/windows/KeptWindow.h"
+#include "windows/KeptWindow.h"
 
-CCreditsWindow* CCreditsWindow::GetKeptOrCreate()
-{
-    return CKeptWindow<CCreditsWindow>::GetOrCreate();
-}
 
 void CCreditsWindow::Init()
 {

@@ -1,4 +1,4 @@
-#include "play/QuestMark.h"
+#include "objects/QuestMark.h"
 
 #include "helpers/ActionQueue.h"
 #include "helpers/HideAction.h"

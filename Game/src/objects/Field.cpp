@@ -1,4 +1,4 @@
-#include "level/Field.h"
+#include "objects/Field.h"
 
 #include "core/Console.h"
 #include "helpers/ActionQueue.h"
@@ -6,17 +6,18 @@
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
 #include "level/BalanceConfig.h"
+#include "level/DataLimits.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
-#include "level/LevelLoader.h"
 #include "objects/BasePathObject.h"
+#include "objects/LevelLoader.h"
+#include "objects/QuestMark.h"
 #include "objects/buildings/BaseBuilding.h"
 #include "persons/Companion.h"
 #include "persons/Master.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
-#include "play/QuestMark.h"
-#include "play/SceneDuskhollow.h"
 #include "script/LuaManager.h"
 #include "ui/WidgetRegistry.h"
 
@@ -136,7 +137,7 @@ void CField::PlacePerson(CPerson* person, SGamePoint* point)
     person->SetCurrentPoint(point->id);
     person->SetPosition(point->position);
     person->SetHome(point);
-    person->SetLayer(static_cast<int>(person->GetPosition().y)); // re-sorted in its parent
+    person->SetLayer(LayerAtHeight(person->GetPosition().y)); // re-sorted in its parent
     person->SetColor(TVZ::Color(255, 255, 255, 255), true);
     if (TVZ::tarvel::ui::CBaseWidget* layer = GetObjectsLayer())
         layer->AddChild(person);
@@ -262,7 +263,7 @@ void CField::SendPersonsToFinish()
             leave->SetGuard(worker->GetLifeToken());
             queue->AddAction(leave);
             if (g_GameScene)
-                g_GameScene->AddChild(queue);
+                g_GameScene->GetSceneWidget()->AddChild(queue);
             else
                 queue->Destroy();
             ++k;
@@ -276,7 +277,7 @@ void CField::SendPersonsToFinish()
             hero->GoTo(finish->id, 0.0f);
     }
     const bool manual = g_GameScene && g_GameScene->GetManualFinish();
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (!manual && !m_FinishScript.empty() && lua.IsStarted())
         lua.RunWithThis(nullptr, m_FinishScript);
     // Without a finish point nobody can walk on from it: the level finishes at once.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/windows/GameWindow.h"
+#include "windows/GameWindow.h"
 
 #include <functional>
 
@@ -14,8 +14,6 @@ public:
     static constexpr const char* LAYOUT = "xml/screens/common/credits.xml";
     static constexpr int TAG_CLOSE = 400;
 
-    // The kept window, made on first use.
-    static CCreditsWindow* GetKeptOrCreate();
 
     void Init() override;
     virtual bool IsUnlockNoticePending() const { return m_UnlockNotice; }

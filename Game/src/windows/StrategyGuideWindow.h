@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/windows/GameWindow.h"
+#include "windows/GameWindow.h"
 
 // The strategy guide: the levels of both chapters with a page of hints for each. Kept for the run;
 // the title and the pause window show it at a level. The pages come with the front end's screens.
@@ -10,8 +10,6 @@ public:
     static constexpr const char* LAYOUT = "xml/screens/common/strategy_guide.xml";
     static constexpr int TAG_CLOSE = 100;
 
-    // The guide, made on first use.
-    static CStrategyGuideWindow* GetInstance();
 
     void Init() override;
     // Selects a level's row and page.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/windows/GameWindow.h"
+#include "windows/GameWindow.h"
 
 #include <memory>
 #include <string>
@@ -28,11 +28,6 @@ public:
     // Leaves its parent, then the current profile shows its next queued trophy.
     void OnHideFinished() override;
 
-    // The one notice of the game, kept once made (by the preloader, or at the first trophy).
-    static CTrophyWindow* GetKept();
-    static void SetKept(CTrophyWindow* window);
-    // The kept notice, made and kept when there is none yet.
-    static CTrophyWindow* GetKeptOrCreate();
 
 private:
     TVZ::tarvel::ui::CImageWidget* m_Picture = nullptr;

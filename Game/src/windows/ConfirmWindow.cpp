@@ -1,9 +1,9 @@
-#include "frontend/windows/ConfirmWindow.h"
+#include "windows/ConfirmWindow.h"
 
-#include "play/windows/KeptWindow.h"
 #include "ui/ButtonWidget.h"
 #include "ui/TextWidget.h"
 #include "ui/WidgetServices.h"
+#include "windows/KeptWindow.h"
 
 using namespace TVZ::tarvel::ui;
 
@@ -15,10 +15,6 @@ constexpr float FIT_MARGIN = 0.8f;
 constexpr int LABEL_OFFSET = 200;
 } // namespace
 
-CConfirmWindow* CConfirmWindow::GetKeptOrCreate()
-{
-    return CKeptWindow<CConfirmWindow>::GetOrCreate();
-}
 
 void CConfirmWindow::Init()
 {
