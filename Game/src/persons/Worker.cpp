@@ -13,7 +13,6 @@
 #include "ui/ImageWidget.h"
 #include "ui/SpriteAnimationWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +119,7 @@ void CWorker::RegisterFrameCallbacks()
     const auto sound = [alive](const char* name, bool needsOrder, const CWorker* worker) {
         return [alive, name, needsOrder, worker] {
             if (!alive.expired() && (!needsOrder || worker->GetAction()))
-                TVZ::tarvel::ui::CWidgetServices::PlaySound(name);
+                CGameServices::PlaySound(name);
         };
     };
     for (int direction = 0; direction < 8; ++direction)
@@ -386,7 +385,7 @@ void CWorker::CarryHome(bool withSound)
     GoHome();
     ShowAnimation(SET_CARRY, std::clamp(m_Direction, 0, 7));
     if (withSound)
-        TVZ::tarvel::ui::CWidgetServices::PlaySound("game_resource_pickup");
+        CGameServices::PlaySound("game_resource_pickup");
 }
 
 void CWorker::IdleOutside()
