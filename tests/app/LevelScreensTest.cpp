@@ -8,16 +8,16 @@
 #include "LevelVisit.h"
 
 #include "core/StringsManager.h"
+#include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
 #include "objects/Field.h"
-#include "persons/orders/GameActionManager.h"
-#include "play/GameTasks.h"
-#include "play/windows/WinWindow.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
-#include "level/GamePoint.h"
-#include "script/LuaManager.h"
+#include "persons/orders/GameActionManager.h"
+#include "play/GameTasks.h"
 #include "play/InfoPanel.h"
+#include "play/windows/WinWindow.h"
+#include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
 
 #include <gtest/gtest.h>
