@@ -3,6 +3,7 @@
 #include <string>
 
 class IFindNotices;
+class IGameDisplay;
 class IGameScriptApi;
 class IGameSounds;
 class IMusicPlayer;
@@ -44,6 +45,8 @@ public:
     static TVZ::CPlayersManager* GetPlayers();
     // The sound manager's calls (null without an application).
     static IGameSounds* GetSounds();
+    // Full screen, the cursor and the screen size (null without an application).
+    static IGameDisplay* GetDisplay();
     // The script state and its runner (the engine's one, with or without an application).
     static TVZ::CLuaManager& GetScripts();
     // The scenes, their factories and the root of the widget tree (the engine's one).
@@ -76,6 +79,7 @@ public:
     static void SetClock(TVZ::ITimeManager* clock);
     static void SetPlayers(TVZ::CPlayersManager* players);
     static void SetSounds(IGameSounds* sounds);
+    static void SetDisplay(IGameDisplay* display);
     // Every replacement dropped (the links of the upper areas stay).
     static void Reset();
 
