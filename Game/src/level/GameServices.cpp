@@ -126,6 +126,20 @@ IGameDisplay* CGameServices::GetDisplay()
     return g_Application ? &application : nullptr;
 }
 
+void CGameServices::PlaySound(const std::string& name)
+{
+    IGameSounds* sounds = GetSounds();
+    if (sounds && !name.empty())
+        sounds->Play(name);
+}
+
+void CGameServices::StopSound(const std::string& name)
+{
+    IGameSounds* sounds = GetSounds();
+    if (sounds && !name.empty())
+        sounds->Stop(name);
+}
+
 TVZ::CLuaManager& CGameServices::GetScripts()
 {
     return TVZ::CLuaManager::GetInstance();

@@ -136,7 +136,7 @@ void COptionsWindow::SetSoundVolume(float value)
         profile->m_SoundVolume = value * PERCENT;
     SetGroupVolume(value, "sounds");
     // A sample at the new volume.
-    CWidgetServices::PlaySound("button_click");
+    CGameServices::PlaySound("button_click");
 }
 
 void COptionsWindow::SetFullscreen(bool on)
