@@ -11,7 +11,7 @@
 #include "WindowClicks.h"
 
 #include "core/GameApplication.h"
-#include "level/Field.h"
+#include "objects/Field.h"
 #include "objects/BasePathObject.h"
 #include "objects/ObstacleObject.h"
 #include "persons/orders/GameActionManager.h"
@@ -157,7 +157,7 @@ public:
     {
         m_Notes.SetTurn(turn);
         ++m_Wait;
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (m_Next >= m_Steps.size())
             return false;
         if (scene && m_Steps[m_Next](*scene))
@@ -321,8 +321,8 @@ bool RunInRealTime(CScript& script, int level, bool cheats)
             start = std::chrono::steady_clock::now();
         now += STEP_MS;
         ++turns;
-        if (turns == 1 && g_GameScene)
-            g_GameScene->StartLevel(level, false);
+        if (turns == 1 && CSceneDuskhollow::GetCurrent())
+            CSceneDuskhollow::GetCurrent()->StartLevel(level, false);
         if (playing)
             playing = script.Turn(turns);
         HandleUpdate();
