@@ -11,8 +11,8 @@
 #include "WindowClicks.h"
 
 #include "core/GameApplication.h"
-#include "objects/Field.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
 #include "objects/ObstacleObject.h"
 #include "persons/orders/GameActionManager.h"
 #include "play/LevelPreloader.h"
@@ -321,8 +321,8 @@ bool RunInRealTime(CScript& script, int level, bool cheats)
             start = std::chrono::steady_clock::now();
         now += STEP_MS;
         ++turns;
-        if (turns == 1 && CSceneDuskhollow::GetCurrent())
-            CSceneDuskhollow::GetCurrent()->StartLevel(level, false);
+        if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent(); turns == 1 && scene)
+            scene->StartLevel(level, false);
         if (playing)
             playing = script.Turn(turns);
         HandleUpdate();
