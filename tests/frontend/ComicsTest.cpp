@@ -38,6 +38,8 @@ protected:
         Scenes().SetScene(m_Scene);
         Player().m_MusicVolume = 80.0f;
         Player().m_SoundVolume = 60.0f;
+        for (const char* voice : {"voice_1", "voice_2"})
+            world.soundCalls.Allow(voice);
     }
     // A comics of the test's file over the scene; its finish callback counts.
     CComics* Show(const std::string& file)

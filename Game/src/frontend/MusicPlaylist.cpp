@@ -65,8 +65,7 @@ void CMusicPlaylist::PlayNext(int exclude)
         while (index == exclude)
             index = TVZ::Rand() % count;
     }
-    if (sounds)
-        sounds->Play(m_Tracks[static_cast<size_t>(index)]);
+    CGameServices::PlaySound(m_Tracks[static_cast<size_t>(index)]);
     m_Current = index;
 }
 
@@ -80,7 +79,7 @@ void CMusicPlaylist::StopAll()
     for (const std::string& track : m_Tracks)
     {
         if (sounds->IsPlaying(track))
-            sounds->Stop(track);
+            CGameServices::StopSound(track);
     }
 }
 

@@ -357,16 +357,14 @@ void CComics::PlayVoice(int page)
 {
     if (page < 0 || static_cast<size_t>(page) >= m_Sounds.size() || m_Sounds[static_cast<size_t>(page)].empty())
         return;
-    if (IGameSounds* sounds = Sounds())
-        sounds->Play(m_Sounds[static_cast<size_t>(page)]);
+    CGameServices::PlaySound(m_Sounds[static_cast<size_t>(page)]);
 }
 
 void CComics::StopVoice(int page)
 {
     if (page < 0 || static_cast<size_t>(page) >= m_Sounds.size() || m_Sounds[static_cast<size_t>(page)].empty())
         return;
-    if (IGameSounds* sounds = Sounds())
-        sounds->Stop(m_Sounds[static_cast<size_t>(page)]);
+    CGameServices::StopSound(m_Sounds[static_cast<size_t>(page)]);
 }
 
 void CComics::RestoreMusic()

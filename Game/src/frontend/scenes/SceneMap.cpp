@@ -10,7 +10,6 @@
 #include "helpers/SleepAction.h"
 #include "level/GameScene.h"
 #include "level/GameServices.h"
-#include "level/GameSounds.h"
 #include "managers/ScenesManager.h"
 #include "objects/LevelLoader.h"
 #include "profiles/RunnerPlayer.h"
@@ -31,11 +30,6 @@ constexpr float CURTAIN_FADE = 0.3f;
 constexpr float START_DELAY = 0.1f;
 constexpr const char* GAME_SCENE = "game";
 constexpr const char* TITLE_SCENE = "title";
-
-IGameSounds* Sounds()
-{
-    return CGameServices::GetSounds();
-}
 } // namespace
 
 void CSceneMap::Init()
@@ -125,8 +119,7 @@ void CSceneMap::Build(bool bonus)
     }
     OpenCurtain();
 
-    if (IGameSounds* sounds = Sounds())
-        sounds->Stop("title");
+    CGameServices::StopSound("title");
     CMusicPlaylist::GetInstance().PlayNext(-1);
 
     BindButton(TAG_PLAY, &CSceneMap::OnPlayButton);
@@ -273,8 +266,7 @@ void CSceneMap::BeginStart(int level, void (CSceneMap::*next)())
             curtain->SetCatchTouch(false);
         return;
     }
-    if (IGameSounds* sounds = Sounds())
-        sounds->Play("map_play");
+    CGameServices::PlaySound("map_play");
     CloseCurtainThen(next);
 }
 

@@ -155,7 +155,7 @@ void CScenePreloader::LoadingThread()
         if (!LockMain(lock))
             return;
         if (sounds)
-            sounds->LoadSounds(SOUND_LIST);
+            sounds->LoadSounds(IGameSounds::GAME_LIST);
     }
     CDecorFactory::GetInstance();
     // Now that the sounds exist, every group takes the player's volume.

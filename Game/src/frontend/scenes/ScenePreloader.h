@@ -25,7 +25,6 @@ class CScenePreloader : public TVZ::tarvel::ui::CBaseWidget
 {
 public:
     static constexpr const char* LAYOUT = "xml/screens/preloader/preloader.xml";
-    static constexpr const char* SOUND_LIST = "xml/sounds.xml";
     enum ETag
     {
         TAG_BAR = 100,
