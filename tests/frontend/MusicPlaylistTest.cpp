@@ -10,7 +10,12 @@ namespace
 class MusicPlaylistTest : public FrontFixture
 {
 protected:
-    MusicPlaylistTest() { world.UseOwnLevels(); }
+    MusicPlaylistTest()
+    {
+        world.UseOwnLevels();
+        for (const char* track : {"a", "b", "c", "only"})
+            world.soundCalls.Allow(track);
+    }
 
     // A playlist of its own read from a list file of the test.
     CMusicPlaylist Read(const std::string& document)
