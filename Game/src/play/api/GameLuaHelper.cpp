@@ -40,7 +40,7 @@ void CGameLuaHelper::RegisterLuaApi()
     TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (!lua.IsStarted())
         return;
-    m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) { game_api::RegisterAll(binder, *this); });
+    m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) { game_api::BindAll(binder, *this); });
     m_Generation = lua.GetGeneration();
 }
 
