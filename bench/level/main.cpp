@@ -146,9 +146,9 @@ SResult Play(int level)
             }
             break;
         case 1:
-            if (!scene->GetPreloader() && scene->GetStartOverlay())
+            if (!scene->GetPreloader() && scene->GetLayout().GetStartOverlay())
             {
-                scene->OnStartScreenEvent(scene->GetStartOverlay(), TVZ::tarvel::ui::BW_MOUSE_UP,
+                scene->OnStartScreenEvent(scene->GetLayout().GetStartOverlay(), TVZ::tarvel::ui::BW_MOUSE_UP,
                                           TVZ::tarvel::ui::CBaseWidget_EventData());
                 for (CWorker* worker : scene->GetField().GetWorkers())
                     worker->SetActive(true);

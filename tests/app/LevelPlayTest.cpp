@@ -67,7 +67,7 @@ public:
                 Next([] { Click(TVZ::Vector()); });
             break;
         case 1: // the start board, once the preloader has gone and the board shows
-            if (!scene->GetPreloader() && scene->GetStartOverlay() && scene->GetStartOverlay()->IsVisible() &&
+            if (!scene->GetPreloader() && scene->GetLayout().GetStartOverlay() && scene->GetLayout().GetStartOverlay()->IsVisible() &&
                 m_Wait > 10)
                 Next([] { Click(TVZ::Vector()); });
             break;

@@ -63,9 +63,9 @@ void CGameLuaHelper::ResetForLevel()
             binder.SetGlobalObject("g_Tasks", scene ? scene->GetTasks() : nullptr);
             binder.SetGlobalObject("g_DialogWindow", scene ? scene->GetDialogWindow() : nullptr);
             binder.SetGlobalObject("g_UpdateContainer",
-                                   scene ? scene->GetUpdateContainer() : nullptr);
+                                   scene ? scene->GetLayout().GetUpdateContainer() : nullptr);
             binder.SetGlobalObject("g_BlockedUpdateContainer",
-                                   scene ? scene->GetBlockedUpdateContainer() : nullptr);
+                                   scene ? scene->GetLayout().GetBlockedUpdateContainer() : nullptr);
             binder.SetGlobalObject("g_Inventory", scene ? &scene->GetInventory() : nullptr);
             binder.SetGlobalObject("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
         });
