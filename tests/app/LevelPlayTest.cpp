@@ -109,7 +109,7 @@ public:
                 m_SawComplete = true;
                 m_Sample = &m_FieldBeforeWin;
             }
-            if (const CZarvokh* hero = scene->GetField().GetZarvokh())
+            if (const CZarvokh* hero = scene->GetField().GetPersons().GetZarvokh())
             {
                 const SGamePoint* point = scene->GetField().FindPoint(hero->GetCurrentPoint());
                 if (point && point->type == E_POINT_FINISH)

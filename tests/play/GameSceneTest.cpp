@@ -114,7 +114,7 @@ TEST_F(GameSceneTest, TheOrderQueueRunsWhileTheLevelWaitsForItsFirstClick)
     world.Frames(0.3f);
     ASSERT_EQ(scene.GetPreloader(), nullptr);
     ASSERT_TRUE(scene.IsPaused());
-    CZarvokh* hero = scene.GetField().GetZarvokh();
+    CZarvokh* hero = scene.GetField().GetPersons().GetZarvokh();
     ASSERT_NE(hero, nullptr);
     hero->SetFree(true);
     auto* spot = TVZ::tarvel::Create<CBasePathObject>();

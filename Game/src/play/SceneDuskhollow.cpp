@@ -21,11 +21,11 @@
 #include "level/MusicPlayer.h"
 #include "level/ObjectsConfig.h"
 #include "managers/ScenesManager.h"
-#include "platform/KeyMap.h"
 #include "objects/LevelLoader.h"
 #include "objects/decor/DecorFactory.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
+#include "platform/KeyMap.h"
 #include "play/GameBonusManager.h"
 #include "play/GameBoosterManager.h"
 #include "play/GameCraftManager.h"
@@ -748,7 +748,7 @@ void CSceneDuskhollow::CompleteLevel()
         return;
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CSleepAction(FINISH_DELAY));
-    queue->AddAction(Guarded(*this, [this] { m_Field.SendPersonsToFinish(); }));
+    queue->AddAction(Guarded(*this, [this] { m_Field.GetPersons().SendPersonsToFinish(); }));
     AddChild(queue);
     m_LevelComplete = true;
     StoreStars(GetStarCount());
@@ -868,7 +868,7 @@ ReturnCodes CSceneDuskhollow::DrawDebug()
 {
     if (!GetDebug())
         return ui::RC_CONTINUE;
-    CZarvokh* hero = m_Field.GetZarvokh();
+    CZarvokh* hero = m_Field.GetPersons().GetZarvokh();
     const TVZ::CInputState* input = CGameServices::GetInput();
     if (!hero || !input)
         return ui::RC_CONTINUE;

@@ -216,7 +216,7 @@ CWalkingNPC* CGameLuaHelper::GetWalkingNPC(const std::string& name)
 
 CZarvokh* CGameLuaHelper::GetZarvokh() const
 {
-    return g_GameScene ? g_GameScene->GetField().GetZarvokh() : nullptr;
+    return g_GameScene ? g_GameScene->GetField().GetPersons().GetZarvokh() : nullptr;
 }
 
 void CGameLuaHelper::ChangeZarvokhSkin(const std::string& path)
@@ -228,7 +228,7 @@ void CGameLuaHelper::ChangeZarvokhSkin(const std::string& path)
 void CGameLuaHelper::SetWorkersSkin(const std::string& path)
 {
     if (g_GameScene)
-        g_GameScene->GetField().SetWorkersSkin(path);
+        g_GameScene->GetField().GetPersons().SetWorkersSkin(path);
 }
 
 void CGameLuaHelper::SetManualFinish()
@@ -276,11 +276,11 @@ void CGameLuaHelper::AddFoundPrincessPicture(const std::string& id)
 void CGameLuaHelper::ActivateCompanion(SGamePoint* point)
 {
     if (SGamePoint* checked = LevelPoint(point, "ActivateCompanion"))
-        g_GameScene->GetField().ActivateCompanion(checked);
+        g_GameScene->GetField().GetPersons().ActivateCompanion(checked);
 }
 
 void CGameLuaHelper::ActivateCompanionFast(SGamePoint* point)
 {
     if (SGamePoint* checked = LevelPoint(point, "ActivateCompanionFast"))
-        g_GameScene->GetField().ActivateCompanionFast(checked);
+        g_GameScene->GetField().GetPersons().ActivateCompanionFast(checked);
 }
