@@ -14,6 +14,7 @@
 #include "level/GameServices.h"
 #include "level/InfoDisplay.h"
 #include "level/ItemStock.h"
+#include "level/LevelStock.h"
 #include "level/ResourceCounters.h"
 #include "objects/BasePathObject.h"
 #include "objects/Field.h"
@@ -707,12 +708,7 @@ void CGameActionManager::GiveToLevel(const Shortfall& items)
 {
     if (!g_GameScene)
         return;
+    CLevelStock stock(g_GameScene->GetResources(), g_GameScene->GetInventory());
     for (const auto& [id, count] : items)
-    {
-        const int index = g_GameScene->GetResources().FindIndex(id);
-        if (index >= 0)
-            g_GameScene->GetResources().Add(index, count);
-        else if (const std::string item = ParseInventoryItemId(id); !item.empty())
-            g_GameScene->GetInventory().AddItem(item, count);
-    }
+        stock.Give(id, count);
 }
