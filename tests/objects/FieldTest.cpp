@@ -1,5 +1,5 @@
+#include "../level/LevelFixture.h"
 #include "ConsoleCapture.h"
-#include "LevelFixture.h"
 
 #include "persons/Guard.h"
 #include "persons/Zarvokh.h"

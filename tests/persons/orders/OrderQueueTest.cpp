@@ -1,10 +1,10 @@
 // The order queue: finding orders, the route check and the start points; the outcome of an
 // order by the game mode, the performers, guards, roads and needs; the toggle, the arrows, the
 // dots of a barred road, removals, and orders whose object went.
-#include "../level/LevelFixture.h"
+#include "../../level/LevelFixture.h"
+#include "../PersonsWorld.h"
 #include "ConsoleCapture.h"
 #include "ListEnds.h"
-#include "PersonsWorld.h"
 
 #include "objects/GuardPathObject.h"
 #include "persons/Companion.h"

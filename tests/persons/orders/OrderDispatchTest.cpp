@@ -1,7 +1,7 @@
 // The dispatch of waiting orders: the task codes, the oldest order of each performer type first,
 // the nearest free worker, the route from a person standing inside a segment, and the orders
 // that end at once.
-#include "PersonsWorld.h"
+#include "../PersonsWorld.h"
 
 #include "persons/Companion.h"
 #include "persons/Master.h"
