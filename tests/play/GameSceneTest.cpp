@@ -83,6 +83,28 @@ TEST_F(GameSceneTest, ALevelLoadsInItsOrderAndWaitsForTheFirstClick)
     EXPECT_EQ(scene.GetLevelTime(), 0.0f);
 }
 
+TEST_F(GameSceneTest, ALevelReadsTheGamesSoundsBeforeItsOwnAndSetsTheProfilesVolumes)
+{
+    world.WriteData("xml/levels/3/sounds.xml", "<sounds><sound name='amb_b' path='ambience/ambience_water.ogg'/></sounds>");
+    world.Player().m_SoundVolume = 20.0f;
+    world.Player().m_MusicVolume = 80.0f;
+    Open(3);
+    const std::vector<std::string>& calls = world.soundCalls.calls;
+    const auto at = [&](const std::string& call) {
+        const auto found = std::find(calls.begin(), calls.end(), call);
+        EXPECT_NE(found, calls.end()) << call;
+        return found - calls.begin();
+    };
+    // The game's list first, so that the level's cannot take its names; then every group's
+    // volume, over the sounds of both lists, before the ambience plays.
+    EXPECT_LT(at("load xml/sounds.xml"), at("load xml/levels/3/sounds.xml"));
+    for (const char* volume : {"volume ambience 0.20", "volume sounds 0.20", "volume music 0.80"})
+    {
+        EXPECT_LT(at("load xml/levels/3/sounds.xml"), at(volume)) << volume;
+        EXPECT_LT(at(volume), at("play amb_a")) << volume;
+    }
+}
+
 TEST_F(GameSceneTest, ALevelStartSetsTheBuildingAndBonusTrophiesBackUnlessEarned)
 {
     const struct

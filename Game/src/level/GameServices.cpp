@@ -99,6 +99,20 @@ IGameSounds* CGameServices::GetSounds()
     return g_Application ? &application : nullptr;
 }
 
+void CGameServices::PlaySound(const std::string& name)
+{
+    IGameSounds* sounds = GetSounds();
+    if (sounds && !name.empty())
+        sounds->Play(name);
+}
+
+void CGameServices::StopSound(const std::string& name)
+{
+    IGameSounds* sounds = GetSounds();
+    if (sounds && !name.empty())
+        sounds->Stop(name);
+}
+
 TVZ::CLuaManager& CGameServices::GetScripts()
 {
     return TVZ::CLuaManager::GetInstance();

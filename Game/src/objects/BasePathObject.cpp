@@ -34,7 +34,6 @@
 #include "ui/LayoutLoader.h"
 #include "ui/SliderWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -671,16 +670,6 @@ void CBasePathObject::RunScript(const std::string& text)
 void CBasePathObject::RunBoundScript(TVZ::CLuaManager& lua, const std::string& text)
 {
     lua.RunWithThisAs(this, text);
-}
-
-void CBasePathObject::PlaySound(const std::string& name)
-{
-    ui::CWidgetServices::PlaySound(name);
-}
-
-void CBasePathObject::StopSound(const std::string& name)
-{
-    ui::CWidgetServices::StopSound(name);
 }
 
 ui::CImageWidget* CBasePathObject::AddPicture(const std::string& path)

@@ -12,7 +12,6 @@
 #include "persons/orders/GameActionManager.h"
 #include "ui/ImageWidget.h"
 #include "ui/SpriteAnimationWidget.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +108,7 @@ void CWorker::RegisterFrameCallbacks()
     const auto sound = [alive](const char* name, bool needsOrder, const CWorker* worker) {
         return [alive, name, needsOrder, worker] {
             if (!alive.expired() && (!needsOrder || worker->GetAction()))
-                TVZ::tarvel::ui::CWidgetServices::PlaySound(name);
+                CGameServices::PlaySound(name);
         };
     };
     for (int direction = 0; direction < 8; ++direction)
@@ -314,7 +313,7 @@ void CWorker::OnArrived()
         if (HasGives(*object))
         {
             ShowAnimation(SET_CARRY, std::clamp(m_Direction, 0, 7));
-            TVZ::tarvel::ui::CWidgetServices::PlaySound("game_resource_pickup");
+            CGameServices::PlaySound("game_resource_pickup");
         }
         m_Free = false;
         break;
@@ -378,7 +377,7 @@ void CWorker::CarryHome(bool withSound)
     m_Task = TASK_GO_HOME;
     m_Free = false;
     if (withSound)
-        TVZ::tarvel::ui::CWidgetServices::PlaySound("game_resource_pickup");
+        CGameServices::PlaySound("game_resource_pickup");
 }
 
 void CWorker::IdleOutside()

@@ -321,7 +321,7 @@ void CSceneDuskhollow::LoadLevel(int level)
         CGameWindow::MoveUnder(window, windows);
     // 30.-31.
     BindButtons();
-    // 32.-34.
+    // The level's sounds and ambience.
     BindLevelAudio(level);
     // 35.-36.
     OnRenderChange(1);
@@ -418,14 +418,23 @@ void CSceneDuskhollow::BindLevelAudio(int level)
     IGameSounds* sounds = Sounds();
     if (!sounds)
         return;
-    // 32. The level's own sounds; a level may have none.
+    // The game's own list first, so that a level's list cannot take its names. The front end's
+    // loader reads it at the start of the program; a level played without the front end (the
+    // start scene "game", the level keys) would otherwise hear only its own list.
+    sounds->LoadSounds(IGameSounds::GAME_LIST);
+    // The level's own sounds; a level may have none.
     const std::string list = std::string(m_GVMode ? "xml/levels_gv/" : "xml/levels/") + std::to_string(level) + "/sounds.xml";
     if (ui::CWidgetServices::FileExists(list))
         sounds->LoadSounds(list);
-    // 33.
+    // Every group's volume from the profile, the sounds of both lists included (a group's volume
+    // reaches only the sounds that are loaded when it is set).
     if (const CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
+    {
+        sounds->SetGroupVolume(player->m_SoundVolume / 100.0f, "ambience");
         sounds->SetGroupVolume(player->m_SoundVolume / 100.0f, "sounds");
-    // 34.
+        sounds->SetGroupVolume(player->m_MusicVolume / 100.0f, "music");
+    }
+    // The former ambience stops, the level's starts.
     StopAmbience();
     m_Ambience = record.ambience;
     m_SecondAmbience = record.ambience_2;

@@ -49,7 +49,7 @@ bool RecordNoticedFind(std::vector<std::string>& list, const std::string& id, co
     list.push_back(id);
     found = static_cast<int>(list.size());
     total = CGameServices::GetConfigInt(totalKey, 0);
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(NOTICE_SOUND);
+    CGameServices::PlaySound(NOTICE_SOUND);
     return true;
 }
 
@@ -349,8 +349,8 @@ void CRunnerPlayer::FoundPicture(std::vector<std::string> SModeProgress::*list, 
     SaveProfile();
     if (count >= need)
         return; // the trophy's own notice tells it
+    CGameServices::PlaySound(NOTICE_SOUND);
     using TVZ::tarvel::ui::CWidgetServices;
-    CWidgetServices::PlaySound(NOTICE_SOUND);
     std::wstring text = CWidgetServices::GetText(textKey);
     text = ReplaceInWString(text, L"%s", IntToWString(count), false);
     text = ReplaceInWString(text, L"%v", IntToWString(need), false);

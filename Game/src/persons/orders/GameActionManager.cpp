@@ -29,7 +29,6 @@
 #include "profiles/RunnerPlayer.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +58,6 @@ const char* const ERROR_KEYS[] = {
     "error_no_free_hero",      "error_no_free_companion",    "error_no_active_companion",
     "error_guard_on_road",     "error_no_free_master",       "error_no_active_master",
 };
-
-void PlaySound(const char* name)
-{
-    ui::CWidgetServices::PlaySound(name);
-}
 
 bool IsNormalMode()
 {
@@ -288,7 +282,7 @@ bool CGameActionManager::CancelQueuedAction(CBasePathObject* object)
     m_Actions.erase(found);
     FadeArrowOut(*queued);
     object->RefundNeeds(queued->paid);
-    PlaySound("game_queue_remove");
+    CGameServices::PlaySound("game_queue_remove");
     return true;
 }
 
@@ -459,7 +453,7 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
     }
     // 9.
     QueueAction(action);
-    PlaySound("game_queue_add");
+    CGameServices::PlaySound("game_queue_add");
     return true;
 }
 
@@ -483,7 +477,7 @@ void CGameActionManager::ShowError(int error)
         if (error == E_ERROR_PATH_BLOCKED)
             ShowBlockedRoute();
     }
-    PlaySound("game_path_blocked");
+    CGameServices::PlaySound("game_path_blocked");
 }
 
 void CGameActionManager::ShowMissingResources(const Shortfall& list)
