@@ -11,8 +11,8 @@
 #include "WindowClicks.h"
 
 #include "core/GameApplication.h"
-#include "level/Field.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
 #include "objects/ObstacleObject.h"
 #include "persons/orders/GameActionManager.h"
 #include "play/LevelPreloader.h"
@@ -157,7 +157,7 @@ public:
     {
         m_Notes.SetTurn(turn);
         ++m_Wait;
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (m_Next >= m_Steps.size())
             return false;
         if (scene && m_Steps[m_Next](*scene))
@@ -184,7 +184,7 @@ public:
         Add([this](CSceneDuskhollow& scene) {
             if (!scene.IsPaused())
                 return true;
-            if (!scene.GetPreloader() && scene.GetStartOverlay() && scene.GetStartOverlay()->IsVisible() && m_Wait % 20 == 10)
+            if (!scene.GetPreloader() && scene.GetLayout().GetStartOverlay() && scene.GetLayout().GetStartOverlay()->IsVisible() && m_Wait % 20 == 10)
                 Click(TVZ::Vector());
             return false;
         });
@@ -321,8 +321,8 @@ bool RunInRealTime(CScript& script, int level, bool cheats)
             start = std::chrono::steady_clock::now();
         now += STEP_MS;
         ++turns;
-        if (turns == 1 && g_GameScene)
-            g_GameScene->StartLevel(level, false);
+        if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent(); turns == 1 && scene)
+            scene->StartLevel(level, false);
         if (playing)
             playing = script.Turn(turns);
         HandleUpdate();
@@ -528,7 +528,7 @@ TEST(LevelSound, DISABLED_ChildLevelFifteen)
         return true;
     });
     script.Wait(1.5f);
-    script.ClickOn([](CSceneDuskhollow& scene) { return scene.FindLayoutPart(CSceneDuskhollow::TAG_PAUSE_BUTTON); }, "pause");
+    script.ClickOn([](CSceneDuskhollow& scene) { return scene.GetLayout().FindPart(CSceneDuskhollow::TAG_PAUSE_BUTTON); }, "pause");
     script.Add([](CSceneDuskhollow& scene) { return scene.GetPauseWindow() && scene.GetPauseWindow()->IsShown(); });
     script.Wait(1.0f);
     script.ClickOn(
