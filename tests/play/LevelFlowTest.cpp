@@ -15,6 +15,7 @@
 #include "ui/ButtonWidget.h"
 #include "ui/WidgetRegistry.h"
 #include "windows/CreditsWindow.h"
+#include "windows/ConfirmWindow.h"
 #include "windows/KeptWindow.h"
 
 #include <gtest/gtest.h>
@@ -189,9 +190,17 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
         ASSERT_NE(credits, nullptr) << c.what;
         EXPECT_TRUE(credits->IsShown()) << c.what;
         EXPECT_EQ(credits->GetParent(), &scene);
-        // After the main campaign of the larger edition the credits announce the bonus chapter.
-        EXPECT_EQ(credits->IsUnlockNoticePending(), !c.gv) << c.what;
-        credits->SetUnlockNoticePending(false);
+        // After the main campaign of the larger edition the credits announce the bonus chapter,
+        // once they are shown.
+        CConfirmWindow* notice = CKeptWindow<CConfirmWindow>::Get();
+        const bool announced = notice && notice->IsShown() && notice->GetParent() == credits;
+        EXPECT_EQ(announced, !c.gv) << c.what;
+        EXPECT_FALSE(credits->IsUnlockNoticePending()) << c.what;
+        if (announced)
+        {
+            notice->Hide();
+            world.Frames(0.3f);
+        }
         credits->Hide();
         world.Frames(0.5f);
         EXPECT_EQ(GameWorld::CurrentScene()->GetName(), "start") << c.what;

@@ -6,6 +6,11 @@
 #include "core/StringUtils.h"
 #include "editor/RegisterEditor.h"
 #include "frontend/RegisterFrontend.h"
+#include "frontend/windows/AddPlayerWindow.h"
+#include "frontend/windows/ExtraWindow.h"
+#include "frontend/windows/GameModeWindow.h"
+#include "frontend/windows/PlayersWindow.h"
+#include "frontend/windows/TrophyListWindow.h"
 #include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
@@ -344,6 +349,11 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<COptionsWindow>();
     ForgetKept<CCreditsWindow>();
     ForgetKept<CStrategyGuideWindow>();
+    ForgetKept<CGameModeWindow>();
+    ForgetKept<CPlayersWindow>();
+    ForgetKept<CAddPlayerWindow>();
+    ForgetKept<CTrophyListWindow>();
+    ForgetKept<CExtraWindow>();
     Purge();
 }
 

@@ -247,3 +247,22 @@ TEST_F(PauseWinWindowsTest, ReplayingFromTheWinWindowPlaysTheSameLevel)
     ASSERT_TRUE(Requested(false));
     EXPECT_EQ(dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene())->GetLevel(), 3);
 }
+
+TEST_F(PauseWinWindowsTest, ThePauseWindowOpensTheOptionsOverItself)
+{
+    CPauseWindow& pause = *scene->GetPauseWindow();
+    scene->ShowPauseWindow();
+    world.Frames(0.3f);
+    Click(pause, CPauseWindow::TAG_OPTIONS);
+    world.Frames(0.3f);
+    COptionsWindow* options = CKeptWindow<COptionsWindow>::Get();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->IsShown());
+    EXPECT_EQ(options->GetParent(), &pause);
+    options->OnKeyUp(KEY_ESCAPE);
+    world.Frames(0.3f);
+    EXPECT_FALSE(options->IsShown());
+    EXPECT_EQ(options->GetParent(), nullptr);
+    EXPECT_TRUE(pause.IsShown()) << "closing the options leaves the level paused";
+    EXPECT_EQ(pause.GetResult(), CPauseWindow::RESULT_CONTINUE);
+}
