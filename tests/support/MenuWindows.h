@@ -13,8 +13,11 @@
 #include "managers/ScenesManager.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/ButtonWidget.h"
+#include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "windows/ConfirmWindow.h"
 #include "windows/GameWindow.h"
+#include "windows/KeptWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,18 @@ protected:
         ASSERT_TRUE(button->m_ClickHandler) << tag;
         button->m_ClickHandler(button, ButtonEvent_ClickedDisabled);
         button->m_ClickHandler(button, ButtonEvent_Clicked);
+    }
+    // The text of a window's text widget of a tag ("?" when there is none).
+    static std::wstring TextOf(const TVZ::tarvel::ui::CBaseWidget& window, int tag)
+    {
+        auto* text = dynamic_cast<TVZ::tarvel::ui::CTextWidget*>(window.GetChildByTag(tag, true));
+        return text ? text->GetText() : L"?";
+    }
+    // The title of the message box while it is shown ("" when it is not).
+    static std::wstring ShownMessage()
+    {
+        const CConfirmWindow* box = CKeptWindow<CConfirmWindow>::Get();
+        return box && box->IsShown() ? TextOf(*box, CConfirmWindow::TAG_TITLE) : L"";
     }
     int Played(const std::string& sound) const
     {

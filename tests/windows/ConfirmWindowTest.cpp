@@ -130,9 +130,7 @@ TEST_F(ConfirmWindowTest, ACallbackMayAskTheNextQuestionAtOnce)
     EXPECT_TRUE(box.IsShown()) << "the second question stays";
     EXPECT_EQ(box.GetParent(), second);
     EXPECT_EQ(box.GetMode(), CConfirmWindow::MODE_YES_NO);
-    auto* title = dynamic_cast<CTextWidget*>(box.GetChildByTag(CConfirmWindow::TAG_TITLE, true));
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetText(), TVZ::tarvel::ui::CWidgetServices::GetText("dialog_delete_player_title"));
+    EXPECT_EQ(ShownMessage(), TVZ::tarvel::ui::CWidgetServices::GetText("dialog_delete_player_title"));
     Click(box, CConfirmWindow::TAG_YES);
     world.Frames(0.3f);
     EXPECT_TRUE(secondAnswered);

@@ -108,9 +108,7 @@ TEST_F(GameModeWindowTest, TheFirstStartExplainsTheModesBeforeTheWindowCloses)
     EXPECT_TRUE(message->IsShown());
     EXPECT_EQ(message->GetParent(), &Window());
     EXPECT_EQ(message->GetMode(), CConfirmWindow::MODE_ONE_ANSWER);
-    auto* title = dynamic_cast<CTextWidget*>(message->GetChildByTag(CConfirmWindow::TAG_TITLE, true));
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetText(), CWidgetServices::GetText("dialog_game_mode_title"));
+    EXPECT_EQ(ShownMessage(), CWidgetServices::GetText("dialog_game_mode_title"));
     EXPECT_TRUE(Window().IsShown());
     EXPECT_TRUE(Player().IsFirstStart());
     EXPECT_EQ(Player().GetMode(), GAME_MODE_RELAXED);

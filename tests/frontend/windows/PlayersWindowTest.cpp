@@ -67,15 +67,6 @@ protected:
         Click(*Names(), CAddPlayerWindow::TAG_OK);
         world.Frames(0.3f);
     }
-    // The message shown over the name window, by its title ("" when none is shown).
-    std::wstring Message()
-    {
-        CConfirmWindow* box = CKeptWindow<CConfirmWindow>::Get();
-        if (!box || !box->IsShown())
-            return L"";
-        auto* title = dynamic_cast<CTextWidget*>(box->GetChildByTag(CConfirmWindow::TAG_TITLE, true));
-        return title ? title->GetText() : L"?";
-    }
     void CloseMessage()
     {
         if (CConfirmWindow* box = CKeptWindow<CConfirmWindow>::Get())
@@ -187,7 +178,7 @@ TEST_F(PlayersWindowTest, ANameMustBeNewAndNotEmpty)
         EnterName(c.name);
         if (*c.refusedBy)
         {
-            EXPECT_EQ(Message(), CWidgetServices::GetText(c.refusedBy)) << TVZ::WideToUtf8(c.name);
+            EXPECT_EQ(ShownMessage(), CWidgetServices::GetText(c.refusedBy)) << TVZ::WideToUtf8(c.name);
             EXPECT_TRUE(Names()->IsShown()) << "the name window stays";
             EXPECT_EQ(Players().GetCreatedCount(), created);
             CloseMessage();
@@ -196,7 +187,7 @@ TEST_F(PlayersWindowTest, ANameMustBeNewAndNotEmpty)
         }
         else
         {
-            EXPECT_EQ(Message(), L"");
+            EXPECT_EQ(ShownMessage(), L"");
             EXPECT_FALSE(Names()->IsShown());
             EXPECT_EQ(Players().GetCreatedCount(), created + (c.edit ? 0 : 1));
             EXPECT_EQ(Players().GetCurrentPlayer()->GetName(), c.name);
@@ -218,9 +209,7 @@ TEST_F(PlayersWindowTest, TheNameWindowOpensEmptyAndCancelChangesNothing)
     EXPECT_EQ(input->GetText(), L"Alda");
     EXPECT_EQ(input->GetCaret(), 4);
     EXPECT_TRUE(input->IsFocused());
-    auto* heading = dynamic_cast<CTextWidget*>(Names()->GetChildByTag(CAddPlayerWindow::TAG_TITLE, true));
-    ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->GetText(), CWidgetServices::GetText("edit_player_title"));
+    EXPECT_EQ(TextOf(*Names(), CAddPlayerWindow::TAG_TITLE), CWidgetServices::GetText("edit_player_title"));
     input->SetText(L"Zed");
     const int before = title.nameUpdates;
     Click(*Names(), CAddPlayerWindow::TAG_CANCEL);
@@ -233,7 +222,7 @@ TEST_F(PlayersWindowTest, TheNameWindowOpensEmptyAndCancelChangesNothing)
     EXPECT_EQ(input->GetText(), L"");
     EXPECT_EQ(input->GetCaret(), 0);
     EXPECT_TRUE(input->IsFocused());
-    EXPECT_EQ(heading->GetText(), CWidgetServices::GetText("add_player_title"));
+    EXPECT_EQ(TextOf(*Names(), CAddPlayerWindow::TAG_TITLE), CWidgetServices::GetText("add_player_title"));
 }
 
 TEST_F(PlayersWindowTest, DeletingAsksFirst)
@@ -248,7 +237,7 @@ TEST_F(PlayersWindowTest, DeletingAsksFirst)
         CConfirmWindow* question = CKeptWindow<CConfirmWindow>::Get();
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->GetParent(), host);
-        EXPECT_EQ(Message(), CWidgetServices::GetText("dialog_delete_player_title"));
+        EXPECT_EQ(ShownMessage(), CWidgetServices::GetText("dialog_delete_player_title"));
         Click(*question, answer);
         world.Frames(0.3f);
         EXPECT_EQ(Players().GetCreatedCount(), left);
