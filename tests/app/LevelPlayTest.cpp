@@ -5,6 +5,7 @@
 #include "ChildTest.h"
 #include "EntryPoint.h"
 #include "FixedStepGame.h"
+#include "LevelClicks.h"
 #include "Handlers.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
@@ -85,21 +86,7 @@ public:
         case 3:
             // Piles and obstacles without an order, one click each round: an obstacle whose needs
             // are not there yet, or a pile behind it, is refused and clicked again later.
-            if (m_Wait % 150 == 1)
-            {
-                CGameActionManager& orders = CGameActionManager::GetSceneQueue();
-                for (CBasePathObject* object : scene->GetField().GetObjects())
-                {
-                    if (!object->IsTaked() && !object->IsWorking() && object->GetCatchTouch() &&
-                        !orders.HasAction(object))
-                        m_Clicks.push_back(object->GetWorldTransform().position);
-                }
-            }
-            if (m_Wait % 10 == 0 && !m_Clicks.empty())
-            {
-                Click(m_Clicks.back() + TVZ::Vector(0, -8, 0));
-                m_Clicks.pop_back();
-            }
+            m_Clicks.Turn(*scene);
             if (scene->IsLevelComplete())
                 Next(nullptr);
             break;
@@ -171,7 +158,7 @@ private:
     int m_Level;
     int m_Wait = 0;
     SRgb* m_Sample = nullptr;
-    std::vector<TVZ::Vector> m_Clicks;
+    CLevelClicks m_Clicks;
 };
 
 struct SOutcome

@@ -6,6 +6,7 @@
 #include "core/StringUtils.h"
 #include "editor/RegisterEditor.h"
 #include "frontend/RegisterFrontend.h"
+#include "helpers/RateMyAppHelper.h"
 #include "frontend/windows/AddPlayerWindow.h"
 #include "frontend/windows/ExtraWindow.h"
 #include "frontend/windows/GameModeWindow.h"
@@ -351,6 +352,7 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<CCreditsWindow>();
     ForgetKept<CStrategyGuideWindow>();
     ForgetKept<CTrophyWindow>();
+    ForgetKept<TVZ::tarvel::helpers::CRateMyAppHelper>();
     ForgetKept<CGameModeWindow>();
     ForgetKept<CPlayersWindow>();
     ForgetKept<CAddPlayerWindow>();
