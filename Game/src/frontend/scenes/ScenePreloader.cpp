@@ -217,9 +217,7 @@ ReturnCodes CScenePreloader::Update(float dt)
         else
             TVZ::PrintError("Preloader, the curtain (tag %d) can't find in %s", TAG_CURTAIN, LAYOUT);
         queue->AddAction(new helpers::CSleepAction(FINISH_DELAY));
-        auto* finish = new helpers::CCallbackAction([this] { Finish(); });
-        finish->SetGuard(GetLifeToken());
-        queue->AddAction(finish);
+        queue->AddAction(new helpers::CCallbackAction([this] { Finish(); }, GetLifeToken()));
         AddChild(queue);
     }
     return ui::RC_CONTINUE;

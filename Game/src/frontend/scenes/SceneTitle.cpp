@@ -8,6 +8,7 @@
 #include "core/StringUtils.h"
 #include "frontend/MusicPlaylist.h"
 #include "frontend/scenes/Comics.h"
+#include "frontend/scenes/SceneButtons.h"
 #include "frontend/scenes/SceneMap.h"
 #include "frontend/windows/ExtraWindow.h"
 #include "frontend/windows/GameModeWindow.h"
@@ -69,14 +70,6 @@ constexpr float LEAF_INTERVAL = 0.14f;
 constexpr float LEAF_SCALE = 0.7f;
 constexpr const char* LEAF_MASK = "images/effects/mask_transparent.png";
 
-// A callback that runs only while its owner lives.
-helpers::CCallbackAction* Guarded(const CBaseWidget& owner, std::function<void()> callback)
-{
-    auto* action = new helpers::CCallbackAction(std::move(callback));
-    action->SetGuard(owner.GetLifeToken());
-    return action;
-}
-
 CRunnerPlayer* Player()
 {
     return CRunnerPlayer::GetCurrent();
@@ -108,7 +101,7 @@ void CSceneTitle::Init()
         curtain->SetCatchTouch(true);
         auto* queue = Create<helpers::CActionQueue>();
         queue->AddAction(new helpers::CHideAction(CURTAIN_FADE, curtain, helpers::EasingType_Linear, -1.0f));
-        queue->AddAction(Guarded(*this, [this] { ShowProfileCorruptedDialog(); }));
+        queue->AddAction(new helpers::CCallbackAction([this] { ShowProfileCorruptedDialog(); }, GetLifeToken()));
         AddChild(queue);
     }
     else
@@ -190,18 +183,11 @@ void CSceneTitle::BindButtons()
 
 bool CSceneTitle::BindButton(int tag, void (CSceneTitle::*action)(), bool required)
 {
-    auto* button = dynamic_cast<ui::CButtonWidget*>(GetChildByTag(tag, false));
-    if (!button)
-    {
-        if (required)
-            TVZ::PrintError("Title scene, the button (tag %d) can't find", tag);
-        return false;
-    }
-    button->m_ClickHandler = [this, action, life = GetLifeToken()](ui::CButtonWidget*, ui::CButtonWidget_EventType event) {
-        if (!life.expired() && event == ui::ButtonEvent_Clicked)
-            (this->*action)();
-    };
-    return true;
+    if (CSceneButtons::Bind(*this, tag, [this, action] { (this->*action)(); }))
+        return true;
+    if (required)
+        TVZ::PrintError("Title scene, the button (tag %d) can't find", tag);
+    return false;
 }
 
 void CSceneTitle::ShowWindowHere(CBaseWidget* window)
@@ -324,7 +310,7 @@ void CSceneTitle::PlayThunder()
     const float wait = THUNDER_WAIT + THUNDER_SPREAD * static_cast<float>(TVZ::Rand()) / static_cast<float>(TVZ::kRandMax);
     queue->AddAction(new helpers::CSleepAction(wait));
     // Played as the flashes begin (a step of time slot 0).
-    queue->AddAction(Guarded(*this, [] { CGameServices::PlaySound("title_thunder"); }));
+    queue->AddAction(new helpers::CCallbackAction([] { CGameServices::PlaySound("title_thunder"); }, GetLifeToken()));
     for (const CWidgetRef<CBaseWidget>& element : m_Lightning)
     {
         if (CBaseWidget* lightning = element.Get())
@@ -338,10 +324,10 @@ void CSceneTitle::PlayThunder()
     }
     queue->AddAction(new helpers::CSleepAction(FLASH_REST));
     // The round's queue goes with it; the next round has a queue of its own.
-    queue->AddAction(Guarded(*this, [this, queue] {
+    queue->AddAction(new helpers::CCallbackAction([this, queue] {
         queue->Destroy();
         PlayThunder();
-    }));
+    }, GetLifeToken()));
     AddChild(queue);
 }
 
@@ -378,7 +364,7 @@ void CSceneTitle::CloseCurtainThen(void (CSceneTitle::*next)())
     if (CBaseWidget* curtain = m_Curtain.Get())
         queue->AddAction(new helpers::CShowAction(CURTAIN_FADE, curtain, helpers::EasingType_Linear, -1.0f));
     queue->AddAction(new helpers::CSleepAction(LEAVE_DELAY));
-    queue->AddAction(Guarded(*this, [this, next] { (this->*next)(); }));
+    queue->AddAction(new helpers::CCallbackAction([this, next] { (this->*next)(); }, GetLifeToken()));
     AddChild(queue);
 }
 
