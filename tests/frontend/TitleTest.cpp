@@ -249,8 +249,14 @@ TEST_F(TitleTest, APlayerWhoHasSeenTheComicsGoesStraightToTheMap)
     world.soundCalls.calls.clear();
     Press(*title, CSceneTitle::TAG_PLAY);
     EXPECT_EQ(CKeptWindow<CGameModeWindow>::Get() ? CKeptWindow<CGameModeWindow>::Get()->IsShown() : false, false);
-    ASSERT_TRUE(world.FramesUntil([] { return dynamic_cast<CSceneMap*>(Scenes().GetCurrentScene()) != nullptr; }, 1.0f));
-    EXPECT_EQ(Comics(*title), nullptr);
+    bool comics = false;
+    ASSERT_TRUE(world.FramesUntil(
+        [&] {
+            comics = comics || (Scenes().GetCurrentScene() == title && Comics(*title));
+            return dynamic_cast<CSceneMap*>(Scenes().GetCurrentScene()) != nullptr;
+        },
+        1.0f));
+    EXPECT_FALSE(comics);
     EXPECT_FALSE(world.soundCalls.IsPlaying("title"));
     EXPECT_FALSE(world.soundCalls.IsPlaying("ambience_title"));
     EXPECT_GE(Calls("stop ambience_title"), 1);
