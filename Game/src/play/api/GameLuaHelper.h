@@ -83,6 +83,15 @@ public:
     void ActivateCompanion(SGamePoint* point);
     void ActivateCompanionFast(SGamePoint* point);
 
+    // --- boosters ---
+
+    // The booster window tells of the booster, which the booster manager makes available on
+    // the level; the window shows in the scene's window layer with its sound.
+    void ActivateBooster(const std::string& id);
+    // The booster manager puts the booster on or takes it off.
+    void WearBooster(const std::string& id);
+    void UnwearBooster(const std::string& id);
+
 
 private:
     CGameLuaHelper();
