@@ -67,9 +67,9 @@ void CGameBoosterManager::LoadLevel(int level, bool gv)
 {
     TVZ::CConfig table;
     const char* path = gv ? TABLE_GV : TABLE;
-    TVZ::CResourceManager* cache = CGameServices::GetResources();
-    if (!cache || !table.LoadFromResource(*cache, path))
-        TVZ::PrintError("%s can't be read; the level has no boosters", path);
+    // A missing file is reported by the cache and reads as an empty table.
+    if (TVZ::CResourceManager* cache = CGameServices::GetResources())
+        table.LoadFromResource(*cache, path);
     LoadLevel(level, gv, table);
 }
 
@@ -91,6 +91,7 @@ void CGameBoosterManager::LoadLevel(int level, bool gv, const TVZ::CConfig& tabl
 
     CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
     CBaseWidget* container = scene ? scene->GetFullScreenLayer() : nullptr;
+    std::vector<int> withoutId;
     for (int i = 0; i < count; ++i)
     {
         const std::string key = "booster_" + std::to_string(i) + "_";
@@ -105,13 +106,18 @@ void CGameBoosterManager::LoadLevel(int level, bool gv, const TVZ::CConfig& tabl
         table.GetFloat(key + "cooldown", booster.cooldown);
         if (booster.id.empty())
         {
-            TVZ::PrintError("Booster %d of the booster table has no id; it is left out", i);
+            withoutId.push_back(i);
             continue;
         }
         booster.unlocked = firstLevel <= level;
         BindSlot(booster, container, i);
         m_Boosters[booster.id] = std::move(booster);
     }
+    if (withoutId.size() == 1)
+        TVZ::PrintError("Booster %d of the booster table has no id; it is left out", withoutId.front());
+    else if (!withoutId.empty())
+        TVZ::PrintError("%zu boosters of the booster table (the first %d) have no id; they are left out", withoutId.size(),
+                        withoutId.front());
 
     // What the player wears.
     if (const CRunnerPlayer* player = CRunnerPlayer::GetCurrent())

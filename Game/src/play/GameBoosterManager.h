@@ -141,6 +141,8 @@ public:
     const std::map<std::string, SBooster>& GetBoosters() const { return m_Boosters; }
     // The ids of the boosters used on this level.
     const std::set<std::string>& GetUsedIds() const { return m_Used; }
+    // Counts a booster as used on this level (its use counts itself).
+    void MarkUsed(const std::string& id) { m_Used.insert(id); }
 
 private:
     // The two slot tags of a pair button's name "<a>_<b>" (an empty part reads as 0).
