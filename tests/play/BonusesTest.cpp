@@ -123,8 +123,10 @@ protected:
     ~BonusesTest() override
     {
         // The shipped groups for the tests after this one.
-        world.RemoveData(Bonus::CONFIG_FILE);
-        ReadBonuses();
+        pugi::xml_document shipped;
+        EXPECT_TRUE(shipped.load_file((std::string(TVZ_TEST_DATA_DIR) + "/" + Bonus::CONFIG_FILE).c_str()));
+        Bonus::GetInstance().ClearGroups();
+        Bonus::GetInstance().LoadConfig(shipped);
     }
     void ReadBonuses()
     {

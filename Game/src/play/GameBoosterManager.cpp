@@ -274,14 +274,19 @@ float CGameBoosterManager::GetBoosterEffect(const std::string& id) const
 
 // --- wearing ---------------------------------------------------------------------------------
 
-void CGameBoosterManager::ActivateBooster(const std::string& id)
+CGameBoosterManager::SBooster* CGameBoosterManager::FindNamed(const std::string& id, const char* call)
 {
     SBooster* booster = FindBooster(id);
     if (!booster)
-    {
-        TVZ::PrintError("ActivateBooster: the booster table has no booster \"%s\"", id.c_str());
+        TVZ::PrintError("%s: the booster table has no booster \"%s\"", call, id.c_str());
+    return booster;
+}
+
+void CGameBoosterManager::ActivateBooster(const std::string& id)
+{
+    SBooster* booster = FindNamed(id, "ActivateBooster");
+    if (!booster)
         return;
-    }
     booster->unlocked = true;
     if (CButtonWidget* pair = booster->pair.Get())
         RefreshPair(*pair);
@@ -289,12 +294,9 @@ void CGameBoosterManager::ActivateBooster(const std::string& id)
 
 void CGameBoosterManager::WearBooster(const std::string& id)
 {
-    SBooster* booster = FindBooster(id);
+    SBooster* booster = FindNamed(id, "WearBooster");
     if (!booster)
-    {
-        TVZ::PrintError("WearBooster: the booster table has no booster \"%s\"", id.c_str());
         return;
-    }
     booster->worn = true;
     ApplyObstacleEffect(id);
     if (CButtonWidget* slot = booster->slot.Get())
@@ -319,12 +321,9 @@ void CGameBoosterManager::WearBooster(const std::string& id)
 
 void CGameBoosterManager::UnwearBooster(const std::string& id)
 {
-    SBooster* booster = FindBooster(id);
+    SBooster* booster = FindNamed(id, "UnwearBooster");
     if (!booster)
-    {
-        TVZ::PrintError("UnwearBooster: the booster table has no booster \"%s\"", id.c_str());
         return;
-    }
     booster->worn = false;
     if (CButtonWidget* slot = booster->slot.Get())
     {

@@ -145,6 +145,8 @@ public:
     void MarkUsed(const std::string& id) { m_Used.insert(id); }
 
 private:
+    // The record of an id a call names; null with an error line when the table has none.
+    SBooster* FindNamed(const std::string& id, const char* call);
     // The two slot tags of a pair button's name "<a>_<b>" (an empty part reads as 0).
     static std::pair<int, int> PairTags(const TVZ::tarvel::ui::CBaseWidget& pair);
     // The pair button shows and takes clicks only while both of its boosters are available.

@@ -292,12 +292,9 @@ void CGameLuaHelper::ActivateCompanionFast(SGamePoint* point)
 void CGameLuaHelper::ActivateBooster(const std::string& id)
 {
     CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
-    CGameBoosterManager* boosters = scene ? scene->GetBoosterManager() : nullptr;
+    CGameBoosterManager* boosters = LevelBoosters("ActivateBooster", id);
     if (!boosters)
-    {
-        TVZ::PrintError("ActivateBooster(\"%s\"): no level is played", id.c_str());
         return;
-    }
     if (!boosters->FindBooster(id))
     {
         // Nothing to tell of: the manager reports the id.
@@ -322,18 +319,21 @@ void CGameLuaHelper::ActivateBooster(const std::string& id)
 
 void CGameLuaHelper::WearBooster(const std::string& id)
 {
-    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
-    if (CGameBoosterManager* boosters = scene ? scene->GetBoosterManager() : nullptr)
+    if (CGameBoosterManager* boosters = LevelBoosters("WearBooster", id))
         boosters->WearBooster(id);
-    else
-        TVZ::PrintError("WearBooster(\"%s\"): no level is played", id.c_str());
 }
 
 void CGameLuaHelper::UnwearBooster(const std::string& id)
 {
-    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
-    if (CGameBoosterManager* boosters = scene ? scene->GetBoosterManager() : nullptr)
+    if (CGameBoosterManager* boosters = LevelBoosters("UnwearBooster", id))
         boosters->UnwearBooster(id);
-    else
-        TVZ::PrintError("UnwearBooster(\"%s\"): no level is played", id.c_str());
+}
+
+CGameBoosterManager* CGameLuaHelper::LevelBoosters(const char* call, const std::string& id)
+{
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    CGameBoosterManager* boosters = scene ? scene->GetBoosterManager() : nullptr;
+    if (!boosters)
+        TVZ::PrintError("%s(\"%s\"): no level is played", call, id.c_str());
+    return boosters;
 }

@@ -8,6 +8,7 @@
 
 struct SGamePoint;
 class CBasePathObject;
+class CGameBoosterManager;
 class CGuard;
 class CMummy;
 class CWalkingNPC;
@@ -96,6 +97,8 @@ public:
 private:
     CGameLuaHelper();
 
+    // The current level's booster manager; null with an error line naming the call without a level.
+    static CGameBoosterManager* LevelBoosters(const char* call, const std::string& id);
     // The point when it is one of the current level's waypoints, else null with an error line.
     static SGamePoint* LevelPoint(SGamePoint* point, const char* call);
 
