@@ -5,6 +5,7 @@
 
 #include "ConsoleCapture.h"
 #include "ImageFiles.h"
+#include "RecordingSounds.h"
 #include "TestApplication.h"
 
 #include "core/FileSystem.h"
@@ -115,6 +116,9 @@ protected:
         m_Sounds.clear();
         m_Notices.shown.clear();
         TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { m_Sounds.push_back(name); });
+        m_SoundCalls.KnowList(IGameSounds::GAME_LIST);
+        m_SoundCalls.CheckNames();
+        CGameServices::SetSounds(&m_SoundCalls);
         CGameServices::SetFindNotices(&m_Notices);
         RegisterWindows();
         TVZ::tarvel::managers::CScenesManager::GetInstance().Init();
@@ -133,6 +137,7 @@ protected:
         TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
         CGameServices::SetFindNotices(nullptr);
         TVZ::tarvel::ui::CWidgetServices::Reset();
+        CGameServices::SetSounds(nullptr);
         std::error_code ignored;
         fs::remove_all(m_Root, ignored);
     }
@@ -203,7 +208,9 @@ protected:
 
     TestApplication m_Test;
     fs::path m_Root;
+    // The sounds played by name: the windows' and the game's.
     std::vector<std::string> m_Sounds;
+    RecordingSounds m_SoundCalls{&m_Sounds, nullptr};
     CRecordedNotices m_Notices;
 };
 } // namespace profiles_test

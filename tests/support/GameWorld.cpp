@@ -6,6 +6,11 @@
 #include "core/StringUtils.h"
 #include "editor/RegisterEditor.h"
 #include "frontend/RegisterFrontend.h"
+#include "frontend/windows/AddPlayerWindow.h"
+#include "frontend/windows/ExtraWindow.h"
+#include "frontend/windows/GameModeWindow.h"
+#include "frontend/windows/PlayersWindow.h"
+#include "frontend/windows/TrophyListWindow.h"
 #include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
@@ -13,7 +18,7 @@
 #include "level/PathObjectFactory.h"
 #include "managers/ScenesManager.h"
 #include "objects/BasePathObject.h"
-#include "objects/RegisterPathObjects.h"
+#include "objects/RegisterPathObjectTypes.h"
 #include "objects/decor/DecorFactory.h"
 #include "particles/WidgetTypes.h"
 #include "play/GameBonusManager.h"
@@ -73,45 +78,19 @@ void ForgetKept()
 }
 } // namespace
 
-void RecordingSounds::Play(const std::string& name)
-{
-    calls.push_back("play " + name);
-    playing.push_back(name);
-}
-
-void RecordingSounds::Stop(const std::string& name)
-{
-    calls.push_back("stop " + name);
-    std::erase(playing, name);
-}
-
-bool RecordingSounds::IsPlaying(const std::string& name)
-{
-    return std::find(playing.begin(), playing.end(), name) != playing.end();
-}
-
-void RecordingSounds::StopGroup(const std::string& group)
-{
-    calls.push_back("stop group " + group);
-}
-
-void RecordingSounds::SetGroupVolume(float volume, const std::string& group)
-{
-    calls.push_back("volume " + group + " " + std::to_string(volume).substr(0, 4));
-}
-
-void RecordingSounds::LoadSounds(const std::string& path)
-{
-    calls.push_back("load " + path);
-}
-
 GameWorld::GameWorld(bool shippedConfig)
 {
     auto* files = static_cast<TVZ::CFileSystem*>(App().m_FileSystem);
     files->SetDataFolder(TVZ::Utf8ToWide(std::string(TVZ_TEST_DATA_DIR) + "/"));
     if (shippedConfig)
         App().m_Config.LoadFromResource(App().m_ResourceManager, "xml/config.xml");
-    TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
+    // Every sound played, the widgets' and the game's, is one of the game's list.
+    soundCalls.KnowList(IGameSounds::GAME_LIST);
+    soundCalls.CheckNames();
+    TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) {
+        soundCalls.ExpectKnown(name);
+        sounds.push_back(name);
+    });
     CGameServices::SetSounds(&soundCalls);
     TVZ::tarvel::ui::CWidgetServices::SetSoundStopper(
         [this](const std::string& name) { stoppedSounds.push_back(name); });
@@ -137,7 +116,7 @@ GameWorld::GameWorld(bool shippedConfig)
     RegisterEditor(scenes);
     TVZ::tarvel::particles::RegisterWidgetTypes();
     if (CPathObjectFactory::GetInstance().GetTypeNames().empty())
-        RegisterPathObjects(CPathObjectFactory::GetInstance());
+        RegisterPathObjectTypes(CPathObjectFactory::GetInstance());
     LoadObjects("<objects/>");
     LoadBalance("");
 
@@ -372,6 +351,11 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<CCreditsWindow>();
     ForgetKept<CStrategyGuideWindow>();
     ForgetKept<CBoosterWindow>();
+    ForgetKept<CGameModeWindow>();
+    ForgetKept<CPlayersWindow>();
+    ForgetKept<CAddPlayerWindow>();
+    ForgetKept<CTrophyListWindow>();
+    ForgetKept<CExtraWindow>();
     Purge();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 class IFindNotices;
+class IGameDisplay;
 class IGameScriptApi;
 class IGameSounds;
 class IMusicPlayer;
@@ -25,7 +26,9 @@ class CScenesManager;
 
 // The engine services that game code reads: the application's own, unless a test (or a tool)
 // put others in their place. Each may be absent (null) when there is no application. Texts,
-// sounds, pictures and the path map are reached through TVZ::tarvel::ui::CWidgetServices.
+// pictures and the path map are reached through TVZ::tarvel::ui::CWidgetServices; every sound the
+// game code plays, stops or loads goes through GetSounds (the engine's own widgets, buttons and
+// windows play theirs through CWidgetServices).
 // It also holds the links through which lower game folders call the areas above them (the
 // script API, the trophy and find notices, the music, the outside editor): each area's registration sets
 // its link, and a link not set is null.
@@ -44,6 +47,11 @@ public:
     static TVZ::CPlayersManager* GetPlayers();
     // The sound manager's calls (null without an application).
     static IGameSounds* GetSounds();
+    // Full screen, the cursor and the screen size (null without an application).
+    static IGameDisplay* GetDisplay();
+    // Plays / stops a sound of the loaded lists by name; an empty or unknown name, or no sounds, does nothing.
+    static void PlaySound(const std::string& name);
+    static void StopSound(const std::string& name);
     // The script state and its runner (the engine's one, with or without an application).
     static TVZ::CLuaManager& GetScripts();
     // The scenes, their factories and the root of the widget tree (the engine's one).
@@ -76,6 +84,7 @@ public:
     static void SetClock(TVZ::ITimeManager* clock);
     static void SetPlayers(TVZ::CPlayersManager* players);
     static void SetSounds(IGameSounds* sounds);
+    static void SetDisplay(IGameDisplay* display);
     // Every replacement dropped (the links of the upper areas stay).
     static void Reset();
 

@@ -240,9 +240,6 @@ public:
     // Whether the init text is a script the level loader runs; a collectible keeps its id there.
     virtual bool HasInitCode() const { return true; }
 
-    // Plays or stops a sound by name; a name the sound lists do not have does nothing.
-    static void PlaySound(const std::string& name);
-    static void StopSound(const std::string& name);
     // The current game scene's order queue (null without a game scene).
     static CGameActionManager* GetOrderQueue();
 

@@ -4,6 +4,7 @@
 #include "helpers/CallbackAction.h"
 #include "helpers/HideAction.h"
 #include "level/GameScene.h"
+#include "level/GameServices.h"
 #include "objects/Field.h"
 #include "persons/Companion.h"
 #include "persons/Person.h"
@@ -42,14 +43,14 @@ bool CPersonSpotObject::OnClick()
 void CPersonSpotObject::OnWorkStart()
 {
     PlaceProgressBar();
-    PlaySound(m_FightSound);
+    CGameServices::PlaySound(m_FightSound);
 }
 
 void CPersonSpotObject::OnWorkComplete()
 {
     if (CPerson* person = m_Person.Get())
         VanishPerson(*person);
-    StopSound(m_FightSound);
+    CGameServices::StopSound(m_FightSound);
 }
 
 void CPersonSpotObject::ResetWork()
@@ -57,7 +58,7 @@ void CPersonSpotObject::ResetWork()
     const bool fighting = IsWorking();
     CBasePathObject::ResetWork();
     if (fighting)
-        StopSound(m_FightSound);
+        CGameServices::StopSound(m_FightSound);
 }
 
 void CPersonSpotObject::CancelOrdersOn(CBasePathObject& spot)
@@ -67,7 +68,7 @@ void CPersonSpotObject::CancelOrdersOn(CBasePathObject& spot)
         return;
     // The companion on his way to the person gives his order up and walks home; an order that
     // still waits is cancelled. Either way what it paid comes back.
-    CCompanion* companion = g_GameScene ? g_GameScene->GetField().GetCompanion() : nullptr;
+    CCompanion* companion = g_GameScene ? g_GameScene->GetField().GetPersons().GetCompanion() : nullptr;
     if (companion && companion->GetActionObject() == &spot)
         companion->CancelAction();
     orders->CancelQueuedAction(&spot);

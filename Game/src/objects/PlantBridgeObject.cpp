@@ -3,6 +3,7 @@
 #include "core/Console.h"
 #include "level/EditorScene.h"
 #include "level/GameScene.h"
+#include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 #include "ui/ImageWidget.h"
@@ -75,7 +76,7 @@ void CPlantBridgeObject::OnWorkStart()
 
 void CPlantBridgeObject::OnWorkComplete()
 {
-    PlaySound("game_build_complete");
+    CGameServices::PlaySound("game_build_complete");
 }
 
 void CPlantBridgeObject::NextBridgeType()

@@ -9,10 +9,10 @@
 #include "helpers/SleepAction.h"
 #include "level/DataLimits.h"
 #include "level/GameScene.h"
+#include "level/GameServices.h"
 #include "objects/Field.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <cmath>
 
@@ -165,7 +165,7 @@ void CAnimatedPerson::PlayRandomVoice(const std::string& prefix, int count)
 {
     if (count <= 0)
         return;
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(prefix + std::to_string(TVZ::Rand() % count + 1));
+    CGameServices::PlaySound(prefix + std::to_string(TVZ::Rand() % count + 1));
 }
 
 void CAnimatedPerson::GoToPatrolPoint(int pointId)

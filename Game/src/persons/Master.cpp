@@ -100,7 +100,7 @@ void CMaster::OnArrived()
     }
     ShowAnimation(SET_REPAIR, GetFacing(*object));
     m_Task = TASK_REPAIR;
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(REPAIR_SOUND);
+    CGameServices::PlaySound(REPAIR_SOUND);
     m_Free = false;
     const std::weak_ptr<const void> alive = GetLifeToken();
     object->StartWork([this, alive] {
@@ -112,7 +112,7 @@ void CMaster::OnArrived()
 
 void CMaster::OnRepairEnded()
 {
-    TVZ::tarvel::ui::CWidgetServices::StopSound(REPAIR_SOUND);
+    CGameServices::StopSound(REPAIR_SOUND);
     m_WaitTimer = m_RepairWait;
     SetAnimation(GetIdleWidget());
     m_Task = TASK_WAIT;

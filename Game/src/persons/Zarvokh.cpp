@@ -13,7 +13,6 @@
 #include "script/LuaManager.h"
 #include "ui/SpriteAnimationWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,7 +195,7 @@ void CZarvokh::ConvertToBat()
     transform->SetGuard(GetLifeToken());
     queue->AddAction(transform);
     AddChild(queue);
-    TVZ::tarvel::ui::CWidgetServices::PlaySound("game_bat_transform");
+    CGameServices::PlaySound("game_bat_transform");
 }
 
 void CZarvokh::PlayVoice()

@@ -2,9 +2,9 @@
 
 #include "core/StringUtils.h"
 #include "helpers/ActionQueue.h"
+#include "helpers/CallbackAction.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveByAction.h"
-#include "helpers/PlaySoundAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
@@ -108,7 +108,8 @@ void CPopUpManager::ShowResourcePopUp(const std::string& id, int amount, int pla
     auto* queue = Create<helpers::CActionQueue>();
     m_LastQueue.Reset(queue);
     queue->AddAction(new helpers::CSleepAction(wait));
-    queue->AddAction(new helpers::CPlaySoundAction(amount > 0 ? "game_resource_add" : "game_resource_get"));
+    const char* sound = amount > 0 ? "game_resource_add" : "game_resource_get";
+    queue->AddAction(new helpers::CCallbackAction([sound] { CGameServices::PlaySound(sound); }));
     queue->AddAction(new helpers::CMoveByAction(0.9f, icon, TVZ::Vector(0.0f, -40.0f, 0.0f), 0, 0.0f));
     queue->AddAction(new helpers::CScaleToAction(0.3f, icon, TVZ::Vector(0.75f, 0.75f, 0.0f), 0, 0.0f));
     queue->AddAction(new helpers::CShowAction(0.3f, icon, 0, 0.6f));

@@ -23,7 +23,6 @@
 #include "ui/ImageWidget.h"
 #include "ui/SliderWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -274,7 +273,7 @@ void CBaseBuilding::ShowReady(bool playEffect)
         {
             if (particles::CEmmiterWidget* effect = m_ReadyEffect.Get())
                 effect->Shoot(READY_BURST);
-            ui::CWidgetServices::PlaySound("game_building_ready");
+            CGameServices::PlaySound("game_building_ready");
         }
     }
     unready->SetVisible(false);
@@ -292,7 +291,7 @@ bool CBaseBuilding::OnClick()
 
 void CBaseBuilding::OnHit()
 {
-    ui::CWidgetServices::PlaySound("game_hit_repair");
+    CGameServices::PlaySound("game_hit_repair");
 }
 
 bool CBaseBuilding::CheckNeeds(Items& missing, bool checkOnly)
@@ -494,9 +493,9 @@ void CBaseBuilding::PresentLevelChange(int level, const char* ownSound, bool mar
     UpdateRequirements();
     if (markAgain)
         ShowReady(true);
-    ui::CWidgetServices::PlaySound("game_build_complete");
+    CGameServices::PlaySound("game_build_complete");
     if (ownSound)
-        ui::CWidgetServices::PlaySound(ownSound);
+        CGameServices::PlaySound(ownSound);
     if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
         player->ProgressTrophy("trophy_17", 1);
 }

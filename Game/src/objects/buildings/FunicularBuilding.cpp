@@ -16,7 +16,6 @@
 #include "persons/orders/PerformerType.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 using namespace TVZ::tarvel;
 using TVZ::tarvel::ui::CBaseWidget;
@@ -176,7 +175,7 @@ void CFunicularBuilding::Start(const TVZ::Vector& start, const TVZ::Vector& end,
     }
     const float rideTime = (end - start).GetLength() / RIDE_SPEED;
     person->SetPaused(true);
-    ui::CWidgetServices::PlaySound("level_35_funicular");
+    CGameServices::PlaySound("level_35_funicular");
 
     const CWidgetRef<CPerson> rider(person);
     auto* queue = Create<helpers::CActionQueue>();

@@ -7,9 +7,9 @@
 #include "helpers/ShowAction.h"
 #include "level/BalanceConfig.h"
 #include "level/EditorScene.h"
+#include "level/GameServices.h"
 #include "persons/orders/GameActionManager.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -161,7 +161,7 @@ void CProducingBuilding::Produce()
     m_CurrentProduct.Reset(product);
     const SFamily& family = GetFamily();
     if (family.produceSound)
-        ui::CWidgetServices::PlaySound(family.produceSound);
+        CGameServices::PlaySound(family.produceSound);
     PrepareProduct(product);
     CBaseWidget* persons = m_Persons.Get();
     auto* queue = Create<helpers::CActionQueue>();

@@ -14,6 +14,7 @@
 #include "level/GameServices.h"
 #include "level/InfoDisplay.h"
 #include "level/ItemStock.h"
+#include "level/LevelStock.h"
 #include "level/ResourceCounters.h"
 #include "objects/BasePathObject.h"
 #include "objects/Field.h"
@@ -28,7 +29,6 @@
 #include "profiles/RunnerPlayer.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,11 +58,6 @@ const char* const ERROR_KEYS[] = {
     "error_no_free_hero",      "error_no_free_companion",    "error_no_active_companion",
     "error_guard_on_road",     "error_no_free_master",       "error_no_active_master",
 };
-
-void PlaySound(const char* name)
-{
-    ui::CWidgetServices::PlaySound(name);
-}
 
 bool IsNormalMode()
 {
@@ -264,14 +259,14 @@ bool CGameActionManager::IsHeld(const SGameAction* action)
     if (!g_GameScene)
         return false;
     const CField& field = g_GameScene->GetField();
-    for (const CWorker* worker : field.GetWorkers())
+    for (const CWorker* worker : field.GetPersons().GetWorkers())
     {
         if (worker->GetAction().get() == action)
             return true;
     }
-    const CZarvokh* hero = field.GetZarvokh();
-    const CCompanion* companion = field.GetCompanion();
-    const CMaster* master = field.GetMaster();
+    const CZarvokh* hero = field.GetPersons().GetZarvokh();
+    const CCompanion* companion = field.GetPersons().GetCompanion();
+    const CMaster* master = field.GetPersons().GetMaster();
     return (hero && hero->GetCurrentAction().get() == action) || (companion && companion->GetAction().get() == action) ||
            (master && master->GetAction().get() == action);
 }
@@ -287,7 +282,7 @@ bool CGameActionManager::CancelQueuedAction(CBasePathObject* object)
     m_Actions.erase(found);
     FadeArrowOut(*queued);
     object->RefundNeeds(queued->paid);
-    PlaySound("game_queue_remove");
+    CGameServices::PlaySound("game_queue_remove");
     return true;
 }
 
@@ -301,7 +296,7 @@ SGamePoint* CGameActionManager::GetStartPoint(int performer)
     SGamePoint* start = field.GetHousePoint();
     if (performer == E_PERFORMER_ZARVOKH)
     {
-        if (const CZarvokh* hero = field.GetZarvokh())
+        if (const CZarvokh* hero = field.GetPersons().GetZarvokh())
             return hero->GetHome();
     }
     const CBasePathObject* building = nullptr;
@@ -333,17 +328,17 @@ int CGameActionManager::CheckPerformer(int performer)
     switch (performer)
     {
     case E_PERFORMER_WORKER:
-        return !normal || field.GetFreeWorker() ? -1 : E_ERROR_NO_FREE_WORKER;
+        return !normal || field.GetPersons().GetFreeWorker() ? -1 : E_ERROR_NO_FREE_WORKER;
     case E_PERFORMER_ZARVOKH:
-        return !normal || (field.GetZarvokh() && field.GetZarvokh()->IsFree()) ? -1 : E_ERROR_NO_FREE_HERO;
+        return !normal || (field.GetPersons().GetZarvokh() && field.GetPersons().GetZarvokh()->IsFree()) ? -1 : E_ERROR_NO_FREE_HERO;
     case E_PERFORMER_COMPANION:
-        if (!field.GetCompanion())
+        if (!field.GetPersons().GetCompanion())
             return E_ERROR_NO_ACTIVE_COMPANION;
-        return !normal || field.GetCompanion()->IsFree() ? -1 : E_ERROR_NO_FREE_COMPANION;
+        return !normal || field.GetPersons().GetCompanion()->IsFree() ? -1 : E_ERROR_NO_FREE_COMPANION;
     case E_PERFORMER_MASTER:
-        if (!field.GetMaster())
+        if (!field.GetPersons().GetMaster())
             return E_ERROR_NO_ACTIVE_MASTER;
-        return !normal || field.GetMaster()->IsFree() ? -1 : E_ERROR_NO_FREE_MASTER;
+        return !normal || field.GetPersons().GetMaster()->IsFree() ? -1 : E_ERROR_NO_FREE_MASTER;
     default:
         TVZ::PrintError("An order names an unknown performer %d", performer);
         return E_ERROR_NO_FREE_WORKER;
@@ -358,15 +353,15 @@ void CGameActionManager::PlayVoice(int performer)
     switch (performer)
     {
     case E_PERFORMER_WORKER:
-        if (CWorker* worker = field.GetFreeWorker())
+        if (CWorker* worker = field.GetPersons().GetFreeWorker())
             worker->PlayClickVoice();
         return;
     case E_PERFORMER_ZARVOKH:
-        if (CZarvokh* hero = field.GetZarvokh(); hero && hero->IsFree())
+        if (CZarvokh* hero = field.GetPersons().GetZarvokh(); hero && hero->IsFree())
             hero->PlayVoice();
         return;
     case E_PERFORMER_COMPANION:
-        if (CCompanion* companion = field.GetCompanion(); companion && companion->IsFree())
+        if (CCompanion* companion = field.GetPersons().GetCompanion(); companion && companion->IsFree())
             companion->PlayVoice();
         return;
     default:
@@ -383,7 +378,7 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
         return false;
     CField& field = g_GameScene->GetField();
     // 2.
-    if (field.IsGuardOnRoad() && kind != E_ACTION_COMPANION_FIGHT_GUARD && kind != E_ACTION_COMPANION_TOWER &&
+    if (field.GetPersons().IsGuardOnRoad() && kind != E_ACTION_COMPANION_FIGHT_GUARD && kind != E_ACTION_COMPANION_TOWER &&
         kind != E_ACTION_COMPANION_REPAIR)
     {
         ShowError(E_ERROR_GUARD_ON_ROAD);
@@ -458,7 +453,7 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
     }
     // 9.
     QueueAction(action);
-    PlaySound("game_queue_add");
+    CGameServices::PlaySound("game_queue_add");
     return true;
 }
 
@@ -482,7 +477,7 @@ void CGameActionManager::ShowError(int error)
         if (error == E_ERROR_PATH_BLOCKED)
             ShowBlockedRoute();
     }
-    PlaySound("game_path_blocked");
+    CGameServices::PlaySound("game_path_blocked");
 }
 
 void CGameActionManager::ShowMissingResources(const Shortfall& list)
@@ -659,7 +654,7 @@ void CGameActionManager::DispatchWorkerActions()
     const std::shared_ptr<SGameAction> order = FindWaiting(E_PERFORMER_WORKER);
     if (!order)
         return;
-    CWorker* worker = g_GameScene->GetField().FindNearestFreeWorker(order->object.Get());
+    CWorker* worker = g_GameScene->GetField().GetPersons().FindNearestFreeWorker(order->object.Get());
     const int task = GetWorkerTask(order->kind);
     if (!worker || task < 0)
         return;
@@ -669,7 +664,7 @@ void CGameActionManager::DispatchWorkerActions()
 
 void CGameActionManager::DispatchZarvokhActions()
 {
-    CZarvokh* hero = g_GameScene->GetField().GetZarvokh();
+    CZarvokh* hero = g_GameScene->GetField().GetPersons().GetZarvokh();
     if (!hero || !hero->IsFree())
         return;
     const std::shared_ptr<SGameAction> order = FindWaiting(E_PERFORMER_ZARVOKH);
@@ -681,7 +676,7 @@ void CGameActionManager::DispatchZarvokhActions()
 
 void CGameActionManager::DispatchCompanionActions()
 {
-    CCompanion* companion = g_GameScene->GetField().GetCompanion();
+    CCompanion* companion = g_GameScene->GetField().GetPersons().GetCompanion();
     if (!companion || !companion->IsFree())
         return;
     const std::shared_ptr<SGameAction> order = FindWaiting(E_PERFORMER_COMPANION);
@@ -693,7 +688,7 @@ void CGameActionManager::DispatchCompanionActions()
 
 void CGameActionManager::DispatchMasterActions()
 {
-    CMaster* master = g_GameScene->GetField().GetMaster();
+    CMaster* master = g_GameScene->GetField().GetPersons().GetMaster();
     if (!master || !master->IsFree())
         return;
     const std::shared_ptr<SGameAction> order = FindWaiting(E_PERFORMER_MASTER);
@@ -707,12 +702,7 @@ void CGameActionManager::GiveToLevel(const Shortfall& items)
 {
     if (!g_GameScene)
         return;
+    CLevelStock stock(g_GameScene->GetResources(), g_GameScene->GetInventory());
     for (const auto& [id, count] : items)
-    {
-        const int index = g_GameScene->GetResources().FindIndex(id);
-        if (index >= 0)
-            g_GameScene->GetResources().Add(index, count);
-        else if (const std::string item = ParseInventoryItemId(id); !item.empty())
-            g_GameScene->GetInventory().AddItem(item, count);
-    }
+        stock.Give(id, count);
 }

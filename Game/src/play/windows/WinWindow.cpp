@@ -9,6 +9,7 @@
 #include "helpers/RotateByAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
+#include "level/GameServices.h"
 #include "particles/EmmiterWidget.h"
 #include "play/SceneDuskhollow.h"
 #include "ui/WidgetServices.h"
@@ -104,7 +105,7 @@ void CWinWindow::ShowStars(int count)
         auto* begin = new helpers::CCallbackAction([trail = CWidgetRef<particles::CEmmiterWidget>(trail)] {
             if (particles::CEmmiterWidget* emitter = trail.Get())
                 emitter->Play(0.0f);
-            ui::CWidgetServices::PlaySound("game_win_star");
+            CGameServices::PlaySound("game_win_star");
         });
         begin->SetGuard(life);
         queue->AddAction(begin);
