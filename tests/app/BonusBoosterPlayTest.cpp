@@ -1,6 +1,6 @@
 // Level 3 played with its bonuses and boosters by the mouse alone, through the window's event
-// path, on the shipped data: the player swaps the crown for the hat, builds the master's
-// workshop (which brings the pocket clock and its window, closed by its button), takes the
+// path, on the shipped data: the player swaps the crown for the hat, builds the companion's
+// barracks (which bring the pocket clock and its window, closed by its button), takes the
 // walking bonus once it is ready, brings the sawmill's waiting goods in with the hat and then
 // finishes its next goods with the gloves. The counters, the profile and the drawn screen are
 // read back. With the variable TVZ_SHOTS set to a folder, the frames of the bonus bar and of the
@@ -116,8 +116,8 @@ bool GoldenAlong(const LevelVisit::SFrame& frame, const Vector& from, float leng
 struct SSeen
 {
     bool hatWorn = false;
-    bool workshopOrdered = false;
-    int workshopLevel = 0;
+    bool barracksOrdered = false;
+    int barracksLevel = 0;
     bool windowShown = false;
     std::string windowBooster;
     SRgb windowPanel, windowPicture;
@@ -154,7 +154,7 @@ bool Visit(SSeen& seen)
 
     // The pair button swaps the crown worn at the start for the hat.
     visit.WhilePlaying(Step([&seen](CSceneDuskhollow& scene, int turn) {
-        CBaseWidget* layer = scene.GetFullScreenLayer();
+        CBaseWidget* layer = scene.GetLayout().GetFullScreenLayer();
         CBaseWidget* pair = layer ? layer->GetChildByName("0_1", false) : nullptr;
         if (pair && turn == 5)
             Click(Middle(*pair));
@@ -162,16 +162,16 @@ bool Visit(SSeen& seen)
         seen.hatWorn = hat && hat->worn;
         return seen.hatWorn;
     }));
-    // The master's workshop is ordered; once built it announces the clock.
+    // The companion's barracks are ordered; once built they announce the clock.
     visit.WhilePlaying(Step([&seen](CSceneDuskhollow& scene, int turn) {
-        CBasePathObject* workshop = Building(scene, "building_master");
-        if (!workshop)
+        CBasePathObject* barracks = Building(scene, "building_warrior");
+        if (!barracks)
             return true;
-        if (turn % 100 == 0 && !seen.workshopOrdered)
-            Click(workshop->GetWorldTransform().position + Vector(0, -8, 0));
-        seen.workshopOrdered = seen.workshopOrdered || CGameActionManager::GetSceneQueue().HasAction(workshop);
-        if (const auto* building = dynamic_cast<const CBaseBuilding*>(workshop))
-            seen.workshopLevel = building->GetLevel();
+        if (turn % 100 == 0 && !seen.barracksOrdered)
+            Click(barracks->GetWorldTransform().position + Vector(0, -8, 0));
+        seen.barracksOrdered = seen.barracksOrdered || CGameActionManager::GetSceneQueue().HasAction(barracks);
+        if (const auto* building = dynamic_cast<const CBaseBuilding*>(barracks))
+            seen.barracksLevel = building->GetLevel();
         const CBoosterWindow* window = CKeptWindow<CBoosterWindow>::Get();
         return window && window->IsShown();
     }));
@@ -194,7 +194,7 @@ bool Visit(SSeen& seen)
             }
             const Boosters::SBooster* clock = Booster(scene, "clock");
             seen.clockOnOffer = clock && clock->unlocked;
-            CBaseWidget* layer = scene.GetFullScreenLayer();
+            CBaseWidget* layer = scene.GetLayout().GetFullScreenLayer();
             CBaseWidget* pair = layer ? layer->GetChildByName("4_3", false) : nullptr;
             seen.pairShown = pair && pair->IsVisible();
             seen.windowClosed = turn > 30 && !window->IsShown() && !window->GetParent();
@@ -240,7 +240,7 @@ bool Visit(SSeen& seen)
             return false;
         seen.woodAfter = scene.GetResources().Get(E_RESOURCE_WOOD);
         // The wood counter of the HUD's counters.
-        if (CBaseWidget* counters = scene.FindLayoutPart(CSceneDuskhollow::TAG_HUD_TOGGLE))
+        if (CBaseWidget* counters = scene.GetLayout().FindPart(CSceneDuskhollow::TAG_HUD_TOGGLE))
         {
             if (auto* counter = FindTagged<TVZ::tarvel::ui::CTextWidget>(*counters, 401))
                 seen.woodText = counter->GetText();
@@ -288,10 +288,10 @@ TEST(BonusBoosterPlay, DISABLED_ChildLevelThree)
     EXPECT_TRUE(seen.done);
     // The pair's button put the hat on.
     EXPECT_TRUE(seen.hatWorn);
-    // The master's workshop brought the clock's window, whose button closed it; the clock is on
-    // offer now and its pair's button shows.
-    EXPECT_TRUE(seen.workshopOrdered);
-    EXPECT_EQ(seen.workshopLevel, 1);
+    // The barracks brought the clock's window, whose button closed it; the clock is on offer
+    // now and its pair's button shows.
+    EXPECT_TRUE(seen.barracksOrdered);
+    EXPECT_EQ(seen.barracksLevel, 1);
     EXPECT_TRUE(seen.windowShown);
     EXPECT_EQ(seen.windowBooster, "clock");
     EXPECT_TRUE(seen.windowClosed);

@@ -212,7 +212,7 @@ LevelVisit::SStep NothingUnderTheHud()
                     for (int tag : {110, 111, int(CSceneDuskhollow::TAG_LEVEL_NUMBER), int(CSceneDuskhollow::TAG_TASKS_PANEL),
                                     int(CSceneDuskhollow::TAG_START_ITEMS_A), int(CSceneDuskhollow::TAG_START_ITEMS_B)})
                     {
-                        const CBaseWidget* part = scene.FindLayoutPart(tag);
+                        const CBaseWidget* part = scene.GetLayout().FindPart(tag);
                         if (!part)
                             continue;
                         state->hud.push_back(BoxOf(*part));

@@ -167,7 +167,7 @@ protected:
 TEST_F(BonusesTest, TheMarkersAreBoundToTheBonusPanel)
 {
     Bonus& bonuses = Play(0);
-    CBaseWidget* panel = scene->FindLayoutPart(CSceneDuskhollow::TAG_BONUS_PANEL);
+    CBaseWidget* panel = scene->GetLayout().FindPart(CSceneDuskhollow::TAG_BONUS_PANEL);
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(bonuses.GetBar(), nullptr);
     EXPECT_TRUE(bonuses.GetBar()->IsVisible());

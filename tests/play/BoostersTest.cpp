@@ -130,7 +130,7 @@ protected:
     }
     CButtonWidget* Pair(const char* name)
     {
-        CBaseWidget* layer = scene->GetFullScreenLayer();
+        CBaseWidget* layer = scene->GetLayout().GetFullScreenLayer();
         return layer ? dynamic_cast<CButtonWidget*>(layer->GetChildByName(name, false)) : nullptr;
     }
     template <class T>
@@ -628,7 +628,7 @@ TEST_F(BoostersTest, TheScriptCallsWearAndAnnounceBoosters)
     CBoosterWindow* window = CKeptWindow<CBoosterWindow>::Get();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(Booster("clock").unlocked);
-    EXPECT_EQ(window->GetParent(), scene->GetWindowLayer());
+    EXPECT_EQ(window->GetParent(), scene->GetLayout().GetWindowLayer());
     EXPECT_TRUE(window->IsShown());
     EXPECT_EQ(Count(CBoosterWindow::OPEN_SOUND), 1);
     EXPECT_EQ(window->GetBoosterId(), "clock");

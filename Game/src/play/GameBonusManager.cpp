@@ -105,7 +105,7 @@ void CGameBonusManager::Init()
 {
     SetPersistent(true);
     CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
-    CBaseWidget* panel = scene ? scene->FindLayoutPart(CSceneDuskhollow::TAG_BONUS_PANEL) : nullptr;
+    CBaseWidget* panel = scene ? scene->GetLayout().FindPart(CSceneDuskhollow::TAG_BONUS_PANEL) : nullptr;
     for (int kind = 0; kind < KINDS; ++kind)
         BindMarker(m_Markers[static_cast<size_t>(kind)], panel, kind);
     m_Bar.Reset(FindBelow<ui::CSliderWidget>(panel, TAG_BAR));

@@ -90,7 +90,7 @@ void CGameBoosterManager::LoadLevel(int level, bool gv, const TVZ::CConfig& tabl
     m_Used.clear();
 
     CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
-    CBaseWidget* container = scene ? scene->GetFullScreenLayer() : nullptr;
+    CBaseWidget* container = scene ? scene->GetLayout().GetFullScreenLayer() : nullptr;
     std::vector<int> withoutId;
     for (int i = 0; i < count; ++i)
     {

@@ -304,7 +304,7 @@ void CGameLuaHelper::ActivateBooster(const std::string& id)
     CBoosterWindow* window = CKeptWindow<CBoosterWindow>::GetOrCreate();
     window->ShowBooster(id);
     boosters->ActivateBooster(id);
-    if (CBaseWidget* layer = scene->GetWindowLayer())
+    if (CBaseWidget* layer = scene->GetLayout().GetWindowLayer())
     {
         CGameWindow::MoveUnder(window, layer);
         window->Show();
