@@ -642,10 +642,11 @@ TEST_F(BoostersTest, TheScriptCallsWearAndAnnounceBoosters)
     EXPECT_EQ(picture->GetTextureName(), "images/hud/tools/booster_clock_big.png");
     EXPECT_TRUE(Pair("4_3")->IsVisible());
     EXPECT_FALSE(Booster("clock").slot.Get()->IsVisible()); // not worn yet
-    // While it shows, the level below waits.
+    // A notice: the level goes on while it shows.
     const float time = scene->GetLevelTime();
     world.Frames(0.5f);
-    EXPECT_FLOAT_EQ(scene->GetLevelTime(), time);
+    EXPECT_GT(scene->GetLevelTime(), time + 0.4f);
+    EXPECT_FALSE(window->IsModal());
     // Its button closes it; once closed it leaves the window layer.
     auto* close = dynamic_cast<CButtonWidget*>(window->GetChildByTag(CBoosterWindow::TAG_CLOSE, true));
     ASSERT_NE(close, nullptr);
