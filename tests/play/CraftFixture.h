@@ -83,7 +83,7 @@ protected:
     }
     static TVZ::tarvel::ui::CButtonWidget* ProfessionButton(CSceneDuskhollow& scene, int p)
     {
-        return scene.FindLayoutPart<TVZ::tarvel::ui::CButtonWidget>(CGameCraftManager::TAG_FIRST_PROFESSION + p);
+        return scene.GetLayout().FindPart<TVZ::tarvel::ui::CButtonWidget>(CGameCraftManager::TAG_FIRST_PROFESSION + p);
     }
     static void Run(const std::string& text) { TVZ::CLuaManager::GetInstance().RunWithThis(nullptr, text); }
     bool Mentions(const std::string& part) const

@@ -35,16 +35,16 @@ TEST_F(CraftingTest, ALevelOffersTheProfessionsWithARecipeAtItsLevelOrUnlocked)
         EXPECT_EQ(ProfessionButton(scene, 0)->IsVisible(), c.first);
         EXPECT_EQ(ProfessionButton(scene, 1)->IsVisible(), c.second);
         // The craft window's button shows while any profession does.
-        EXPECT_TRUE(scene.FindLayoutPart(CSceneDuskhollow::TAG_CRAFT_BUTTON)->IsVisible());
+        EXPECT_TRUE(scene.GetLayout().FindPart(CSceneDuskhollow::TAG_CRAFT_BUTTON)->IsVisible());
     }
     // A script unlocks a recipe above the level: its profession shows with a short sparkle.
     CSceneDuskhollow& scene = Playing({"0 1 healing_potion 1 4 food:5", "1 1 plank 2 4 wood:3"});
     EXPECT_FALSE(ProfessionButton(scene, 1)->IsVisible());
-    EXPECT_FALSE(scene.FindLayoutPart(CSceneDuskhollow::TAG_CRAFT_BUTTON)->IsVisible());
+    EXPECT_FALSE(scene.GetLayout().FindPart(CSceneDuskhollow::TAG_CRAFT_BUTTON)->IsVisible());
     EXPECT_FALSE(Crafting().IsOffered(1, 0));
     Run("g_GameHelper:UnlockCraft(1, 0)");
     EXPECT_TRUE(ProfessionButton(scene, 1)->IsVisible());
-    EXPECT_TRUE(scene.FindLayoutPart(CSceneDuskhollow::TAG_CRAFT_BUTTON)->IsVisible());
+    EXPECT_TRUE(scene.GetLayout().FindPart(CSceneDuskhollow::TAG_CRAFT_BUTTON)->IsVisible());
     auto* sparkle = dynamic_cast<TVZ::tarvel::particles::CEmmiterWidget*>(ProfessionButton(scene, 1)->GetChildByTag(0, false));
     ASSERT_NE(sparkle, nullptr);
     EXPECT_FALSE(sparkle->IsStopped());

@@ -146,7 +146,7 @@ void CGameCraftManager::LoadConfig()
     for (int p = 0; p < m_Recipes.GetProfessionCount(); ++p)
     {
         SProfessionSlot& slot = m_Slots[static_cast<size_t>(p)];
-        if (CButtonWidget* button = scene ? scene->FindLayoutPart<CButtonWidget>(TAG_FIRST_PROFESSION + p) : nullptr)
+        if (CButtonWidget* button = scene ? scene->GetLayout().FindPart<CButtonWidget>(TAG_FIRST_PROFESSION + p) : nullptr)
         {
             slot.button.Reset(button);
             button->m_ClickHandler = [this, life](CButtonWidget* clicked, ui::CButtonWidget_EventType event) {
@@ -498,7 +498,7 @@ void CGameCraftManager::UnlockRecipe(int profession, int recipe)
 void CGameCraftManager::ShowWindowButton() const
 {
     CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
-    if (CButtonWidget* button = scene ? scene->FindLayoutPart<CButtonWidget>(CSceneDuskhollow::TAG_CRAFT_BUTTON) : nullptr)
+    if (CButtonWidget* button = scene ? scene->GetLayout().FindPart<CButtonWidget>(CSceneDuskhollow::TAG_CRAFT_BUTTON) : nullptr)
         button->SetVisible(HasProfessions());
 }
 

@@ -30,7 +30,7 @@ void CGameInventoryManager::Init()
     for (int i = 0; i < count; ++i)
     {
         SInventoryItem& slot = m_Slots[static_cast<size_t>(i)];
-        CBaseWidget* widget = scene ? scene->FindLayoutPart(TAG_FIRST_SLOT + i) : nullptr;
+        CBaseWidget* widget = scene ? scene->GetLayout().FindPart(TAG_FIRST_SLOT + i) : nullptr;
         if (!widget)
         {
             TVZ::PrintError("%s has no inventory slot %d (tag %d)", CSceneDuskhollow::LAYOUT, i, TAG_FIRST_SLOT + i);
@@ -260,7 +260,7 @@ helpers::CActionQueue* CGameInventoryManager::Animate(SInventoryItem& slot)
     auto* queue = TVZ::tarvel::Create<helpers::CActionQueue>();
     slot.animation.Reset(queue);
     CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
-    CBaseWidget* layer = scene ? scene->GetCraftLayer() : nullptr;
+    CBaseWidget* layer = scene ? scene->GetLayout().GetCraftLayer() : nullptr;
     if (!layer)
         layer = scene;
     if (layer)
