@@ -48,6 +48,7 @@
 #include "windows/OptionsWindow.h"
 #include "windows/RegisterWindows.h"
 #include "windows/StrategyGuideWindow.h"
+#include "windows/TrophyWindow.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -112,7 +113,7 @@ GameWorld::GameWorld(bool shippedConfig)
     TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
     RegisterPlay(scenes);
     RegisterWindows();
-    RegisterFrontend();
+    RegisterFrontend(scenes);
     RegisterEditor(scenes);
     TVZ::tarvel::particles::RegisterWidgetTypes();
     if (CPathObjectFactory::GetInstance().GetTypeNames().empty())
@@ -345,12 +346,14 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<CPauseWindow>();
     ForgetKept<CWinWindow>();
     ForgetKept<CCraftWindow>();
+    ForgetKept<CGameCraftManager>();
     ForgetKept<CTutorialWindow>();
     ForgetKept<CConfirmWindow>();
     ForgetKept<COptionsWindow>();
     ForgetKept<CCreditsWindow>();
     ForgetKept<CStrategyGuideWindow>();
     ForgetKept<CBoosterWindow>();
+    ForgetKept<CTrophyWindow>();
     ForgetKept<CGameModeWindow>();
     ForgetKept<CPlayersWindow>();
     ForgetKept<CAddPlayerWindow>();
