@@ -447,12 +447,14 @@ float DistanceToRoad(const CField& field, const Vector& at)
     return best;
 }
 
-// The goals are met (by script) while the workers are out on their orders: the hero and the
-// workers walk to the finish along the roads; each goes back onto its road first, the first leg
-// of its walk, and is on a road from then on, until the win window shows.
+// The goals are met (by script) while the workers are out on their orders and the pointer rests
+// on an object: the hero and the workers walk to the finish along the roads (each goes back onto
+// its road first, the first leg of its walk, and is on a road from then on) until the win window
+// shows, and the object's panel is gone.
 LevelVisit::SStep WalkToTheFinish(std::vector<std::string>& offRoad)
 {
-    return {[&offRoad](CSceneDuskhollow& scene, int turn) {
+    auto shownFor = std::make_shared<int>(0);
+    return {[&offRoad, shownFor](CSceneDuskhollow& scene, int turn) {
                 if (turn == 0)
                     TVZ::CLuaManager::GetInstance().RunWithThis(
                         nullptr, "for kind = E_TASK_FOOD, E_TASK_IRON do g_Tasks:Complete(kind, 1000) end");
@@ -478,7 +480,13 @@ LevelVisit::SStep WalkToTheFinish(std::vector<std::string>& offRoad)
                 }
                 const bool won = scene.GetWinWindow() && scene.GetWinWindow()->IsShown();
                 EXPECT_TRUE(won || turn < 60 * 50) << "no win a minute after the goals were met";
-                return won || turn >= 60 * 50;
+                if (won && ++*shownFor == 30)
+                {
+                    // The panel of the object under the pointer went when the goals were met.
+                    const CInfoPanel* panel = scene.GetInfoPanel();
+                    EXPECT_TRUE(panel && panel->GetColor().GetA() == 0 && !panel->IsShowPending());
+                }
+                return *shownFor >= 30 || turn >= 60 * 50;
             },
             nullptr};
 }

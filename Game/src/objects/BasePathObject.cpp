@@ -462,7 +462,8 @@ void CBasePathObject::Select()
         previous->Deselect(false);
     }
     field.SetSelectedObject(this);
-    if (m_HasInfo)
+    // A won level's objects take no more input: a panel opened then would stay behind the win.
+    if (m_HasInfo && !g_GameScene->IsLevelComplete())
     {
         if (IInfoDisplay* panel = g_GameScene->GetInfoPanel())
         {

@@ -23,6 +23,7 @@
 #include "level/ObjectsConfig.h"
 #include "level/SnippetEditor.h"
 #include "managers/ScenesManager.h"
+#include "objects/BasePathObject.h"
 #include "objects/LevelLoader.h"
 #include "objects/decor/DecorFactory.h"
 #include "persons/Zarvokh.h"
@@ -893,6 +894,11 @@ void CSceneDuskhollow::CompleteLevel()
     // Once: a task added and done after the win would send the persons off and store again.
     if (m_LevelComplete)
         return;
+    // From now on the objects take no input: the panel of the one under the pointer goes.
+    if (CBasePathObject* selected = m_Field.GetSelectedObject())
+        selected->Deselect(false);
+    else if (CInfoPanel* panel = m_InfoPanel.Get())
+        panel->Hide();
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CSleepAction(FINISH_DELAY));
     queue->AddAction(Guarded(*this, [this] { m_Field.SendPersonsToFinish(); }));
