@@ -18,7 +18,7 @@
 #include "level/PathObjectFactory.h"
 #include "managers/ScenesManager.h"
 #include "objects/BasePathObject.h"
-#include "objects/RegisterPathObjects.h"
+#include "objects/RegisterPathObjectTypes.h"
 #include "objects/decor/DecorFactory.h"
 #include "particles/WidgetTypes.h"
 #include "play/GameBonusManager.h"
@@ -115,7 +115,7 @@ GameWorld::GameWorld(bool shippedConfig)
     RegisterEditor(scenes);
     TVZ::tarvel::particles::RegisterWidgetTypes();
     if (CPathObjectFactory::GetInstance().GetTypeNames().empty())
-        RegisterPathObjects(CPathObjectFactory::GetInstance());
+        RegisterPathObjectTypes(CPathObjectFactory::GetInstance());
     LoadObjects("<objects/>");
     LoadBalance("");
 
