@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using TVZ::Vector;
@@ -194,8 +195,8 @@ SBox BoxOf(const CBaseWidget& widget)
 }
 
 // What the level draws (its decor, path objects and persons; not its ground, which fills the
-// screen, nor its fog) stays clear of the HUD along the top and of the start board's hints:
-// each of its widgets is drawn alone, and none of its pixels lies in their rectangles.
+// screen, nor its fog) stays clear of the HUD and of the start board's hints: each of its
+// widgets is drawn alone, and none of its pixels lies in their rectangles.
 LevelVisit::SStep NothingUnderTheHud()
 {
     struct SState
@@ -208,16 +209,29 @@ LevelVisit::SStep NothingUnderTheHud()
     return {[state](CSceneDuskhollow& scene, int turn) {
                 if (turn == 0)
                 {
-                    // The top bar, the time bar, the level number, the goals line and the hints.
-                    for (int tag : {110, 111, int(CSceneDuskhollow::TAG_LEVEL_NUMBER), int(CSceneDuskhollow::TAG_TASKS_PANEL),
-                                    int(CSceneDuskhollow::TAG_START_ITEMS_A), int(CSceneDuskhollow::TAG_START_ITEMS_B)})
+                    // Every visible part of the HUD (the top bar's container) and of the start
+                    // board's hints, with their visible parts.
+                    const auto addBoxes = [&state](const CBaseWidget& part, int depth, auto&& self) -> void {
+                        if (!part.IsVisible())
+                            return;
+                        // A plain container draws nothing of its own: only its parts count.
+                        const bool container = typeid(part) == typeid(CBaseWidget);
+                        if (!container && part.GetSize().x > 0.0f && part.GetSize().y > 0.0f)
+                            state->hud.push_back(BoxOf(part));
+                        if (depth > 0)
+                        {
+                            for (const CBaseWidget* child : part.GetChildren())
+                                self(*child, depth - 1, self);
+                        }
+                    };
+                    const CBaseWidget* bar = scene.GetLayout().FindPart(CSceneDuskhollow::TAG_TOP_BAR);
+                    EXPECT_TRUE(bar && bar->GetParent()) << "no top bar";
+                    if (bar && bar->GetParent())
+                        addBoxes(*bar->GetParent(), 3, addBoxes);
+                    for (int tag : {int(CSceneDuskhollow::TAG_START_ITEMS_A), int(CSceneDuskhollow::TAG_START_ITEMS_B)})
                     {
-                        const CBaseWidget* part = scene.GetLayout().FindPart(tag);
-                        if (!part)
-                            continue;
-                        state->hud.push_back(BoxOf(*part));
-                        for (const CBaseWidget* item : part->GetChildren())
-                            state->hud.push_back(BoxOf(*item));
+                        if (const CBaseWidget* hints = scene.GetLayout().FindPart(tag))
+                            addBoxes(*hints, 2, addBoxes);
                     }
                     const CField& field = scene.GetField();
                     CBaseWidget* objects = field.GetObjectsLayer();
