@@ -47,6 +47,7 @@
 #include "windows/OptionsWindow.h"
 #include "windows/RegisterWindows.h"
 #include "windows/StrategyGuideWindow.h"
+#include "windows/TrophyWindow.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -111,7 +112,7 @@ GameWorld::GameWorld(bool shippedConfig)
     TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
     RegisterPlay(scenes);
     RegisterWindows();
-    RegisterFrontend();
+    RegisterFrontend(scenes);
     RegisterEditor(scenes);
     TVZ::tarvel::particles::RegisterWidgetTypes();
     if (CPathObjectFactory::GetInstance().GetTypeNames().empty())
@@ -344,11 +345,13 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<CPauseWindow>();
     ForgetKept<CWinWindow>();
     ForgetKept<CCraftWindow>();
+    ForgetKept<CGameCraftManager>();
     ForgetKept<CTutorialWindow>();
     ForgetKept<CConfirmWindow>();
     ForgetKept<COptionsWindow>();
     ForgetKept<CCreditsWindow>();
     ForgetKept<CStrategyGuideWindow>();
+    ForgetKept<CTrophyWindow>();
     ForgetKept<CGameModeWindow>();
     ForgetKept<CPlayersWindow>();
     ForgetKept<CAddPlayerWindow>();

@@ -60,10 +60,10 @@ int ResourceIndex(const std::string& name)
 }
 
 // The top of the screen that the HUD leaves free: the panel stays below the HUD's top bar and
-// its time bar (the scene layout's parts 110 and 111), which are drawn in front of it.
+// its time bar (the scene layout's parts 130 and 131), which are drawn in front of it.
 float FreeTop(float screenTop)
 {
-    constexpr int HUD_PARTS[] = {110, 111};
+    constexpr int HUD_PARTS[] = {CSceneDuskhollow::TAG_TOP_BAR, CSceneDuskhollow::TAG_TIMER};
     float top = screenTop;
     const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
     if (!scene)
