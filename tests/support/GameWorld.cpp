@@ -30,6 +30,7 @@
 #include "play/PopUpManager.h"
 #include "play/RegisterPlay.h"
 #include "play/api/GameLuaHelper.h"
+#include "play/windows/BoosterWindow.h"
 #include "play/windows/CraftWindow.h"
 #include "play/windows/PauseWindow.h"
 #include "play/windows/TutorialWindow.h"
@@ -346,11 +347,13 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<CPauseWindow>();
     ForgetKept<CWinWindow>();
     ForgetKept<CCraftWindow>();
+    ForgetKept<CGameCraftManager>();
     ForgetKept<CTutorialWindow>();
     ForgetKept<CConfirmWindow>();
     ForgetKept<COptionsWindow>();
     ForgetKept<CCreditsWindow>();
     ForgetKept<CStrategyGuideWindow>();
+    ForgetKept<CBoosterWindow>();
     ForgetKept<CTrophyWindow>();
     ForgetKept<TVZ::tarvel::helpers::CRateMyAppHelper>();
     ForgetKept<CGameModeWindow>();
