@@ -202,6 +202,8 @@ void CEditorLevelFile::PrepareScripted(CBasePathObject& object)
     CBaseWidget* pictures = object.GetObjectContainer();
     if (pictures)
     {
+        // Pictures added just now are still on their way into the list.
+        pictures->UpdateChildList();
         const std::vector<CBaseWidget*> children = pictures->GetChildren();
         for (CBaseWidget* child : children)
         {
