@@ -18,7 +18,7 @@
 #include "level/PathObjectFactory.h"
 #include "managers/ScenesManager.h"
 #include "objects/BasePathObject.h"
-#include "objects/RegisterPathObjects.h"
+#include "objects/RegisterPathObjectTypes.h"
 #include "objects/decor/DecorFactory.h"
 #include "particles/WidgetTypes.h"
 #include "play/GameBonusManager.h"
@@ -47,6 +47,7 @@
 #include "windows/OptionsWindow.h"
 #include "windows/RegisterWindows.h"
 #include "windows/StrategyGuideWindow.h"
+#include "windows/TrophyWindow.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -111,11 +112,11 @@ GameWorld::GameWorld(bool shippedConfig)
     TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
     RegisterPlay(scenes);
     RegisterWindows();
-    RegisterFrontend();
+    RegisterFrontend(scenes);
     RegisterEditor(scenes);
     TVZ::tarvel::particles::RegisterWidgetTypes();
     if (CPathObjectFactory::GetInstance().GetTypeNames().empty())
-        RegisterPathObjects(CPathObjectFactory::GetInstance());
+        RegisterPathObjectTypes(CPathObjectFactory::GetInstance());
     LoadObjects("<objects/>");
     LoadBalance("");
 
@@ -344,11 +345,13 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<CPauseWindow>();
     ForgetKept<CWinWindow>();
     ForgetKept<CCraftWindow>();
+    ForgetKept<CGameCraftManager>();
     ForgetKept<CTutorialWindow>();
     ForgetKept<CConfirmWindow>();
     ForgetKept<COptionsWindow>();
     ForgetKept<CCreditsWindow>();
     ForgetKept<CStrategyGuideWindow>();
+    ForgetKept<CTrophyWindow>();
     ForgetKept<CGameModeWindow>();
     ForgetKept<CPlayersWindow>();
     ForgetKept<CAddPlayerWindow>();

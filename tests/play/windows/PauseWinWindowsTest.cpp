@@ -107,7 +107,7 @@ TEST_F(PauseWinWindowsTest, ThePauseWindowAsksBeforeItRestartsOrLeaves)
             EXPECT_FALSE(pause.IsShown());
             EXPECT_EQ(pause.GetResult(), CPauseWindow::RESULT_CONTINUE);
         }
-        EXPECT_EQ(pause.GetParent(), scene->GetWindowLayer()); // the window stays for the next time
+        EXPECT_EQ(pause.GetParent(), scene->GetLayout().GetWindowLayer()); // the window stays for the next time
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(PauseWinWindowsTest, ALayoutWithTheOptionsAndTheGuideOpensThem)
                     "<object type='button' tag='104' texture='images/windows/button'/>"
                     "</pause>");
     CPauseWindow* pause = TVZ::tarvel::Create<CPauseWindow>();
-    scene->GetWindowLayer()->AddChild(pause);
+    scene->GetLayout().GetWindowLayer()->AddChild(pause);
     pause->Show();
     Click(*pause, CPauseWindow::TAG_OPTIONS);
     COptionsWindow* options = CKeptWindow<COptionsWindow>::Get();
@@ -170,7 +170,7 @@ TEST_F(PauseWinWindowsTest, ALayoutWithTheOptionsAndTheGuideOpensThem)
 TEST_F(PauseWinWindowsTest, TheWinWindowFliesInTheEarnedStars)
 {
     CWinWindow& win = *scene->GetWinWindow();
-    scene->GetWindowLayer()->BringChildToFront(&win);
+    scene->GetLayout().GetWindowLayer()->BringChildToFront(&win);
     win.Show();
     EXPECT_FALSE(win.GetCloseOnEsc());
     EXPECT_EQ(win.GetOpenSound(), "game_win_window");
