@@ -193,7 +193,7 @@ void AddLevelStart(CScript& script)
         CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (!scene || !scene->IsPaused())
             return scene != nullptr;
-        if (!scene->GetPreloader() && scene->GetStartOverlay() && scene->GetStartOverlay()->IsVisible() && turn % 40 == 20)
+        if (!scene->GetPreloader() && scene->GetLayout().GetStartOverlay() && scene->GetLayout().GetStartOverlay()->IsVisible() && turn % 40 == 20)
             Click(TVZ::Vector());
         return false;
     });

@@ -196,13 +196,7 @@ TEST_F(EditorLevelFileTest, EveryShippedLevelSavedWithoutChangesPlaysAsBefore)
         ConsoleCapture console;
         ASSERT_TRUE(SaveUnchanged(level.number, level.gv));
         for (const std::string& line : console.Lines())
-        {
-            // The previews come with the levels' pictures.
-            if (line.rfind("ERROR: No such file - images/editor/", 0) != 0)
-            {
-                EXPECT_NE(line.rfind("ERROR: ", 0), 0u) << line;
-            }
-        }
+            EXPECT_NE(line.rfind("ERROR: ", 0), 0u) << line;
         const std::string after = OnDisk(level.number, level.gv);
         EXPECT_NE(after, before) << "written anew";
         // The file keeps every point with its type, scripts and ignored roads, and the scripts.

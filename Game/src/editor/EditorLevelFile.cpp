@@ -12,6 +12,7 @@
 #include "ui/ImageWidget.h"
 #include "ui/LayoutLoader.h"
 #include "ui/WidgetRegistry.h"
+#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -121,8 +122,13 @@ void CEditorLevelFile::Load(CSceneEditor& editor, int level, bool gv)
 
     if (TVZ::tarvel::ui::CImageWidget* former = editor.m_Preview.Get())
         former->Destroy();
+    const std::string picture = GetPreviewPath(level, gv);
     auto* preview = TVZ::tarvel::Create<TVZ::tarvel::ui::CImageWidget>();
-    preview->SetTexture(GetPreviewPath(level, gv));
+    // The preview only helps the eye: a level without one is edited on the bare background.
+    if (TVZ::tarvel::ui::CWidgetServices::FileExists(picture))
+        preview->SetTexture(picture);
+    else
+        TVZ::PrintNote("The level has no preview picture %s", picture.c_str());
     preview->SetScaleF(PREVIEW_SCALE, PREVIEW_SCALE, PREVIEW_SCALE);
     preview->SetLayer(PREVIEW_LAYER);
     editor.AddChild(preview);
