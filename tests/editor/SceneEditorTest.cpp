@@ -123,3 +123,23 @@ TEST_F(SceneEditorModesTest, OpeningAPaletteDropsTheObjectSelection)
     EXPECT_FALSE(ObjectAt(0).GetChildByTag(CSceneEditor::TAG_MARKER, false)->IsVisible());
     EXPECT_EQ(editor->GetMode(), CSceneEditor::MODE_OBJECTS);
 }
+
+TEST_F(SceneEditorModesTest, AHotReloadReadsTheLevelAgainInsteadOfAddingToIt)
+{
+    Open(5, RowLevel(R"(<object type="resource_wood" x="0" y="0" point="1"/>)"));
+    Click(0, 0);
+    ASSERT_NE(editor->GetSelectedObject(), nullptr);
+    world.WriteData("xml/levels/5/path.xml", R"(<points><point id="0" x="50" y="50"/></points>
+<objects><object type="resource_food" x="50" y="50" point="0"/><object type="resource_stone" x="50" y="50" point="0"/></objects>)");
+    editor->OnReload();
+    Settle();
+    ASSERT_EQ(editor->GetPoints().size(), 1u);
+    EXPECT_EQ(editor->GetPoints()[0]->position, TVZ::Vector(50, 50));
+    ASSERT_EQ(editor->GetObjects().size(), 2u);
+    EXPECT_EQ(ObjectAt(0).GetResourceId(), "resource_food");
+    EXPECT_EQ(editor->GetSelectedObject(), nullptr);
+    size_t objectChildren = 0;
+    for (const TVZ::tarvel::ui::CBaseWidget* child : editor->GetChildren())
+        objectChildren += dynamic_cast<const CBasePathObject*>(child) != nullptr;
+    EXPECT_EQ(objectChildren, 2u) << "the former objects are gone";
+}
