@@ -3,7 +3,7 @@
 void RecordingRenderDevice::Reset()
 {
     draws.clear();
-    clears = clipChanges = presents = projections = 0;
+    clears = clipChanges = presents = projections = shown = 0;
 }
 
 void RecordingRenderDevice::GetOutputSize(int& width, int& height) const

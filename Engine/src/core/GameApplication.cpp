@@ -10,6 +10,7 @@
 #include "platform/Process.h"
 #include "platform/Shell.h"
 
+#include <algorithm>
 #include <string>
 
 TVZ::CGameApplication* g_Application = nullptr;
@@ -165,6 +166,14 @@ void CGameApplication::Update()
     m_SoundManager.Update();
     if (m_UpdateHandler)
         m_UpdateHandler();
+}
+
+double CGameApplication::GetTimeToNextDraw()
+{
+    double due = DRAW_INTERVAL - m_DrawAccumulator;
+    if (m_TimeManager)
+        due -= std::clamp(m_TimeManager->GetElapsedTime() * 0.001, 0.0, MAX_FRAME_TIME);
+    return due > 0.0 ? due : 0.0;
 }
 
 void CGameApplication::Draw()

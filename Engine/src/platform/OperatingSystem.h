@@ -87,6 +87,10 @@ public:
 private:
     // Takes and handles the next event; false when none was waiting.
     bool HandleNextEvent();
+    // Milliseconds to wait for an event when none waits at the start of a turn: until the next
+    // frame is due on a real clock, else 1 ms as the loop always did.
+    int GetEventWait() const;
+    void WaitForEvent();
     void OnKeyDown(const SDL_Event& event);
     void OnKeyUp(const SDL_Event& event);
     void OnMouseButton(const SDL_Event& event, bool down);

@@ -35,6 +35,12 @@ double CTimeManager::GetElapsedTime()
     return GetCurrentTime() - m_LastTime;
 }
 
+bool CTimeManager::IsRealTime()
+{
+    auto* const* function = m_Clock.target<int64_t (*)()>();
+    return function != nullptr && *function == &MonotonicMilliseconds;
+}
+
 int64_t CTimeManager::MonotonicMilliseconds()
 {
     timespec ts{};

@@ -17,6 +17,9 @@ public:
     virtual double GetCurrentTime() = 0;
     // Milliseconds since the last GetDeltaTime (or Init), without moving the last time.
     virtual double GetElapsedTime() = 0;
+    // Whether the clock moves with the wall clock, so that waiting lets its time pass (a clock
+    // that tests move by hand does not).
+    virtual bool IsRealTime() = 0;
 
 protected:
     ~ITimeManager() = default;
@@ -34,6 +37,7 @@ public:
     double GetDeltaTime() override;
     double GetCurrentTime() override;
     double GetElapsedTime() override;
+    bool IsRealTime() override;
 
     // Milliseconds of CLOCK_MONOTONIC (64-bit, never wraps, never steps back).
     static int64_t MonotonicMilliseconds();
