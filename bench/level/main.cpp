@@ -96,6 +96,7 @@ struct SFrame
     double draw = 0.0;   // the draw handler: the widget walk and the batches handed over
     double finish = 0.0; // waiting until the frame before is drawn
     double swap = 0.0;   // showing it
+    double updateCpu = 0.0; // the main thread's CPU time of the update
 };
 
 struct SLevel
@@ -319,6 +320,7 @@ SResult Play(const SLevel& level)
         const double start = ThreadCpuMs();
         HandleUpdate();
         const double spent = ThreadCpuMs() - start;
+        frame.updateCpu = spent;
         if (device)
         {
             device->finishMs = 0.0;
@@ -444,6 +446,17 @@ void Report(const SLevel& level, const SResult& result)
                 Median(draw), Median(finish), Median(swap), whole.size(), result.readDuringPlay.size());
     for (const std::string& path : result.readDuringPlay)
         std::fprintf(stderr, "read during play: %s\n", path.c_str());
+    // The slowest frames and their parts.
+    std::vector<size_t> order(result.frames.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return result.frames[a].whole > result.frames[b].whole; });
+    for (size_t k = 0; k < order.size() && k < 5; ++k)
+    {
+        const SFrame& f = result.frames[order[k]];
+        std::fprintf(stderr, "slow frame %zu: %.2f ms (update %.2f of which %.2f on the CPU, draw %.2f, finish %.2f, swap %.2f)\n",
+                     order[k], f.whole, f.update, f.updateCpu, f.draw, f.finish, f.swap);
+    }
 }
 } // namespace
 

@@ -393,6 +393,13 @@ ReturnCodes CSpriteAnimationWidget::Update(float dt)
 
 void CSpriteAnimationWidget::Preload()
 {
+    HoldFrames();
+    if (m_Image)
+        m_Image->SetWrapAddressing(true);
+}
+
+void CSpriteAnimationWidget::HoldFrames()
+{
     ReleasePreloaded();
     CResourceManager* cache = CWidgetServices::GetResources();
     m_PreloadCache = cache;
@@ -404,8 +411,6 @@ void CSpriteAnimationWidget::Preload()
                 m_Preloaded.push_back(resource);
         }
     }
-    if (m_Image)
-        m_Image->SetWrapAddressing(true);
 }
 
 void CSpriteAnimationWidget::ReleasePreloaded()

@@ -382,12 +382,14 @@ void CSceneDuskhollow::LoadLevel(int level)
     BindLevelAudio(level);
     // 35.-36.
     OnRenderChange(1);
+    m_Pictures.Read(*this, m_Field);
     if (CLevelPreloader* preloader = m_Preloader.Get())
         preloader->ShowReady();
 }
 
 void CSceneDuskhollow::RemoveLevelParts()
 {
+    m_Pictures.Release();
     // Made per level: what a former level of this scene made goes (a reload, the level keys).
     if (CGameTasks* tasks = m_Tasks.Get())
     {

@@ -5,6 +5,7 @@
 #include "play/FindTagged.h"
 #include "play/GameResources.h"
 #include "play/Inventory.h"
+#include "play/LevelPictures.h"
 #include "ui/BaseWidget.h"
 
 #include <ctime>
@@ -336,6 +337,8 @@ private:
     WidgetRef m_ArrowContainer;
     WidgetRef m_ProgressBarLayer;
     CWidgetRef<CLevelPreloader> m_Preloader;
+    // Read while the preloader shows, kept for the level.
+    CLevelPictures m_Pictures;
     CWidgetRef<TVZ::tarvel::ui::CSliderWidget> m_TimeBar;
     CWidgetRef<TVZ::tarvel::ui::CTextWidget> m_Clock;
     float m_ClockRefresh = 0.0f;
