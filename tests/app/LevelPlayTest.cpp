@@ -10,6 +10,7 @@
 #include "WindowClicks.h"
 
 #include "core/GameApplication.h"
+#include "core/ResourceManager.h"
 #include "level/Field.h"
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -79,6 +81,7 @@ public:
             }
             else if (!scene->IsPaused())
             {
+                m_PicturesAtStart = CachedPictures();
                 Next(nullptr);
             }
             break;
@@ -101,7 +104,12 @@ public:
                 m_Clicks.pop_back();
             }
             if (scene->IsLevelComplete())
+            {
+                for (const std::string& path : CachedPictures())
+                    if (!m_PicturesAtStart.count(path))
+                        m_ReadDuringPlay.push_back(path);
                 Next(nullptr);
+            }
             break;
         case 4: // the goals met, the hero walks on through the finish point
             if (!m_SawComplete)
@@ -140,6 +148,8 @@ public:
 
     bool m_SawComplete = false;
     bool m_HeroOnFinish = false;
+    // Pictures first read after the first click on the level, before its goals were met.
+    std::vector<std::string> m_ReadDuringPlay;
     SRgb m_FieldBeforeWin;
     SRgb m_WinPanel;
     int m_Stage = 0;
@@ -152,6 +162,15 @@ private:
             act();
         ++m_Stage;
         m_Wait = 0;
+    }
+
+    static std::set<std::string> CachedPictures()
+    {
+        std::set<std::string> paths;
+        for (const auto& record : g_Application->m_ResourceManager.GetStatistics())
+            if (TVZ::CResourceManager::GetResourceFileType(record.path) == TVZ::RESOURCE_TEXTURE)
+                paths.insert(record.path);
+        return paths;
     }
 
     // The colour drawn at a design point in the frame being drawn.
@@ -169,6 +188,7 @@ private:
     }
 
     int m_Level;
+    std::set<std::string> m_PicturesAtStart;
     int m_Wait = 0;
     SRgb* m_Sample = nullptr;
     std::vector<TVZ::Vector> m_Clicks;
@@ -218,6 +238,10 @@ void ExpectWon(const SOutcome& outcome)
     EXPECT_TRUE(outcome.player.m_SawComplete);
     EXPECT_TRUE(outcome.player.m_HeroOnFinish);
     EXPECT_GE(outcome.stars, 1);
+    // Every picture the level shows was read while its preloader showed.
+    EXPECT_TRUE(outcome.player.m_ReadDuringPlay.empty())
+        << outcome.player.m_ReadDuringPlay.size() << " pictures read during play, the first "
+        << outcome.player.m_ReadDuringPlay.front();
     // Where the meadow was, the win window's dark blue panel shows.
     const SRgb& panel = outcome.player.m_WinPanel;
     EXPECT_GT(panel.b, panel.r + 15) << panel.r << " " << panel.g << " " << panel.b;

@@ -20,6 +20,9 @@ struct RecordedDraw
     TVZ::SClipState clip;
     bool wrap = false;
     bool opaqueWhite = false;
+    bool opaqueColors = false;
+    bool pixelExact = false;
+    int pixels = 0;
     std::vector<TVZ::SVertex> vertices;
     std::vector<uint16_t> indices;
 
@@ -68,9 +71,14 @@ public:
     void Present() override { ++presents; }
     bool IsDrawn() override { return drawn; }
     void Finish() override { drawn = true; }
-    void ShowFrame() override { ++shown; }
-    bool drawn = true; // what IsDrawn answers until the next Finish
-    int shown = 0;     // frames swapped in
+    void ShowFrame() override
+    {
+        ++shown;
+        shownAfterClears = clears;
+    }
+    bool drawn = true;        // what IsDrawn answers until the next Finish
+    int shown = 0;            // frames swapped in
+    int shownAfterClears = 0; // clears before the last one was
     bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
 
 private:

@@ -226,7 +226,7 @@ int COperatingSystem::GetEventWait() const
         app.m_Render.HasPendingFrame())
         return 1;
     // Updates between two frames would show nothing: the loop waits until the next frame is due.
-    const double ms = std::ceil(app.GetTimeToNextDraw() * 1000.0);
+    const double ms = std::ceil(app.GetTimeToNextDraw() * 1000.0 - 1e-6); // whole milliseconds, rounded up
     return static_cast<int>(std::clamp(ms, 1.0, static_cast<double>(MAX_FRAME_WAIT_MS)));
 }
 

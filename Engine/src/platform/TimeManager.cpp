@@ -6,8 +6,24 @@
 
 namespace TVZ
 {
+namespace
+{
+bool IsMonotonic(const CTimeManager::Clock& clock)
+{
+    auto* const* function = clock.target<int64_t (*)()>();
+    return function != nullptr && *function == &CTimeManager::MonotonicMilliseconds;
+}
+} // namespace
+
 CTimeManager::CTimeManager(Clock clock)
     : m_Clock(std::move(clock))
+    , m_RealTime(IsMonotonic(m_Clock))
+{
+}
+
+CTimeManager::CTimeManager(Clock clock, bool realTime)
+    : m_Clock(std::move(clock))
+    , m_RealTime(realTime)
 {
 }
 
@@ -37,8 +53,7 @@ double CTimeManager::GetElapsedTime()
 
 bool CTimeManager::IsRealTime()
 {
-    auto* const* function = m_Clock.target<int64_t (*)()>();
-    return function != nullptr && *function == &MonotonicMilliseconds;
+    return m_RealTime;
 }
 
 int64_t CTimeManager::MonotonicMilliseconds()

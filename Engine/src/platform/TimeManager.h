@@ -30,8 +30,10 @@ class CTimeManager : public ITimeManager
 public:
     using Clock = std::function<int64_t()>;
 
-    // The clock gives whole milliseconds; by default the system's monotonic clock.
+    // The clock gives whole milliseconds; by default the system's monotonic clock. A clock of
+    // the caller's is taken as one that waiting does not move, unless told it is real time.
     explicit CTimeManager(Clock clock = MonotonicMilliseconds);
+    CTimeManager(Clock clock, bool realTime);
 
     void Init() override;
     double GetDeltaTime() override;
@@ -44,6 +46,7 @@ public:
 
 private:
     Clock m_Clock;
+    bool m_RealTime;
     double m_LastTime = 0.0;
 };
 } // namespace TVZ

@@ -398,6 +398,14 @@ void CSpriteAnimationWidget::Preload()
         m_Image->SetWrapAddressing(true);
 }
 
+std::vector<std::string> CSpriteAnimationWidget::GetFramePaths() const
+{
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < static_cast<size_t>(Count()); ++i)
+        paths.push_back(GetFramePath(m_Frames[i]));
+    return paths;
+}
+
 void CSpriteAnimationWidget::HoldFrames()
 {
     ReleasePreloaded();
@@ -405,9 +413,9 @@ void CSpriteAnimationWidget::HoldFrames()
     m_PreloadCache = cache;
     if (cache != nullptr)
     {
-        for (size_t i = 0; i < static_cast<size_t>(Count()); ++i)
+        for (const std::string& path : GetFramePaths())
         {
-            if (IResource* resource = cache->GetResource(GetFramePath(m_Frames[i])))
+            if (IResource* resource = cache->GetResource(path))
                 m_Preloaded.push_back(resource);
         }
     }

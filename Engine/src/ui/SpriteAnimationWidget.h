@@ -97,6 +97,8 @@ public:
     CImageWidget* GetFrameImage() const { return m_Image.Get(); }
     // The file of a frame number: folder + "/" + number + extension.
     std::string GetFramePath(int frame) const;
+    // The files of the frames in use, in the list's order.
+    std::vector<std::string> GetFramePaths() const;
     // Reads every frame's picture now and keeps it loaded while the widget lives (or until the
     // frames are held again), so that showing a frame later reads no file.
     void HoldFrames();

@@ -1,6 +1,7 @@
 #include "play/LevelPictures.h"
 
 #include "core/ResourceManager.h"
+#include "core/TextureResource.h"
 #include "level/Field.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
@@ -8,7 +9,9 @@
 #include "play/GameResources.h"
 #include "play/PopUpManager.h"
 #include "ui/BaseWidget.h"
+#include "ui/ImageWidget.h"
 #include "ui/SpriteAnimationWidget.h"
+#include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
 
 #include <set>
@@ -69,38 +72,76 @@ void CLevelPictures::Read(ui::CBaseWidget& root, const CField& field)
     std::set<std::string> ids;
     for (int i = 0; i < CGameResources::COUNT; ++i)
         ids.insert(CGameResources::GetName(i));
+    std::vector<std::string> pictures;
+    std::vector<std::string> layouts;
     for (const CBasePathObject* object : field.GetObjects())
     {
-        if (const SObjectConfig* config = object ? object->GetConfig() : nullptr)
+        if (!object)
+            continue;
+        if (const SObjectConfig* config = object->GetConfig())
         {
             AddIds(config->needs, ids);
             AddIds(config->gives, ids);
             AddIds(config->stock, ids);
         }
+        object->ListLaterPictures(pictures, layouts);
     }
-    m_Cache = CGameServices::GetResources();
     for (const std::string& id : ids)
     {
         for (const std::string& path : GetIconPaths(id))
-            HoldIcon(path);
+            pictures.push_back(path);
     }
+    m_Cache = CGameServices::GetResources();
+    for (const std::string& path : pictures)
+        Hold(path);
+    for (const std::string& path : std::set<std::string>(layouts.begin(), layouts.end()))
+        HoldLayout(path);
 }
 
-void CLevelPictures::HoldIcon(const std::string& path)
+void CLevelPictures::Hold(const std::string& path)
 {
-    // An icon the data lacks shows the placeholder where it is asked for; it is not read ahead.
-    if (m_Cache == nullptr || !ui::CWidgetServices::FileExists(path))
+    // A picture the data lacks shows the placeholder where it is asked for; it is not read ahead.
+    if (m_Cache == nullptr || path.empty() || !ui::CWidgetServices::FileExists(path))
         return;
     if (TVZ::IResource* resource = m_Cache->GetResource(path))
-        m_Icons.push_back(resource);
+        m_Pictures.push_back(resource);
+}
+
+void CLevelPictures::HoldLayout(const std::string& path)
+{
+    if (!ui::CWidgetServices::FileExists(path))
+        return;
+    auto* built = Create<ui::CBaseWidget>();
+    built->LoadFromFile(path);
+    HoldPicturesOf(*built);
+    built->Destroy();
+}
+
+void CLevelPictures::HoldPicturesOf(const ui::CBaseWidget& widget)
+{
+    if (const auto* image = dynamic_cast<const ui::CImageWidget*>(&widget))
+    {
+        if (const TVZ::CTextureResource* texture = image->GetTextureResource())
+            Hold(texture->GetPath());
+    }
+    if (const auto* animation = dynamic_cast<const ui::CSpriteAnimationWidget*>(&widget))
+    {
+        for (const std::string& frame : animation->GetFramePaths())
+            Hold(frame);
+    }
+    for (const ui::CBaseWidget* child : widget.GetChildren())
+    {
+        if (child)
+            HoldPicturesOf(*child);
+    }
 }
 
 void CLevelPictures::Release()
 {
     if (m_Cache != nullptr)
     {
-        for (TVZ::IResource* resource : m_Icons)
+        for (TVZ::IResource* resource : m_Pictures)
             m_Cache->ReleaseResource(resource);
     }
-    m_Icons.clear();
+    m_Pictures.clear();
 }
