@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev liblua5.2-dev libpugixml-dev
   libogg-dev libvorbis-dev libtheora-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libopenal-dev
-  libsdl2-dev libx11-dev libepoxy-dev xvfb xauth mesa-utils libgl1-mesa-dri libfreetype-dev fonts-dejavu-core)
+  libsdl2-dev libx11-dev libepoxy-dev xvfb xauth mesa-utils libgl1-mesa-dri libfreetype-dev fonts-dejavu-core python3)
 
 JOBS=$(nproc 2>/dev/null || echo 4)
 
@@ -25,10 +25,15 @@ install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
-build() { # build <dir> [cmake args...]
-  local dir=$1; shift
+build() { # build <dir> [--target <target>] [cmake args...]
+  local dir=$1 target=()
+  shift
+  if [ "${1:-}" = "--target" ]; then
+    target=(--target "$2")
+    shift 2
+  fi
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
+  cmake --build "$dir" -j "$JOBS" "${target[@]}"
 }
 
 test_env() {
@@ -57,7 +62,8 @@ run_whole() { # run_whole <build dir>
 case "${1:-}" in
   run)
     install_packages
-    build build
+    # Only the program and its data: the tests are built by "test".
+    build build --target stonewake
     exec ./build/bin/stonewake
     ;;
   build)

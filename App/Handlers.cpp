@@ -2,6 +2,8 @@
 
 #include "SceneGallery.h"
 
+#include "editor/RegisterEditor.h"
+#include "frontend/RegisterFrontend.h"
 #include "helpers/ReplayHelper.h"
 #include "level/PathObjectFactory.h"
 #include "managers/ScenesManager.h"
@@ -13,6 +15,7 @@
 #include "ui/CursorWidget.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "windows/RegisterWindows.h"
 
 #include <string>
 
@@ -26,9 +29,12 @@ void HandleStart()
     TVZ::tarvel::particles::RegisterWidgetTypes();
     // From now on the other handlers act.
     g_ScenesManager = &TVZ::tarvel::managers::CScenesManager::GetInstance();
-    // The scene factories, one call per area ("splash", "title", "map" and "preloader" come with
-    // the front end).
-    RegisterPlayScenes(*g_ScenesManager);
+    // The scene factories and the links of the lower folders to the areas above, one call per
+    // area ("splash", "title", "map" and "preloader" come with the front end).
+    RegisterPlay(*g_ScenesManager);
+    RegisterEditor(*g_ScenesManager);
+    RegisterFrontend();
+    RegisterWindows();
     // The engine's widget showcase, the start scene until the game's screens exist.
     g_ScenesManager->RegisterScene("gallery", [] { return TVZ::tarvel::Create<CSceneGallery>(); });
     g_ScenesManager->Init();

@@ -17,9 +17,9 @@
 
 #include "core/GameApplication.h"
 #include "core/ResourceManager.h"
-#include "level/Field.h"
-#include "level/PersonsPool.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
+#include "persons/PersonsPool.h"
 #include "persons/Worker.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameActionManager.h"
@@ -301,7 +301,7 @@ SResult Play(const SLevel& level)
         turnStart = WallMs();
         now += STEP_MS;
         ++turn;
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (scene && turn == 1)
         {
             // The hero and the workers are made once for the run, before the first level.

@@ -54,7 +54,7 @@ SEdges EdgesOfLevel(int level, bool gv)
     app.SetUpdateHandler([&] {
         now += STEP_MS;
         ++turn;
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (scene && turn == 1)
         {
             app.SetFullscreen(false);

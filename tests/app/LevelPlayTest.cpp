@@ -3,24 +3,24 @@
 // the window's event path. The workers fetch what the goals ask for, the hero walks on through
 // the finish point, the win window shows and the level's stars are in the profile.
 #include "ChildTest.h"
-#include "FixedStepGame.h"
 #include "EntryPoint.h"
+#include "FixedStepGame.h"
 #include "Handlers.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
 
 #include "core/GameApplication.h"
 #include "core/ResourceManager.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
+#include "platform/RenderDevice.h"
+#include "platform/TimeManager.h"
 #include "play/LevelPreloader.h"
 #include "play/SceneDuskhollow.h"
 #include "play/windows/WinWindow.h"
-#include "platform/RenderDevice.h"
-#include "platform/TimeManager.h"
 #include "profiles/RunnerPlayer.h"
 #include "render/Render.h"
 
@@ -56,7 +56,7 @@ public:
     // One turn before the frame's update; false once the test has seen what it waits for.
     bool Turn(int turn)
     {
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (!scene)
             return true;
         if (turn == 1)

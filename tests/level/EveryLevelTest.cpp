@@ -6,8 +6,8 @@
 #include "level/BalanceConfig.h"
 #include "level/ObjectsConfig.h"
 #include "level/PathObjectFactory.h"
-#include "level/PersonsPool.h"
 #include "objects/BasePathObject.h"
+#include "persons/PersonsPool.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -2,12 +2,13 @@
 // points of objects on road segments, the order of the level's scripts, the edition filter, the
 // workers and the hero, the finish extension and the reports of bad files.
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "GameWorld.h"
 
 #include "level/GamePoint.h"
-#include "level/LevelLoader.h"
-#include "level/PersonsPool.h"
 #include "objects/BasePathObject.h"
+#include "objects/LevelLoader.h"
+#include "persons/PersonsPool.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
 #include "play/api/GameLuaHelper.h"
@@ -16,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <random>
 
 using TVZ::Vector;
 using TVZ::tarvel::ui::CBaseWidget;
@@ -234,7 +239,7 @@ TEST_F(LevelLoaderTest, ScriptsSetTheSpecialPointsAndTheFinishIsExtended)
     EXPECT_EQ(Roads(extension), std::vector<int>{2});
     EXPECT_EQ(Roads(finish), (std::vector<int>{1, 3}));
     EXPECT_EQ(extension->lengths, std::vector<float>{60.0f});
-    EXPECT_EQ(finish->lengths.back(), 60.0f);
+    EXPECT_EQ(Last(finish->lengths), 60.0f);
     EXPECT_EQ(Field().GetHousePoint(), Field().FindPoint(0));
     EXPECT_EQ(Field().GetZarvokhPoint(), Field().FindPoint(1));
     // The hero walks on through the finish point.
@@ -486,4 +491,129 @@ TEST_F(LevelLoaderTest, BadLevelFilesAreReportedAndLoadedAsFarAsTheyGo)
     }
     // The level after the failing script ran its after_init.
     EXPECT_EQ(GameWorld::LuaGlobal("g_After"), "yes");
+}
+
+namespace
+{
+// The error lines about positions beyond the level's extent.
+int FarPositionErrors(const ConsoleCapture& console)
+{
+    const std::vector<std::string> lines = console.Lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("ERROR: ", 0) == 0 && line.find("beyond 1e+06 from the level's origin") != std::string::npos;
+    }));
+}
+} // namespace
+
+TEST_F(LevelLoaderTest, PositionsBeyondTheLevelAreReportedAndMovedToItsEdge)
+{
+    CPersonsPool::GetInstance().CreatePersons();
+    struct Case
+    {
+        const char* x;
+        const char* y;
+        Vector at;
+        int errors; // the waypoint's and the object's
+    };
+    const Case cases[] = {
+        {"10", "1e30", Vector(10, 1e6f), 2},
+        {"10", "-1e30", Vector(10, -1e6f), 2},
+        {"-3e38", "2147483648", Vector(-1e6f, 1e6f), 2},
+        {"1000000", "-1000000", Vector(1e6f, -1e6f), 0}, // the edge itself is inside
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.x) + ", " + c.y);
+        const std::string at = std::string("x=\"") + c.x + "\" y=\"" + c.y + "\"";
+        WritePath("<points><point id=\"0\" " + at + " initS=\"g_GameHelper:SetZarvokhPoint(this)\"/></points>"
+                  "<objects><object type=\"resource_wood\" " + at + " point=\"0\"/></objects>");
+        ConsoleCapture console;
+        Load();
+        EXPECT_EQ(FarPositionErrors(console), c.errors);
+        ASSERT_EQ(Field().GetPointCount(), 1u);
+        EXPECT_EQ(Field().FindPoint(0)->position, c.at);
+        const std::vector<CBasePathObject*> objects = Field().GetObjects();
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_EQ(objects[0]->GetPosition(), c.at);
+        EXPECT_EQ(objects[0]->GetLayer(), static_cast<int>(c.at.y));
+        CZarvokh* hero = Field().GetZarvokh();
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(hero->GetPosition(), c.at);
+        EXPECT_EQ(hero->GetLayer(), static_cast<int>(c.at.y));
+        EXPECT_TRUE(console.Contains("Time to load level: 0ms"));
+    }
+    // A percent far beyond the segment puts the object's point at the level's edge.
+    WritePath(R"~(<points>
+  <point id="0" x="0" y="0"><neighbours><neighbour id="1"/></neighbours></point>
+  <point id="1" x="0" y="100"><neighbours><neighbour id="0"/></neighbours></point>
+</points>
+<objects><object type="resource_wood" x="0" y="50" p1="0" p2="1" percent="1e30"/></objects>)~");
+    ConsoleCapture console;
+    Load();
+    EXPECT_EQ(FarPositionErrors(console), 1);
+    ASSERT_EQ(Field().GetObjects().size(), 1u);
+    const SGamePoint* point = Field().GetObjects()[0]->GetPoint();
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->position, Vector(0, 1e6f));
+}
+
+// A small level whose every number is replaced by hostile texts: all numbers by one text at a
+// time, then each number by a text of its own drawn from a seeded generator. The loader reaches
+// its end, and what it built stays finite and within the level.
+TEST_F(LevelLoaderTest, HostileNumbersLeaveAFiniteLevelWithinItsExtent)
+{
+    world.Config().SetInt("max_workers", 2);
+    CPersonsPool::GetInstance().CreatePersons();
+    const char* const hostile[] = {"1e30", "-1e30", "2147483648", "-2147483649", "nan", "inf", "-inf", "0x7fffffff",
+                                   "-0x80000000", "", "abc", "3.4e38", "1e-45", "99999999999999999999", " -7 ", "5"};
+    // The level with each number written as "#": ids, positions, percents and angles.
+    const std::string pattern = R"~(<points>
+  <point id="#" x="#" y="#" initS="g_GameHelper:SetHousePoint(this)"><neighbours><neighbour id="#"/><neighbour id="#"/></neighbours></point>
+  <point id="#" x="#" y="#" initS="g_GameHelper:SetZarvokhPoint(this)"><neighbours><neighbour id="#"/></neighbours></point>
+  <point id="#" x="#" y="#" initS="g_GameHelper:SetFinishPoint(this)"><neighbours><neighbour id="#"/></neighbours></point>
+</points>
+<objects>
+  <object type="resource_wood" x="#" y="#" p1="#" p2="#" percent="#" angle="#"/>
+  <object type="resource_food" x="#" y="#" point="#" angle="#" flip="true"/>
+</objects>)~";
+    const auto fill = [&pattern](const std::function<std::string()>& next) {
+        std::string text;
+        for (char c : pattern)
+            text += c == '#' ? next() : std::string(1, c);
+        return text;
+    };
+    std::vector<std::string> levels;
+    for (const char* value : hostile)
+        levels.push_back(fill([value] { return std::string(value); }));
+    std::minstd_rand random(26);
+    for (int i = 0; i < 16; ++i)
+        levels.push_back(fill([&] {
+            // Half of the numbers stay sensible, so that the level has roads and objects on them.
+            const unsigned draw = random() % (2 * std::size(hostile));
+            return draw < std::size(hostile) ? std::string(hostile[draw]) : std::to_string(draw % 3);
+        }));
+    const auto inside = [](const Vector& at) {
+        return std::isfinite(at.x) && std::isfinite(at.y) && std::fabs(at.x) <= 1e6f && std::fabs(at.y) <= 1e6f;
+    };
+    for (const std::string& level : levels)
+    {
+        SCOPED_TRACE(level);
+        WritePath(level);
+        ConsoleCapture console;
+        Load();
+        EXPECT_TRUE(console.Contains("Time to load level: 0ms"));
+        for (const SGamePoint* point : Field().GetPoints())
+        {
+            EXPECT_TRUE(inside(point->position)) << point->id;
+            for (float length : point->lengths)
+                EXPECT_TRUE(std::isfinite(length)) << point->id;
+        }
+        for (const CBaseWidget* child : Layer()->GetChildren())
+        {
+            EXPECT_TRUE(inside(child->GetPosition()));
+            EXPECT_LE(std::abs(child->GetLayer()), 1000000);
+        }
+        for (const CBaseWidget* child : Layer()->GetPendingAdds())
+            EXPECT_TRUE(inside(child->GetPosition()));
+    }
 }

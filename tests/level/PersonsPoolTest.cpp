@@ -1,7 +1,7 @@
 // The persons pool: the hero and the workers made once and carried from level to level.
 #include "GameWorld.h"
 
-#include "level/PersonsPool.h"
+#include "persons/PersonsPool.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
 #include "ui/WidgetRegistry.h"

@@ -1,6 +1,7 @@
 // The obstacles: each type's class, look, record, order and hit sound; the two clip switches and
 // the carry speed; the acid's timing; the emitter bursts; how each one ends; the bridges' looks.
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "GameWorld.h"
 
 #include "core/Random.h"
@@ -387,8 +388,26 @@ TEST_F(ObstacleObjectsTest, GrassSwaysOutOfStepAndThrowsBladesAtEachPull)
     world.Play(0.2f);
     EXPECT_EQ(emitter->GetLiveCount(), 0);
     grass->OnHit();
-    EXPECT_EQ(world.sounds.back(), "game_tear_grass");
+    EXPECT_EQ(Last(world.sounds), "game_tear_grass");
     EXPECT_EQ(emitter->GetLiveCount(), emitter->GetPoolSize() / 3);
+}
+
+TEST_F(ObstacleObjectsTest, GarlicSmokesWithoutEnd)
+{
+    CBasePathObject* garlic = Place("obstacle_garlic");
+    std::vector<TVZ::tarvel::particles::CEmmiterWidget*> emitters;
+    for (CBaseWidget* child : garlic->GetObjectContainer()->GetChildren())
+    {
+        if (auto* emitter = dynamic_cast<TVZ::tarvel::particles::CEmmiterWidget*>(child))
+            emitters.push_back(emitter);
+    }
+    ASSERT_EQ(emitters.size(), 1u);
+    EXPECT_FALSE(emitters[0]->IsStopped());
+    world.Play(1.0f);
+    EXPECT_GT(emitters[0]->GetLiveCount(), 0);
+    world.Play(5.0f);
+    EXPECT_FALSE(emitters[0]->IsStopped());
+    EXPECT_GT(emitters[0]->GetLiveCount(), 0);
 }
 
 TEST_F(ObstacleObjectsTest, TheSwampSplashesAThirdOfItsPoolAndIsBoardedOver)
@@ -399,7 +418,7 @@ TEST_F(ObstacleObjectsTest, TheSwampSplashesAThirdOfItsPoolAndIsBoardedOver)
     EXPECT_TRUE(emitter->IsStopped());
     ASSERT_GE(emitter->GetPoolSize(), 3);
     swamp->OnHit();
-    EXPECT_EQ(world.sounds.back(), "game_hit_swamp");
+    EXPECT_EQ(Last(world.sounds), "game_hit_swamp");
     EXPECT_EQ(emitter->GetLiveCount(), emitter->GetPoolSize() / 3);
     swamp->OnHit();
     EXPECT_EQ(emitter->GetLiveCount(), 2 * (emitter->GetPoolSize() / 3));
@@ -426,7 +445,7 @@ TEST_F(ObstacleObjectsTest, AcidShrinksToNothingInHalfAgainTheTakeTime)
 {
     auto* acid = static_cast<CAcidObject*>(Place("obstacle_acid"));
     acid->StartWork(nullptr);
-    EXPECT_EQ(world.sounds.back(), "game_acid");
+    EXPECT_EQ(Last(world.sounds), "game_acid");
     // The work (2 s) ends first; the acid is gone at 3 s.
     world.Play(2.04f);
     EXPECT_TRUE(acid->IsTaked());
@@ -487,7 +506,7 @@ TEST_F(ObstacleObjectsTest, TheMirrorIsCoveredAndThenFadesAway)
     EXPECT_FALSE(mirror->GetCoverPicture()->IsVisible());
     mirror->StartWork(nullptr);
     world.Play(1.04f);
-    EXPECT_EQ(world.sounds.back(), "game_mirror_close");
+    EXPECT_EQ(Last(world.sounds), "game_mirror_close");
     world.Play(0.52f);
     EXPECT_TRUE(mirror->GetCoverPicture()->IsVisible());
     EXPECT_EQ(mirror->GetCoverPicture()->GetColor().GetA(), 255u);
@@ -526,7 +545,7 @@ TEST_F(ObstacleObjectsTest, ABridgeIsRepairedAndKeepsItsLook)
 
     bridge->StartWork(nullptr);
     world.Play(1.04f);
-    EXPECT_EQ(world.sounds.back(), "game_build_complete");
+    EXPECT_EQ(Last(world.sounds), "game_build_complete");
     // The broken bridge fades in 0.5 s; 0.2 s after it began the repaired one shows in 0.5 s.
     world.Play(0.52f);
     EXPECT_EQ(bridge->GetBrokenPicture()->GetColor().GetA(), 0u);
@@ -593,7 +612,7 @@ TEST_F(ObstacleObjectsTest, APlantBridgeGrowsFromItsTemplate)
     EXPECT_GT(plant->GetGrowth()->GetIndex(), 0);
     world.Play(1.02f);
     EXPECT_TRUE(plant->IsTaked());
-    EXPECT_EQ(world.sounds.back(), "game_build_complete");
+    EXPECT_EQ(Last(world.sounds), "game_build_complete");
     EXPECT_FALSE(world.Field().FindRoute(0, 2).empty());
 }
 

@@ -8,8 +8,8 @@
 #include "level/GamePoint.h"
 #include "level/ObjectsConfig.h"
 #include "objects/BasePathObject.h"
+#include "objects/QuestMark.h"
 #include "play/InfoPanel.h"
-#include "play/QuestMark.h"
 #include "render/Render.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
@@ -312,14 +312,19 @@ TEST_F(PathObjectTest, SelectingOpensTheInformationPanelAfterHalfASecond)
     EXPECT_TRUE(world.Panel().GetCaption().empty());
 }
 
-TEST_F(PathObjectTest, CompleteObjectsAndObjectsWithoutInfoShowNoLines)
+TEST_F(PathObjectTest, CompleteObjectsSayOnlyWhatTheyAreForAndObjectsWithoutInfoShowNoPanel)
 {
     CBasePathObject* complete = Place(R"(<object type="pile" point="1"/>)");
     complete->SetComplete(true);
     complete->FillInfoPanel(world.Panel());
     EXPECT_EQ(world.Panel().GetCaption(), "pile");
-    for (const CInfoPanel::SLine& line : world.Panel().GetLines())
-        EXPECT_FALSE(line.visible);
+    // No needs and no gives any more: only the description line.
+    const auto& lines = world.Panel().GetLines();
+    EXPECT_TRUE(lines[0].visible);
+    EXPECT_EQ(lines[0].kind, E_INFO_LINE_CUSTOM);
+    EXPECT_EQ(lines[0].key, "pile_description");
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_FALSE(lines[i].visible) << i;
 
     CBasePathObject* silent = Place(R"(<object type="pile" point="2"/>)");
     silent->SetHasInfo(false);
@@ -361,7 +366,7 @@ TEST_F(PathObjectTest, WithoutAGameSceneTheWidgetRectangleIsHit)
 {
     auto* object = Create<CBasePathObject>();
     object->SetPosition(Vector(0, 0));
-    CSceneDuskhollow* scene = g_GameScene;
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
     g_GameScene = nullptr;
     EXPECT_TRUE(object->HitTest(Vector(31, 31)));
     EXPECT_FALSE(object->HitTest(Vector(33, 0)));
@@ -383,7 +388,8 @@ TEST_F(PathObjectTest, ListenerClicksMovesAndLeaves)
     lua_getglobal(L, "g_Clicked");
     EXPECT_EQ(lua_tointeger(L, -1), 2);
     lua_pop(L, 1);
-    EXPECT_EQ(object->CallListener(BW_LEAVE, data), RC_CONSUMED);
+    // Leaving lets the move go on to the objects below.
+    EXPECT_EQ(object->CallListener(BW_LEAVE, data), RC_CONTINUE);
     EXPECT_EQ(world.Field().GetSelectedObject(), nullptr);
     EXPECT_EQ(object->CallListener(BW_MOUSE_DOWN, data), RC_CONTINUE);
 
@@ -391,6 +397,24 @@ TEST_F(PathObjectTest, ListenerClicksMovesAndLeaves)
     world.Scene().SetLevelComplete(true);
     EXPECT_EQ(object->CallListener(BW_MOVE_INSIDE, data), RC_CONTINUE);
     EXPECT_EQ(world.Field().GetSelectedObject(), nullptr);
+}
+
+TEST_F(PathObjectTest, LeavingAnObjectKeepsTheSelectionOfTheOneThePointerIsOn)
+{
+    CBasePathObject* left = Place(R"(<object type="pile" point="2"/>)");
+    CBasePathObject* entered = Place(R"(<object type="pile" point="2"/>)");
+    CBaseWidget_EventData data;
+    left->CallListener(BW_MOVE_INSIDE, data);
+    // The pointer is on the other object first; the first one hears of its leaving after.
+    entered->CallListener(BW_MOVE_INSIDE, data);
+    ASSERT_EQ(world.Field().GetSelectedObject(), entered);
+    EXPECT_EQ(left->CallListener(BW_LEAVE, data), RC_CONTINUE);
+    EXPECT_EQ(world.Field().GetSelectedObject(), entered);
+    EXPECT_FALSE(left->GetGreenSelector()->IsVisible() || left->GetOrangeSelector()->IsVisible() ||
+                 left->GetRedSelector()->IsVisible());
+    EXPECT_TRUE(entered->GetGreenSelector()->IsVisible() || entered->GetOrangeSelector()->IsVisible() ||
+                entered->GetRedSelector()->IsVisible());
+    EXPECT_TRUE(world.Panel().IsShowPending());
 }
 
 TEST_F(PathObjectTest, ArrowKeysTuneTheSelectorsOnlyWithCheats)

@@ -1,6 +1,7 @@
 // The resource objects: each type's class, picture and order; the box's kinds and clips; the
 // fruit tree's cycle.
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "GameWorld.h"
 
 #include "level/GamePoint.h"
@@ -24,6 +25,7 @@
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
+#include "play/InfoPanel.h"
 #include "persons/orders/PerformerType.h"
 #include "play/GameBonusManager.h"
 #include "play/GameBoosterManager.h"
@@ -49,6 +51,8 @@ const char* const RECORDS = R"(<objects>
   <object id="box_resource_gold" take_time="1"><size x="56" y="48"/><gives><give id="gold" count="8"/></gives></object>
   <object id="box_resource_wood" take_time="1"><size x="56" y="48"/></object>
   <object id="box_resource_rope" take_time="1"><size x="56" y="48"/></object>
+  <object id="box_resource_stone" take_time="1"><size x="56" y="48"/></object>
+  <object id="box_resource_iron" take_time="1"><size x="56" y="48"/></object>
 </objects>)";
 
 class ResourceObjectsTest : public ::testing::Test
@@ -165,9 +169,16 @@ TEST_F(ResourceObjectsTest, TheBoxKindChoosesClipsAndRecord)
         const char* texture;
         const char* key;
     } cases[] = {
+        {"0", 0, "images/clip/box_wood.png", "box_resource_wood"},
+        {"1", 1, "images/clip/box_stone.png", "box_resource_stone"},
+        {"2", 2, "images/clip/box_iron.png", "box_resource_iron"},
         {"3", 3, "images/clip/box_gold.png", "box_resource_gold"},
         {"0x4", 4, "images/clip/box_rope.png", "box_resource_rope"},
+        // Any other kind takes the names of kind 0.
+        {"5", 5, "images/clip/box_wood.png", "box_resource_wood"},
         {"9", 9, "images/clip/box_wood.png", "box_resource_wood"},
+        {"-1", -1, "images/clip/box_wood.png", "box_resource_wood"},
+        {"-2147483648", -2147483647 - 1, "images/clip/box_wood.png", "box_resource_wood"},
         {nullptr, 0, "images/clip/box_wood.png", "box_resource_wood"},
     };
     for (const auto& c : cases)
@@ -197,7 +208,7 @@ TEST_F(ResourceObjectsTest, ABoxIsClearedAndSavesItsKind)
     EXPECT_EQ(box->GetQueuedAction()->kind, E_ACTION_CLEAR_OBSTACLE);
 
     box->OnHit();
-    EXPECT_EQ(world.sounds.back(), "game_hit_pick_wood");
+    EXPECT_EQ(Last(world.sounds), "game_hit_pick_wood");
 
     box->StartWork(nullptr);
     EXPECT_FALSE(box->GetIdleClip()->IsVisible());
@@ -287,11 +298,16 @@ TEST_F(ResourceObjectsTest, TheFruitTreeRipensAgainAfterEachHarvest)
     EXPECT_FALSE(tree->IsBlocking());
 
     // Growing: no order is asked for and the needs are never covered, but the click text runs.
+    // Not even a refusal: no message, no sound.
     CBasePathObject::Items missing;
     EXPECT_FALSE(tree->CheckNeeds(missing, true));
+    world.sounds.clear();
+    world.Panel().Hide();
     tree->CallListener(BW_MOUSE_UP, CBaseWidget_EventData());
     EXPECT_EQ(tree->GetQueuedAction(), nullptr);
     EXPECT_FALSE(CGameActionManager::GetInstance().HasAction(tree));
+    EXPECT_TRUE(world.sounds.empty()) << First(world.sounds);
+    EXPECT_FALSE(world.Panel().IsShowPending());
     tree->Select();
     EXPECT_TRUE(tree->GetOrangeSelector()->IsVisible());
 

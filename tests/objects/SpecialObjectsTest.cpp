@@ -1,6 +1,7 @@
 // The special objects: the scripted spot, the collection pieces and stickers with the profile,
 // the search place, the road spots of guards and mummies, and the ifrit.
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "GameWorld.h"
 
 #include "core/SinTable.h"
@@ -9,12 +10,12 @@
 #include "level/GamePoint.h"
 #include "level/ObjectsConfig.h"
 #include "level/PathObjectFactory.h"
-#include "level/PersonsPool.h"
 #include "objects/GVCollectionObject.h"
 #include "objects/GVStickerObject.h"
 #include "objects/GuardPathObject.h"
 #include "objects/IfritPathObject.h"
 #include "objects/MummyPathObject.h"
+#include "objects/QuestMark.h"
 #include "objects/QuicksandObject.h"
 #include "objects/SandObject.h"
 #include "objects/ScriptedObject.h"
@@ -23,11 +24,11 @@
 #include "persons/Companion.h"
 #include "persons/Guard.h"
 #include "persons/Mummy.h"
+#include "persons/PersonsPool.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
-#include "play/QuestMark.h"
 #include "profiles/RunnerPlayer.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
@@ -155,7 +156,7 @@ TEST_F(SpecialObjectsTest, AScriptedSpotsScriptsSeeItAsAScriptedObject)
     EXPECT_FALSE(spot->IsObstacle());
     EXPECT_TRUE(RoadOpen());
     spot->OnHit();
-    EXPECT_EQ(world.sounds.back(), "game_hit_pick_wood");
+    EXPECT_EQ(Last(world.sounds), "game_hit_pick_wood");
 }
 
 TEST_F(SpecialObjectsTest, AScriptedSpotPlaysTheRepairSoundAtHitsUnlessToldOtherwise)
@@ -349,7 +350,7 @@ TEST_F(SpecialObjectsTest, ASearchPlaceWaitsHiddenForItsScript)
     place->StartWork(nullptr);
     world.Play(1.04f);
     EXPECT_TRUE(place->IsTaked());
-    EXPECT_EQ(world.sounds.back(), "game_2_common_search_end");
+    EXPECT_EQ(Last(world.sounds), "game_2_common_search_end");
     EXPECT_NE(place->GetPendingHide(), nullptr);
     EXPECT_TRUE(place->GetQuestMark()->IsComplete());
 }
@@ -447,7 +448,7 @@ TEST_F(SpecialObjectsTest, TheCompanionFightsAGuardOnItsSpot)
     spot->StartWork(nullptr);
     EXPECT_FALSE(guard->IsWorking());
     EXPECT_FALSE(building->IsWorking());
-    EXPECT_EQ(world.sounds.back(), "game_companion_guard");
+    EXPECT_EQ(Last(world.sounds), "game_companion_guard");
     // The bar shows where the guard now stands, above the objects.
     CSliderWidget* bar = spot->GetProgressBar();
     EXPECT_EQ(bar->GetParent(), &world.BarLayer());
@@ -491,7 +492,7 @@ TEST_F(SpecialObjectsTest, AnInterruptedFightStopsItsSound)
 {
     auto* spot = MakeSpot<CMummyPathObject>();
     spot->StartWork(nullptr);
-    EXPECT_EQ(world.sounds.back(), "level_34_mummy");
+    EXPECT_EQ(Last(world.sounds), "level_34_mummy");
     spot->ResetWork();
     EXPECT_EQ(world.stoppedSounds, std::vector<std::string>{"level_34_mummy"});
     // A spot that is not fighting stops nothing.
@@ -516,7 +517,7 @@ TEST_F(SpecialObjectsTest, TheCompanionFightsAMummyOnItsSpot)
     EXPECT_EQ(spot->GetQueuedAction()->performer, E_PERFORMER_COMPANION);
     CGameActionManager::GetInstance().Clear();
     spot->StartWork(nullptr);
-    EXPECT_EQ(world.sounds.back(), "level_34_mummy");
+    EXPECT_EQ(Last(world.sounds), "level_34_mummy");
     world.Play(1.04f);
     EXPECT_EQ(world.stoppedSounds, std::vector<std::string>{"level_34_mummy"});
     world.Play(0.26f);

@@ -2,6 +2,7 @@
 // factor, the needs checked, paid and given back, the deliveries with trophies and items, and
 // the fade-out of a worked object.
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "GameWorld.h"
 
 #include "helpers/ActionQueue.h"
@@ -26,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <map>
 
 using TVZ::Vector;
@@ -155,6 +158,25 @@ TEST_F(WorkCycleTest, TimedWorkRunsForTheTakeTime)
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(WorkCycleTest, TheFrameThatReachesTheTakeTimeExactlyCompletesTheWork)
+{
+    // Steps that add up to the 2 s without rounding: the last of them completes, not one later.
+    for (float step : {0.25f, 0.5f, 1.0f, 2.0f})
+    {
+        SCOPED_TRACE(step);
+        CRecordingObject* object = Make("timed");
+        object->StartWork(nullptr);
+        const int frames = static_cast<int>(2.0f / step);
+        for (int i = 0; i + 1 < frames; ++i)
+            object->Update(step);
+        EXPECT_FALSE(object->IsTaked());
+        EXPECT_TRUE(object->IsWorking());
+        object->Update(step);
+        EXPECT_TRUE(object->IsTaked());
+        EXPECT_FALSE(object->IsWorking());
+    }
+}
+
 TEST_F(WorkCycleTest, TheWorkBonusAndTheBootsSpeedTheWorkUp)
 {
     const struct
@@ -223,6 +245,25 @@ TEST_F(WorkCycleTest, NeedsAreCheckedAndPaidWithPopUps)
     EXPECT_EQ(missing, (CBasePathObject::Items{{"rope_coil", 1}}));
 }
 
+TEST_F(WorkCycleTest, CountsAtTheEndsOfTheIntRangeNeitherWrapTheMissingCountNorThePopUp)
+{
+    world.LoadObjects(R"(<objects><object id="pile" take_time="1"><size x="64" y="48"/>
+  <needs><need id="food" count="-2147483648"/><need id="wood" count="2147483647"/></needs></object></objects>)");
+    CRecordingObject* object = Make("pile");
+    CGameResources& resources = world.Scene().GetResources();
+    resources.Init(0, INT_MIN + 10, 0, 0, 0);
+    CBasePathObject::Items missing;
+    EXPECT_FALSE(object->CheckNeeds(missing, false));
+    EXPECT_EQ(missing, (CBasePathObject::Items{{"wood", INT_MAX}})); // a million less a stock far below zero
+
+    resources.Init(0, 1000000, 0, 0, 0);
+    EXPECT_TRUE(object->CheckNeeds(missing, false));
+    EXPECT_EQ(world.PopUps(), (std::vector<std::pair<std::string, std::string>>{
+                                  {"images/hud/tools/food_big.png", "+1000000"}, {"images/hud/tools/wood_big.png", "-1000000"}}));
+    EXPECT_EQ(resources.Get(E_RESOURCE_FOOD), 1000000);
+    EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 0);
+}
+
 TEST_F(WorkCycleTest, WithCheatsAndTHeldEveryCheckSucceedsForFree)
 {
     CRecordingObject* object = Make("pile");
@@ -249,6 +290,8 @@ TEST_F(WorkCycleTest, ASecondOrderCancelsTheFirstAndGivesBackWhatItPaid)
     EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 2);
     ASSERT_NE(object->GetQueuedAction(), nullptr);
     EXPECT_EQ(object->GetQueuedAction()->paid, (CBasePathObject::Items{{"wood", 3}}));
+    // Held elsewhere too (as a performer holds its order), the record outlives the cancel.
+    const std::shared_ptr<SGameAction> held = object->GetQueuedAction();
     EXPECT_TRUE(queue.HasAction(object));
 
     // The boots rebind the record meanwhile: the cancel still gives back the 3 wood paid.
@@ -258,10 +301,13 @@ TEST_F(WorkCycleTest, ASecondOrderCancelsTheFirstAndGivesBackWhatItPaid)
     EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 5);
     EXPECT_EQ(resources.Get(E_RESOURCE_GOLD), 0);
     EXPECT_FALSE(queue.HasAction(object));
-    EXPECT_EQ(world.sounds.back(), "game_queue_remove");
-    EXPECT_EQ(world.PopUps().back(), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+3"}));
+    EXPECT_EQ(Last(world.sounds), "game_queue_remove");
+    EXPECT_EQ(Last(world.PopUps()), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+3"}));
     // Nothing is given back twice.
+    EXPECT_TRUE(held->paid.empty());
     object->RefundNeeds();
+    EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 5);
+    object->RefundNeeds(held->paid);
     EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 5);
 }
 
@@ -434,6 +480,63 @@ TEST_F(WorkCycleTest, WorkStartingOnTheSelectedObjectDeselectsIt)
     EXPECT_FALSE(object->GetOrangeSelector()->IsVisible());
     EXPECT_FALSE(object->GetGreenSelector()->IsVisible());
     EXPECT_FALSE(world.Panel().IsShowPending());
+}
+
+TEST_F(WorkCycleTest, WorkOnAnotherObjectLeavesTheSelectedObjectsPanelOpen)
+{
+    CRecordingObject* selected = Make("wood_pile");
+    selected->Select();
+    ASSERT_TRUE(world.Panel().IsShowPending());
+    CRecordingObject* other = Make("timed");
+    other->StartWork(nullptr);
+    EXPECT_EQ(world.Field().GetSelectedObject(), selected);
+    EXPECT_TRUE(world.Panel().IsShowPending());
+    world.Play(0.7f);
+    EXPECT_EQ(world.Panel().GetColor().GetA(), 255u);
+    // With nothing selected, work that starts closes the panel.
+    selected->Deselect(true);
+    ASSERT_EQ(world.Panel().GetColor().GetA(), 255u);
+    Make("timed")->StartWork(nullptr);
+    world.Play(0.5f);
+    EXPECT_EQ(world.Panel().GetColor().GetA(), 0u);
+}
+
+TEST_F(WorkCycleTest, ACompletionOrADeliveryRefreshesTheSelectedObjectsSelector)
+{
+    // The selected pile needs 3 wood: orange without them, green once they are there, each time
+    // a work completes (instant or timed), goods arrive, or the panel shows an object's gives.
+    const struct
+    {
+        const char* name;
+        std::function<void()> event;
+    } cases[] = {
+        {"instant work", [this] { Make("instant")->StartWork(nullptr); }},
+        {"timed work",
+         [this] {
+             Make("timed")->StartWork(nullptr);
+             world.Play(2.1f);
+         }},
+        {"a delivery", [this] { Make("instant")->GiveResourceList({}); }},
+        {"the panel",
+         [this] { Make("resource_wood")->FillInfoPanel(world.Panel()); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CGameResources& resources = world.Scene().GetResources();
+        resources.Init(0, 0, 0, 0, 0);
+        CRecordingObject* selected = Make("wood_pile");
+        selected->Select();
+        ASSERT_TRUE(selected->GetOrangeSelector()->IsVisible());
+        // Counters set directly, as a level start sets them: nothing is refreshed by that.
+        resources.Init(0, 3, 0, 0, 0);
+        ASSERT_TRUE(selected->GetOrangeSelector()->IsVisible());
+        c.event();
+        EXPECT_EQ(world.Field().GetSelectedObject(), selected);
+        EXPECT_TRUE(selected->GetGreenSelector()->IsVisible());
+        EXPECT_FALSE(selected->GetOrangeSelector()->IsVisible());
+        selected->Deselect(false);
+    }
 }
 
 TEST_F(WorkCycleTest, ResetWorkStopsWithoutCompleting)

@@ -4,6 +4,7 @@
 #include "CharactersWorld.h"
 #include "ConsoleCapture.h"
 
+#include "objects/buildings/GuardTowerBuilding.h"
 #include "play/GameResources.h"
 #include "ui/SpriteAnimationWidget.h"
 
@@ -103,6 +104,34 @@ TEST_F(CompanionTest, ArrivalByTheKindOfOrder)
     }
 }
 
+TEST_F(CompanionTest, AtATowerHeStopsWhereHeReachesItsBoxElsewhereAtItsPoint)
+{
+    // A target 300 units wide on point 4: its box begins at x = 250.
+    const struct
+    {
+        int kind;
+        float stop;
+    } cases[] = {
+        {E_ACTION_COMPANION_TOWER, 250.0f},
+        {E_ACTION_COMPANION_REPAIR, 400.0f},
+        {E_ACTION_COMPANION_ATTACK, 400.0f},
+        {E_ACTION_COMPANION_ATTACK_DANGEROUS, 400.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        CharactersWorld world;
+        CCompanion* companion = world.AddCompanion();
+        CTestObject* target = world.AddObject("wide", 4);
+        ASSERT_TRUE(CharactersWorld::Queue().AddAction(target, c.kind, E_PERFORMER_COMPANION));
+        for (int i = 0; i < 200 && !target->IsWorking(); ++i)
+            world.Play(0.02f);
+        ASSERT_TRUE(target->IsWorking());
+        EXPECT_EQ(companion->GetState(), CPerson::STATE_STANDING);
+        EXPECT_NEAR(companion->GetPosition().x, c.stop, 3.0f);
+    }
+}
+
 TEST_F(CompanionTest, TheTowersSoundFallsOnTwoFightFramesAtTheTowerOnly)
 {
     const struct
@@ -165,10 +194,15 @@ TEST_F(CompanionTest, AWonFightMakesTheGuardVanishAndSendsHimHome)
     guard->AddPoint(level.Point(2), 0.5f, 0);
     guard->AddPoint(level.Point(4), 0.5f, 1);
     guard->Run();
+    // He was on his way to a building: once beaten, that building is no longer his to raid.
+    CTestObject* building = level.AddObject("stump", 5);
+    guard->SetTargetObject(building);
+    CGuardTowerBuilding::AddRaidTarget(building);
     ASSERT_TRUE(CharactersWorld::Queue().AddAction(guard->GetSpot(), E_ACTION_COMPANION_FIGHT_GUARD, E_PERFORMER_COMPANION));
     for (int i = 0; i < 500 && companion->GetTask() != CCompanion::TASK_FIGHT_GUARD; ++i)
         level.Play(0.02f);
     ASSERT_EQ(companion->GetTask(), CCompanion::TASK_FIGHT_GUARD);
+    EXPECT_TRUE(CGuardTowerBuilding::IsRaidTarget(building));
     const TVZ::Vector caught = guard->GetPosition();
     // The fight lasts the spot's second; the guard does not walk on meanwhile.
     level.Play(0.9f);
@@ -176,6 +210,8 @@ TEST_F(CompanionTest, AWonFightMakesTheGuardVanishAndSendsHimHome)
     level.Play(0.12f);
     EXPECT_EQ(companion->GetTask(), CCompanion::TASK_GO_HOME);
     EXPECT_TRUE(companion->IsFree());
+    EXPECT_FALSE(CGuardTowerBuilding::IsRaidTarget(building));
+    CGuardTowerBuilding::ClearRaidTargets();
     // His spot takes no click while he fades.
     EXPECT_LT(guard->GetColor().GetA(), 255u);
     EXPECT_GT(guard->GetColor().GetA(), 0u);

@@ -7,6 +7,8 @@
 
 #include "core/GameApplication.h"
 #include "core/LogFile.h"
+#include "objects/buildings/BaseBuilding.h"
+#include "objects/buildings/GuardTowerBuilding.h"
 #include "play/GameResources.h"
 #include "ui/SpriteAnimationWidget.h"
 
@@ -373,13 +375,52 @@ TEST_F(GuardTest, TowerModeHidesTheConeAndSpeedsHimUp)
     EXPECT_EQ(guard->GetSpeed(), 80.0f);
     EXPECT_EQ(guard->GetAnimationSpeed(), 4.0f);
     EXPECT_FALSE(guard->GetSpot()->GetCatchTouch());
-    // Walking out, his spot takes clicks (the companion's fight).
+    // Walking out, his spot takes clicks (the companion's fight), also after a fight before.
     guard->Update(0.0f);
+    guard->GetSpot()->SetTaked(true);
     guard->GoTo(3);
     EXPECT_TRUE(guard->GetSpot()->GetCatchTouch());
     EXPECT_FALSE(guard->GetSpot()->IsDisabled());
+    EXPECT_FALSE(guard->GetSpot()->IsTaked());
     level.Play(0.1f);
     auto* walk = dynamic_cast<TVZ::tarvel::ui::CSpriteAnimationWidget*>(guard->GetCurrentAnimation());
     ASSERT_NE(walk, nullptr);
     EXPECT_EQ(walk->GetSpeed(), 4.0f);
+}
+
+TEST_F(GuardTest, ATowerGuardDismantlesHisTargetThenLeavesItAsItWas)
+{
+    std::string records = persons_test::CharacterRecords();
+    records.insert(records.rfind("</objects>"), R"(<object id="building_food_0" take_time="1"><size x="150" y="130"/></object>
+  <object id="building_food_1" take_time="1"><size x="150" y="130"/></object>
+)");
+    level.world.LoadObjects(records);
+    auto* target = dynamic_cast<CBaseBuilding*>(
+        level.world.Place(R"(<object type="building_food" x="300" y="60" point="3" level="1"/>)"));
+    ASSERT_NE(target, nullptr);
+    CGuard* guard = level.AddGuard(0);
+    guard->SetTowerFlag(1);
+    guard->SetTowerMode();
+    guard->Update(0.0f);
+    // Sent out as the tower sends him.
+    guard->SetVisible(true);
+    guard->GoTo(3);
+    guard->SetTask(CGuard::TASK_RAID);
+    guard->SetTargetObject(target);
+    CGuardTowerBuilding::AddRaidTarget(target);
+    for (int i = 0; i < 400 && !guard->IsWorking(); ++i)
+        level.Play(0.02f);
+    ASSERT_TRUE(guard->IsWorking());
+    EXPECT_TRUE(target->IsDismantling());
+    // Facing the building, drawn below its point.
+    EXPECT_EQ(guard->GetCurrentAnimation(), guard->GetAnimation(CGuard::SET_FIGHT, 4));
+    level.Play(1.1f);
+    EXPECT_EQ(target->GetLevel(), 0);
+    EXPECT_FALSE(target->IsDismantling());
+    EXPECT_FALSE(guard->IsWorking());
+    EXPECT_EQ(guard->GetTask(), CGuard::TASK_NONE);
+    EXPECT_FALSE(CGuardTowerBuilding::IsRaidTarget(target));
+    level.Play(0.3f);
+    EXPECT_EQ(guard->GetColor().GetA(), 0u);
+    CGuardTowerBuilding::ClearRaidTargets();
 }

@@ -227,27 +227,34 @@ TEST_F(HeroTest, ArrivalInsideTheBoxForCustomHooverAndResearchOnly)
 
 TEST_F(HeroTest, LaddersByTheDirectionOfTheWalk)
 {
-    // Point 6 lies below point 2, point 7 above it: the walk onto point 2 comes from 1 (+x,
-    // direction 2), from 3 (-x, direction 6) or from 7 (+y, direction 4).
-    level.world.AddPoints({TVZ::Vector(200, 100), TVZ::Vector(200, -100)});
-    level.world.Join({{2, 6}, {2, 7}});
+    // Points 6 to 13 lie 50 units from point 2, point 6 + i in direction i from it: the walk
+    // onto point 2 from point 6 + (d + 4) mod 8 comes in direction d. The bottom of a ladder
+    // (type 2) shows its first figure when he comes along -x (6) or -x-y (7), the top (type 3)
+    // when he comes along +x (2) or +x+y (3); any other direction shows the third figure.
+    const float r = 50.0f;
+    const float q = 35.3553f;
+    level.world.AddPoints({TVZ::Vector(200, -r), TVZ::Vector(200 + q, -q), TVZ::Vector(200 + r, 0),
+                           TVZ::Vector(200 + q, q), TVZ::Vector(200, r), TVZ::Vector(200 - q, q),
+                           TVZ::Vector(200 - r, 0), TVZ::Vector(200 - q, -q)});
+    for (int i = 6; i < 14; ++i)
+        level.world.Join({{i, 2}});
+    const auto from = [](int direction) { return 6 + (direction + 4) % 8; };
     const struct
     {
-        std::vector<int> route;
+        int direction;
         int type;
         int ladder;
     } cases[] = {
-        {{1, 2, 3}, 2, 2}, // direction 2 onto the type-2 point
-        {{3, 2, 1}, 2, 0}, // direction 6
-        {{1, 2, 3}, 3, 0}, // direction 2 onto the type-3 point
-        {{7, 2, 6}, 3, 2}, // direction 4
+        {0, 2, 2}, {1, 2, 2}, {2, 2, 2}, {3, 2, 2}, {4, 2, 2}, {5, 2, 2}, {6, 2, 0}, {7, 2, 0},
+        {0, 3, 2}, {1, 3, 2}, {2, 3, 0}, {3, 3, 0}, {4, 3, 2}, {5, 3, 2}, {6, 3, 2}, {7, 3, 2},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.type) + " from " + std::to_string(c.route[0]));
-        CZarvokh* hero = level.AddHero(c.route[0]);
+        SCOPED_TRACE("type " + std::to_string(c.type) + " coming in direction " + std::to_string(c.direction));
+        CZarvokh* hero = level.AddHero(from(c.direction));
         level.Point(2)->type = c.type;
-        hero->FollowRoute(c.route);
+        hero->FollowRoute({from(c.direction), 2, from(c.direction)});
+        ASSERT_EQ(hero->GetDirection(), c.direction);
         while (hero->GetCurrentPoint() != 2)
             level.Play(0.02f);
         EXPECT_TRUE(hero->IsOnLadder());
@@ -300,6 +307,52 @@ TEST_F(HeroTest, ABatPointTurnsHimIntoABatForGood)
     EXPECT_EQ(hero->GetForm(), CZarvokh::FORM_WALKING);
     EXPECT_FALSE(hero->IsInBatFlight());
     EXPECT_EQ(hero->GetCurrentAnimation(), hero->GetIdleWidget());
+}
+
+TEST_F(HeroTest, ABatFlightKeepsTheDirectionItBeganWith)
+{
+    // 1 -> 2 along +x onto a bat point; on as a bat up to 6 (another bat point), left along -x
+    // to 7, a plain point, and down to 8.
+    level.world.AddPoints({TVZ::Vector(200, -100), TVZ::Vector(100, -100), TVZ::Vector(100, 100)});
+    level.world.Join({{2, 6}, {6, 7}, {7, 8}});
+    level.Point(2)->type = 4;
+    level.Point(6)->type = 4;
+    CZarvokh* hero = level.AddHero();
+    hero->FollowRoute({1, 2, 6, 7, 8});
+    while (hero->GetCurrentPoint() != 6)
+        level.Play(0.02f);
+    ASSERT_EQ(hero->GetForm(), CZarvokh::FORM_BAT);
+    ASSERT_TRUE(hero->IsInBatFlight());
+    // Turned along -x, the bat still flies the way the flight began (+x).
+    ASSERT_EQ(hero->GetDirection(), 6);
+    EXPECT_EQ(hero->GetCurrentAnimation(), hero->GetAnimation(CZarvokh::SET_BAT, 2));
+    // Off the bat points he is a bat that shows each way he goes.
+    while (hero->GetCurrentPoint() != 7)
+        level.Play(0.02f);
+    EXPECT_FALSE(hero->IsInBatFlight());
+    ASSERT_EQ(hero->GetDirection(), 4);
+    EXPECT_EQ(hero->GetCurrentAnimation(), hero->GetAnimation(CZarvokh::SET_BAT, 4));
+}
+
+TEST_F(HeroTest, GoingHomeTheWayHeCameAfterARestHeWalks)
+{
+    // Home lies on beyond the work place, a point: the walk home goes on along +x, as the walk
+    // there did.
+    level.world.Config().SetFloat("zarvokh_idle_time", 0.5f);
+    CZarvokh* hero = level.AddHero(1);
+    hero->SetHome(level.Point(5));
+    CTestObject* stump = level.AddObject("stump", 3);
+    Order(stump, E_ACTION_ZARVOKH_SUPER);
+    level.Play(2.0f); // there, a second of work, then resting
+    ASSERT_EQ(hero->GetCurrentPoint(), 3);
+    ASSERT_EQ(hero->GetTask(), CZarvokh::TASK_REST);
+    EXPECT_EQ(hero->GetCurrentAnimation(), hero->GetIdleWidget());
+    level.Play(0.6f);
+    ASSERT_EQ(hero->GetTask(), CZarvokh::TASK_GO_HOME);
+    ASSERT_EQ(hero->GetState(), CPerson::STATE_WALKING);
+    ASSERT_EQ(hero->GetDirection(), 2);
+    EXPECT_EQ(hero->GetCurrentAnimation(), hero->GetAnimation(CZarvokh::SET_WALK, 2));
+    EXPECT_FALSE(hero->GetIdleWidget()->IsVisible());
 }
 
 TEST_F(HeroTest, AGuardsCancelRefundsTheOrderAndSendsHimHome)

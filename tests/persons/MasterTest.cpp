@@ -1,6 +1,7 @@
 // The master: his look, the repair cycle from home to the object and back, the stop at the edge of
 // a large object, a new order during his wait, and the end of the level during it.
 #include "CharactersWorld.h"
+#include "ListEnds.h"
 #include "ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST_F(MasterTest, AnOrderDuringHisWaitSendsHimOnFromTheObject)
     ASSERT_EQ(master->GetTask(), CMaster::TASK_WAIT);
     Order(level.AddObject("stump", 5));
     EXPECT_EQ(master->GetTask(), CMaster::TASK_GO_REPAIR);
-    EXPECT_EQ(master->GetRoute().front(), 3);
+    EXPECT_EQ(First(master->GetRoute()), 3);
     level.Play(1.5f);
     EXPECT_EQ(master->GetTask(), CMaster::TASK_REPAIR);
     // At the stump's edge, half its 60 wide short of its point.

@@ -124,6 +124,52 @@ TEST_F(DispatchTest, AnOrderOfTheWrongKindIsNeverServedAndHoldsUpItsType)
     EXPECT_TRUE(worker->taken);
 }
 
+TEST_F(DispatchTest, EachPerformerServesOnlyTheKindsOfItsOwn)
+{
+    CWorker* worker = level.AddWorker();
+    CZarvokh* hero = level.AddHero();
+    auto* companion = Create<CCompanion>();
+    level.world.Layer().AddChild(companion);
+    companion->PlaceAtPoint(0);
+    level.Field().SetCompanion(companion);
+    auto* master = Create<CMaster>();
+    level.world.Layer().AddChild(master);
+    master->PlaceAtPoint(0);
+    level.Field().SetMaster(master);
+    CPerformer* const performers[] = {worker, hero, companion, master};
+    const struct
+    {
+        int performer;
+        int kind;
+    } cases[] = {
+        {E_PERFORMER_WORKER, E_ACTION_ZARVOKH_CUSTOM},
+        {E_PERFORMER_WORKER, E_ACTION_MASTER_REPAIR},
+        {E_PERFORMER_ZARVOKH, E_ACTION_CLEAR_OBSTACLE},
+        {E_PERFORMER_ZARVOKH, E_ACTION_COMPANION_FIGHT_GUARD},
+        {E_PERFORMER_COMPANION, E_ACTION_ZARVOKH_RESEARCH},
+        {E_PERFORMER_COMPANION, E_ACTION_MASTER_REPAIR},
+        {E_PERFORMER_MASTER, E_ACTION_TAKE_RESOURCE},
+        {E_PERFORMER_MASTER, E_ACTION_REPAIR},
+        {E_PERFORMER_MASTER, E_ACTION_ZARVOKH_CUSTOM},
+        {E_PERFORMER_MASTER, E_ACTION_COMPANION_ATTACK_DANGEROUS},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "performer " << c.performer << ", kind " << c.kind);
+        CPerformer* who = performers[c.performer];
+        const int task = who->GetTask();
+        CTestObject* object = level.AddObject("stump", 5);
+        const std::shared_ptr<SGameAction> order = Waiting(object, c.kind, c.performer);
+        level.Play(0.1f);
+        EXPECT_FALSE(order->taken);
+        EXPECT_TRUE(who->IsFree());
+        EXPECT_EQ(who->GetAction(), nullptr);
+        EXPECT_EQ(who->GetTask(), task);
+        EXPECT_EQ(who->GetState(), CPerson::STATE_STANDING);
+        PersonsWorld::Queue().Clear();
+    }
+}
+
 TEST_F(DispatchTest, TheNearestFreeWorkerGoesTheFirstOnATie)
 {
     // Workers on points 1, 3 and 5; the object on point 4: 3 and 5 are as near, 3 comes first in
@@ -159,6 +205,10 @@ TEST_F(DispatchTest, APersonInsideASegmentWalksStraightOnToItsSecondPoint)
     // Backwards: [1, 0] is a route of two points and stays as it is.
     CTestObject* back = level.AddObject("stump", 0);
     EXPECT_EQ(CGameActionManager::BuildRoute(*worker, *back), (std::vector<int>{1, 0}));
+    // So does [1, 2], although it runs along the very segment: only a route of three points or
+    // more loses its first one.
+    CTestObject* ahead = level.AddObject("stump", 2);
+    EXPECT_EQ(CGameActionManager::BuildRoute(*worker, *ahead), (std::vector<int>{1, 2}));
     // Standing on a point, the route is the search's.
     worker->PlaceAtPoint(1);
     worker->GoTo(1);
@@ -189,16 +239,44 @@ TEST_F(DispatchTest, AWorkerWhoseWorkEndsAtOnceStaysFree)
     EXPECT_TRUE(PersonsWorld::Queue().GetActions().empty());
 }
 
-TEST_F(DispatchTest, AHeroOrderWaitsForTheHeroAndGoesInTheFirstFrameHeIsFree)
+TEST_F(DispatchTest, AnOrderWaitsForItsPerformerAndGoesInTheFirstFrameHeIsFree)
 {
     CZarvokh* hero = level.AddHero();
-    hero->SetFree(false);
-    CTestObject* object = level.AddObject("stump", 3);
-    const auto order = Waiting(object, E_ACTION_ZARVOKH_HOOVER, E_PERFORMER_ZARVOKH);
-    level.Play(0.5f);
-    EXPECT_FALSE(order->taken);
-    hero->SetFree(true);
-    PersonsWorld::Queue().Update(0.02f);
-    EXPECT_TRUE(order->taken);
-    EXPECT_EQ(hero->GetTask(), CZarvokh::TASK_HOOVER);
+    auto* companion = Create<CCompanion>();
+    level.world.Layer().AddChild(companion);
+    companion->PlaceAtPoint(0);
+    level.Field().SetCompanion(companion);
+    auto* master = Create<CMaster>();
+    level.world.Layer().AddChild(master);
+    master->PlaceAtPoint(0);
+    level.Field().SetMaster(master);
+    const struct
+    {
+        CPerformer* who;
+        int performer;
+        int kind;
+        int task;
+    } cases[] = {
+        {hero, E_PERFORMER_ZARVOKH, E_ACTION_ZARVOKH_HOOVER, CZarvokh::TASK_HOOVER},
+        {companion, E_PERFORMER_COMPANION, E_ACTION_COMPANION_ATTACK, E_ACTION_COMPANION_ATTACK - 11},
+        {master, E_PERFORMER_MASTER, E_ACTION_MASTER_REPAIR, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.performer);
+        c.who->SetFree(false);
+        const int task = c.who->GetTask();
+        CTestObject* object = level.AddObject("stump", 3);
+        const auto order = Waiting(object, c.kind, c.performer);
+        level.Play(0.5f);
+        EXPECT_FALSE(order->taken);
+        EXPECT_EQ(c.who->GetTask(), task);
+        EXPECT_EQ(c.who->GetAction(), nullptr);
+        c.who->SetFree(true);
+        PersonsWorld::Queue().Update(0.02f);
+        EXPECT_TRUE(order->taken);
+        EXPECT_EQ(c.who->GetTask(), c.task);
+        EXPECT_EQ(c.who->GetAction(), order);
+        PersonsWorld::Queue().Clear();
+    }
 }

@@ -2,6 +2,7 @@
 // order by the game mode, the performers, guards, roads and needs; the toggle, the arrows, the
 // dots of a barred road, removals, and orders whose object went.
 #include "../level/LevelFixture.h"
+#include "ListEnds.h"
 #include "ConsoleCapture.h"
 #include "PersonsWorld.h"
 
@@ -204,6 +205,15 @@ TEST(OrderOutcome, Table)
         {"busy master", GAME_MODE_NORMAL, MASTER_BUSY, E_ACTION_MASTER_REPAIR, E_PERFORMER_MASTER, false,
          "error_no_free_master"},
         {"free master", GAME_MODE_NORMAL, MASTER_FREE, E_ACTION_MASTER_REPAIR, E_PERFORMER_MASTER, true, ""},
+        {"busy master, relaxed", GAME_MODE_RELAXED, MASTER_BUSY, E_ACTION_MASTER_REPAIR, E_PERFORMER_MASTER, true, ""},
+        {"busy master, multiclick", GAME_MODE_MULTICLICK, MASTER_BUSY, E_ACTION_MASTER_REPAIR, E_PERFORMER_MASTER, true,
+         ""},
+        {"no master, relaxed", GAME_MODE_RELAXED, 0, E_ACTION_MASTER_REPAIR, E_PERFORMER_MASTER, false,
+         "error_no_active_master"},
+        {"busy companion, multiclick", GAME_MODE_MULTICLICK, COMPANION_BUSY, E_ACTION_COMPANION_ATTACK,
+         E_PERFORMER_COMPANION, true, ""},
+        {"busy hero, multiclick", GAME_MODE_MULTICLICK, HERO_BUSY, E_ACTION_ZARVOKH_CUSTOM, E_PERFORMER_ZARVOKH, true,
+         ""},
         {"poor", GAME_MODE_NORMAL, WORKER_FREE | POOR, E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER, false,
          "error_not_enough_resources"},
         {"blocked", GAME_MODE_NORMAL, WORKER_FREE | BLOCKED, E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER, false,
@@ -262,6 +272,65 @@ TEST(OrderOutcome, Table)
     }
 }
 
+TEST(OrderVoices, OnlyAFreePerformerSpeaksAndOnlyWithVoicesOn)
+{
+    // Relaxed mode queues an order for a busy performer too: only the voice tells them apart.
+    const struct
+    {
+        const char* name;
+        int performer;
+        int kind;
+        bool busy;
+        bool voices;
+        const char* voice; // the prefix of the one voice played, "" for none
+    } cases[] = {
+        {"free hero", E_PERFORMER_ZARVOKH, E_ACTION_ZARVOKH_CUSTOM, false, true, "person_zarvokh_"},
+        {"busy hero", E_PERFORMER_ZARVOKH, E_ACTION_ZARVOKH_CUSTOM, true, true, ""},
+        {"free hero, voices off", E_PERFORMER_ZARVOKH, E_ACTION_ZARVOKH_CUSTOM, false, false, ""},
+        {"free companion", E_PERFORMER_COMPANION, E_ACTION_COMPANION_ATTACK, false, true, "person_companion_"},
+        {"busy companion", E_PERFORMER_COMPANION, E_ACTION_COMPANION_ATTACK, true, true, ""},
+        {"free companion, voices off", E_PERFORMER_COMPANION, E_ACTION_COMPANION_ATTACK, false, false, ""},
+        {"free master", E_PERFORMER_MASTER, E_ACTION_MASTER_REPAIR, false, true, ""},
+        {"busy workers", E_PERFORMER_WORKER, E_ACTION_CLEAR_OBSTACLE, true, true, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PersonsWorld level;
+        level.world.Player().SetMode(GAME_MODE_RELAXED);
+        level.world.Player().SetVoicesEnabled(c.voices);
+        level.world.Scene().GetResources().Init(10, 10, 10, 10, 10);
+        level.AddWorker()->SetFree(!(c.busy && c.performer == E_PERFORMER_WORKER));
+        level.AddHero()->SetFree(!(c.busy && c.performer == E_PERFORMER_ZARVOKH));
+        auto* companion = Create<CCompanion>();
+        companion->SetFree(!(c.busy && c.performer == E_PERFORMER_COMPANION));
+        level.world.Layer().AddChild(companion);
+        companion->PlaceAtPoint(0);
+        level.Field().SetCompanion(companion);
+        auto* master = Create<CMaster>();
+        master->SetFree(!(c.busy && c.performer == E_PERFORMER_MASTER));
+        level.world.Layer().AddChild(master);
+        master->PlaceAtPoint(0);
+        level.Field().SetMaster(master);
+        CTestObject* rock = level.AddObject("rock", 3);
+        level.world.sounds.clear();
+        ASSERT_TRUE(PersonsWorld::Queue().AddAction(rock, c.kind, c.performer));
+        std::vector<std::string> voices;
+        for (const std::string& sound : level.world.sounds)
+        {
+            if (sound.rfind("person_", 0) == 0)
+                voices.push_back(sound);
+        }
+        if (*c.voice == '\0')
+            EXPECT_TRUE(voices.empty()) << voices.front();
+        else
+        {
+            ASSERT_EQ(voices.size(), 1u);
+            EXPECT_EQ(voices[0].rfind(c.voice, 0), 0u) << voices[0];
+        }
+    }
+}
+
 TEST_F(OrdersTest, AShortfallListsWhatIsMissingInThePanel)
 {
     level.AddWorker();
@@ -290,7 +359,7 @@ TEST_F(OrdersTest, ASecondClickCancelsAWaitingOrderAndAThirdQueuesItAgain)
     EXPECT_FALSE(PersonsWorld::Queue().AddAction(rock, E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER));
     EXPECT_EQ(level.world.sounds, std::vector<std::string>{"game_queue_remove"});
     EXPECT_EQ(Resources().Get(E_RESOURCE_WOOD), 10);
-    EXPECT_EQ(level.world.PopUps().back(), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+2"}));
+    EXPECT_EQ(Last(level.world.PopUps()), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+2"}));
     EXPECT_FALSE(PersonsWorld::Queue().HasAction(rock));
     level.Play(0.5f);
     // The arrow faded out and is free again.
@@ -386,16 +455,55 @@ TEST_F(OrdersTest, ABarredRoadShowsItsDotsGreenThenRedFromTheBlocker)
         EXPECT_TRUE(PersonsWorld::Queue().IsDotFree(static_cast<int>(i))) << i;
 }
 
+TEST(OrderDots, AFullDotPoolKeepsReusingItsLastDot)
+{
+    // Two segments of 5000 units: a dot about every 30 units, more than the pool holds.
+    PersonsWorld level(1);
+    level.world.AddPoints({TVZ::Vector(5000, 0), TVZ::Vector(10000, 0)});
+    level.world.Join({{0, 1}, {1, 2}});
+    level.AddWorker();
+    level.AddObject("quick_rock", 1)->blocking = true;
+    CTestObject* far = level.AddObject("rock", 2);
+    ASSERT_FALSE(PersonsWorld::Queue().AddAction(far, E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER));
+    constexpr int last = CGameActionManager::DOTS - 1;
+    // Every dot is taken once, in order along the road, until the pool runs out.
+    float before = -1.0f;
+    for (int i = 0; i < last; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(PersonsWorld::Queue().IsDotFree(i));
+        const float x = PersonsWorld::Queue().GetDot(i)->GetPosition().x;
+        EXPECT_GT(x, before);
+        before = x;
+    }
+    EXPECT_FLOAT_EQ(PersonsWorld::Queue().GetDot(0)->GetPosition().x, 0.0f);
+    EXPECT_EQ(PersonsWorld::Queue().GetDot(0)->GetOwnColor().GetPackedColor() & 0x00FFFFFFu, 0x0000FF00u);
+    EXPECT_LT(before, 9500.0f);
+    // The last one ends where the last dot of the road goes, red behind the blocker.
+    CImageWidget* end = PersonsWorld::Queue().GetDot(last);
+    EXPECT_FALSE(PersonsWorld::Queue().IsDotFree(last));
+    EXPECT_GT(end->GetPosition().x, 10000.0f - 3.0f * 15.0f);
+    EXPECT_EQ(end->GetOwnColor().GetPackedColor() & 0x00FFFFFFu, 0x00FF0000u);
+}
+
 TEST_F(OrdersTest, RemovingAnOrderFadesItsArrowWithoutARefund)
 {
     level.world.Player().SetMode(GAME_MODE_RELAXED);
     CTestObject* rock = level.AddObject("rock", 3);
     ASSERT_TRUE(PersonsWorld::Queue().AddAction(rock, E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER));
     const std::shared_ptr<SGameAction> order = rock->GetQueuedAction();
+    CBaseWidget* arrow = order->arrow.Get();
+    ASSERT_NE(arrow, nullptr);
+    level.Play(0.1f); // half-way through the fade-in
+    ASSERT_LT(arrow->GetColor().GetA(), 255u);
     level.world.sounds.clear();
     PersonsWorld::Queue().RemoveAction(order.get());
-    // The fade-in was cut short.
+    // The fade-in jumps to its end: the fade-out starts from a whole arrow.
     EXPECT_EQ(order->arrowQueue.Get(), nullptr);
+    EXPECT_EQ(arrow->GetColor().GetA(), 255u);
+    level.Play(0.1f);
+    EXPECT_NEAR(arrow->GetColor().GetA(), 128, 20);
+    EXPECT_NEAR(arrow->GetScale().x, 0.25f, 0.05f);
     EXPECT_FALSE(PersonsWorld::Queue().HasAction(rock));
     EXPECT_EQ(Resources().Get(E_RESOURCE_WOOD), 8);
     EXPECT_TRUE(level.world.sounds.empty());

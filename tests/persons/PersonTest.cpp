@@ -330,6 +330,20 @@ TEST_F(Movement, ALongFramePassesShortSegmentsAndCarriesTheRestOver)
     EXPECT_EQ(Steps(), "0;1;2;3;");
 }
 
+TEST_F(Movement, EveryRouteAnnouncesItsFirstDirectionAlsoWhenItDoesNotChange)
+{
+    person->SetSpeed(1000.0f);
+    person->FollowRoute({0, 1, 2});
+    person->Update(1.0f);
+    ASSERT_EQ(person->GetState(), CPerson::STATE_STANDING);
+    ASSERT_EQ(person->GetDirection(), 2);
+    person->trace.clear();
+    // On along +x again: the subclass hears the direction, so that it can leave a standing figure.
+    person->FollowRoute({2, 3, 4});
+    EXPECT_EQ(person->trace, (std::vector<std::string>{"state 1", "direction 2"}));
+    EXPECT_EQ(person->GetDirection(), 2);
+}
+
 TEST_F(Movement, AFrameLongerThanTheRestOfTheRouteEndsOnItsLastPoint)
 {
     person->SetSpeed(1000.0f);

@@ -2,12 +2,15 @@
 // of the work (carrying home or idling outside), the delivery at home, ladders and fast
 // segments, the arrival inside an object's box, the guard's cancel, its voice and the hit frames.
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "PersonsWorld.h"
 
 #include "core/Random.h"
 #include "particles/EmmiterWidget.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
+#include "play/GameBonusManager.h"
+#include "play/GameBoosterManager.h"
 #include "play/GameResources.h"
 #include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
@@ -321,6 +324,100 @@ TEST(WorkerWalk, LaddersAndFastSegments)
     }
 }
 
+TEST(WorkerAnimation, WalkingAndWorkingSpeedUpByTheirOwnBonusAndBooster)
+{
+    // Walking to a job (or home) counts the walking bonus and the shoes; working counts the work
+    // bonus and the boots. The walking bonus also shows the speed sparks. The walk to paint
+    // counts neither.
+    const struct
+    {
+        const char* name;
+        float walkBonus, workBonus, shoes, boots; // 0: none
+        int kind;
+        float walking, working;
+        bool sparks;
+    } cases[] = {
+        {"nothing", 0, 0, 0, 0, E_ACTION_CLEAR_OBSTACLE, 1.0f, 1.0f, false},
+        {"walking bonus", 2, 0, 0, 0, E_ACTION_CLEAR_OBSTACLE, 2.0f, 1.0f, true},
+        {"shoes", 0, 0, 1.5f, 0, E_ACTION_CLEAR_OBSTACLE, 1.5f, 1.0f, false},
+        {"walking bonus and shoes", 2, 0, 1.5f, 0, E_ACTION_CLEAR_OBSTACLE, 3.0f, 1.0f, true},
+        {"work bonus", 0, 2, 0, 0, E_ACTION_CLEAR_OBSTACLE, 1.0f, 2.0f, false},
+        {"boots", 0, 0, 0, 1.5f, E_ACTION_CLEAR_OBSTACLE, 1.0f, 1.5f, false},
+        {"work bonus and boots", 0, 2, 0, 1.5f, E_ACTION_CLEAR_OBSTACLE, 1.0f, 3.0f, false},
+        {"boots, by hand", 0, 0, 0, 1.5f, E_ACTION_TEAR, 1.0f, 1.5f, false},
+        {"everything", 2, 2, 1.5f, 1.5f, E_ACTION_CLEAR_OBSTACLE, 3.0f, 3.0f, true},
+        {"everything, to paint", 2, 2, 1.5f, 1.5f, E_ACTION_PAINT, 1.0f, 3.0f, false},
+    };
+    CGameBonusManager::SBonusMarker* walk = CGameBonusManager::GetInstance().GetMarker(CGameBonusManager::KIND_WALK);
+    CGameBonusManager::SBonusMarker* work = CGameBonusManager::GetInstance().GetMarker(CGameBonusManager::KIND_WORK);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PersonsWorld fresh;
+        fresh.world.Player().SetVoicesEnabled(false);
+        walk->state = c.walkBonus > 0 ? CGameBonusManager::STATE_WORKING : CGameBonusManager::STATE_OFF;
+        walk->effect = c.walkBonus;
+        work->state = c.workBonus > 0 ? CGameBonusManager::STATE_WORKING : CGameBonusManager::STATE_OFF;
+        work->effect = c.workBonus;
+        for (const auto& [id, effect] : {std::pair<const char*, float>{"shoes", c.shoes}, {"boots", c.boots}})
+        {
+            if (effect <= 0)
+                continue;
+            CGameBoosterManager::SBooster booster;
+            booster.id = id;
+            booster.unlocked = true;
+            booster.worn = true;
+            booster.effect = effect;
+            fresh.world.Boosters().AddBooster(booster);
+        }
+        CWorker* worker = fresh.AddWorker();
+        CTestObject* stump = fresh.AddObject("stump", 5);
+        ASSERT_TRUE(PersonsWorld::Queue().AddAction(stump, c.kind, E_PERFORMER_WORKER));
+        fresh.Play(0.1f);
+        ASSERT_EQ(worker->GetState(), CPerson::STATE_WALKING);
+        auto* frames = dynamic_cast<CSpriteAnimationWidget*>(worker->GetCurrentAnimation());
+        ASSERT_NE(frames, nullptr);
+        EXPECT_FLOAT_EQ(frames->GetSpeed(), c.walking);
+        EXPECT_EQ(worker->GetSpeedEmitter()->IsStopped(), !c.sparks);
+        for (int i = 0; i < 300 && worker->GetTask() < CWorker::TASK_WORK; ++i)
+            fresh.Play(0.02f);
+        fresh.Play(0.02f);
+        ASSERT_TRUE(stump->IsWorking());
+        frames = dynamic_cast<CSpriteAnimationWidget*>(worker->GetCurrentAnimation());
+        ASSERT_NE(frames, nullptr);
+        EXPECT_FLOAT_EQ(frames->GetSpeed(), c.working);
+        EXPECT_TRUE(worker->GetSpeedEmitter()->IsStopped());
+    }
+    walk->state = CGameBonusManager::STATE_OFF;
+    work->state = CGameBonusManager::STATE_OFF;
+}
+
+TEST_F(WorkerTest, TheSpeedSparksStayFarBehindTheWorkerAsItsLayerFollowsItsHeight)
+{
+    // Down a road along +y: the worker's layer follows its height in steps of 8 or more, the
+    // sparks' layer 200 below it.
+    level.world.AddPoints({TVZ::Vector(0, 400)});
+    level.world.Join({{0, 6}});
+    CWorker* worker = level.AddWorker();
+    worker->GoTo(6);
+    int changes = 0;
+    int layer = worker->GetLayer();
+    for (int i = 0; i < 60; ++i)
+    {
+        level.Play(0.02f);
+        SCOPED_TRACE(worker->GetPosition().y);
+        const int height = static_cast<int>(worker->GetPosition().y);
+        EXPECT_LT(std::abs(worker->GetLayer() - height), 8);
+        if (worker->GetLayer() == layer)
+            continue;
+        layer = worker->GetLayer();
+        ++changes;
+        EXPECT_EQ(layer, height);
+        EXPECT_EQ(worker->GetSpeedEmitter()->GetLayer(), static_cast<int>(worker->GetPosition().y - 200.0f));
+    }
+    EXPECT_GT(changes, 10);
+}
+
 TEST_F(WorkerTest, OnALadderTheClimbIgnoresTheDirection)
 {
     // 0 -> 1 (+x), 1 -> 6 (+y, a ladder between two ladder points), 6 -> 7.
@@ -371,7 +468,7 @@ TEST_F(WorkerTest, AGuardsCancelRefundsTheOrderAndSendsTheWorkerHome)
     level.Play(0.5f);
     worker->CancelAction();
     EXPECT_EQ(Resources().Get(E_RESOURCE_WOOD), 5);
-    EXPECT_EQ(level.world.PopUps().back(), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+2"}));
+    EXPECT_EQ(Last(level.world.PopUps()), (std::pair<std::string, std::string>{"images/hud/tools/wood_big.png", "+2"}));
     EXPECT_EQ(worker->GetAction(), nullptr);
     EXPECT_EQ(worker->GetTask(), CWorker::TASK_GO_HOME);
     EXPECT_TRUE(worker->IsFree());

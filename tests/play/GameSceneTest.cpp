@@ -6,6 +6,12 @@
 #include "level/BalanceConfig.h"
 #include "level/ObjectsConfig.h"
 #include "managers/ScenesManager.h"
+#include "objects/BasePathObject.h"
+#include "persons/Zarvokh.h"
+#include "persons/orders/ActionKind.h"
+#include "persons/orders/GameAction.h"
+#include "persons/orders/GameActionManager.h"
+#include "persons/orders/PerformerType.h"
 #include "play/GameTasks.h"
 #include "play/InfoPanel.h"
 #include "play/LevelPreloader.h"
@@ -13,6 +19,7 @@
 #include "play/windows/PauseWindow.h"
 #include "play/windows/WinWindow.h"
 #include "profiles/RunnerPlayer.h"
+#include "profiles/TrophyProgress.h"
 #include "script/LuaManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/SliderWidget.h"
@@ -74,6 +81,79 @@ TEST_F(GameSceneTest, ALevelLoadsInItsOrderAndWaitsForTheFirstClick)
     // The level stands still until the first click.
     world.Frames(1.0f);
     EXPECT_EQ(scene.GetLevelTime(), 0.0f);
+}
+
+TEST_F(GameSceneTest, ALevelReadsTheGamesSoundsBeforeItsOwnAndSetsTheProfilesVolumes)
+{
+    world.WriteData("xml/levels/3/sounds.xml", "<sounds><sound name='amb_b' path='ambience/ambience_water.ogg'/></sounds>");
+    world.Player().m_SoundVolume = 20.0f;
+    world.Player().m_MusicVolume = 80.0f;
+    Open(3);
+    const std::vector<std::string>& calls = world.soundCalls.calls;
+    const auto at = [&](const std::string& call) {
+        const auto found = std::find(calls.begin(), calls.end(), call);
+        EXPECT_NE(found, calls.end()) << call;
+        return found - calls.begin();
+    };
+    // The game's list first, so that the level's cannot take its names; then every group's
+    // volume, over the sounds of both lists, before the ambience plays.
+    EXPECT_LT(at("load xml/sounds.xml"), at("load xml/levels/3/sounds.xml"));
+    for (const char* volume : {"volume ambience 0.20", "volume sounds 0.20", "volume music 0.80"})
+    {
+        EXPECT_LT(at("load xml/levels/3/sounds.xml"), at(volume)) << volume;
+        EXPECT_LT(at(volume), at("play amb_a")) << volume;
+    }
+}
+
+TEST_F(GameSceneTest, ALevelStartSetsTheBuildingAndBonusTrophiesBackUnlessEarned)
+{
+    const struct
+    {
+        bool done;
+        int after;
+    } cases[] = {{false, 0}, {true, 5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.done);
+        for (const char* id : {"trophy_17", "trophy_18"})
+        {
+            STrophyProgress& trophy = world.Player().GetTrophies()[id];
+            trophy.id = id;
+            trophy.count = 5;
+            trophy.done = c.done;
+        }
+        Open(3);
+        for (const char* id : {"trophy_17", "trophy_18"})
+            EXPECT_EQ(world.Player().GetTrophies()[id].count, c.after) << id;
+    }
+}
+
+TEST_F(GameSceneTest, TheOrderQueueRunsWhileTheLevelWaitsForItsFirstClick)
+{
+    CSceneDuskhollow& scene = Open(3);
+    // The preloader goes; the start overlay still waits for its click.
+    scene.GetPreloader()->OnMouseUp(TVZ::Vector(), 0);
+    world.Frames(0.3f);
+    ASSERT_EQ(scene.GetPreloader(), nullptr);
+    ASSERT_TRUE(scene.IsPaused());
+    CZarvokh* hero = scene.GetField().GetZarvokh();
+    ASSERT_NE(hero, nullptr);
+    hero->SetFree(true);
+    auto* spot = TVZ::tarvel::Create<CBasePathObject>();
+    spot->SetPoint(scene.GetField().FindPoint(2));
+    scene.GetField().AddObject(spot);
+    auto order = std::make_shared<SGameAction>();
+    order->object.Reset(spot);
+    order->kind = E_ACTION_ZARVOKH_CUSTOM;
+    order->performer = E_PERFORMER_ZARVOKH;
+    ASSERT_EQ(scene.GetActionManager(), &CGameActionManager::GetInstance());
+    scene.GetActionManager()->QueueAction(order);
+    world.Frames(0.1f);
+    EXPECT_TRUE(order->taken);
+    EXPECT_EQ(hero->GetCurrentAction(), order);
+    EXPECT_TRUE(scene.IsPaused());
+    scene.GetActionManager()->Clear();
+    spot->Destroy();
 }
 
 TEST_F(GameSceneTest, OnlyAClickOnTheStartOverlayStartsTheLevel)

@@ -5,16 +5,16 @@
 
 #include "core/StringUtils.h"
 #include "editor/OutsideEditor.h"
-#include "frontend/windows/CreditsWindow.h"
 #include "managers/ScenesManager.h"
 #include "play/GameInventoryManager.h"
 #include "play/InfoPanel.h"
-#include "play/windows/KeptWindow.h"
 #include "play/windows/PauseWindow.h"
 #include "play/windows/WinWindow.h"
 #include "script/LuaManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "windows/CreditsWindow.h"
+#include "windows/KeptWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +282,21 @@ TEST_F(LevelFlowTest, TheDebugKeysWithCheats)
     EXPECT_EQ(scene.GetLevel(), 7);
     Key(scene, 0x21);
     EXPECT_EQ(scene.GetLevel(), 4);
+}
+
+TEST_F(LevelFlowTest, UStoresThreeStarsWhateverTheTimeAndWins)
+{
+    // Level 4 is not complete (it has no task): only the key stores a result.
+    world.Config().SetBool("cheats", true);
+    CSceneDuskhollow& scene = Playing(4);
+    ASSERT_FALSE(scene.IsLevelComplete());
+    scene.SetLevelTime(500.0f);
+    ASSERT_EQ(world.Player().GetLevelStars(4), -1);
+    Key(scene, 0x55);
+    EXPECT_EQ(world.Player().GetLevelStars(4), 3);
+    EXPECT_EQ(world.Player().GetLevelStarsGV(4), -1);
+    world.Frames(0.6f);
+    EXPECT_TRUE(scene.GetWinWindow()->IsShown());
 }
 
 TEST_F(LevelFlowTest, TheScriptConsoleRunsWhatTheOutsideEditorWrote)

@@ -31,9 +31,17 @@ TEST(LevelTimer, StarsOfALevelTime)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Scene::GetStars(c.time, c.limits), c.stars) << c.time << " of " << c.limits.t1;
-    // The limits are worked out in single precision, divided first.
-    const Scene::SStarLimits odd = Scene::GetStarLimits(90.0f);
-    EXPECT_EQ(odd.t3, 90.0f / 70.0f * 100.0f);
+    // The limits are worked out in single precision, divided first: for these times the other
+    // order (times 100, then divided) rounds differently.
+    for (float time : {90.0f, 3.0f, 5.0f, 10.0f})
+    {
+        SCOPED_TRACE(time);
+        const Scene::SStarLimits odd = Scene::GetStarLimits(time);
+        const float t3 = time / 70.0f * 100.0f;
+        EXPECT_EQ(odd.t1, time);
+        EXPECT_EQ(odd.t3, t3);
+        EXPECT_EQ(odd.t2, time + (t3 - time) * 0.5f);
+    }
 }
 
 TEST(LevelTimer, TheBarDrainsToEmptyAndTheClockShowsMinutesAndSeconds)

@@ -115,6 +115,27 @@ TEST_F(ProfileTest, ThreeStarLevelsOfBothChaptersAreRecountedOnEveryResult)
     EXPECT_EQ(player.GetTrophies().at("trophy_30").count, 4);
 }
 
+TEST_F(ProfileTest, TheRecountCoversTheFixedChapterSizesWhateverTheConfiguredCounts)
+{
+    // Arrays longer than the chapters: levels 46 and on, and bonus levels 16 and on, never count.
+    Config().SetInt("levels_count", 50);
+    Config().SetInt("levels_count_gv", 20);
+    MakePlayers(3);
+    CRunnerPlayer& player = AddPlayer();
+    player.SetLevelStars(46, 3);
+    player.SetLevelStars(50, 3);
+    player.SetLevelStarsGV(16, 3);
+    EXPECT_EQ(player.GetLevelStars(50), 3);
+    EXPECT_EQ(player.GetTrophies().at("trophy_30").count, 0);
+    // The last level of each chapter does.
+    player.SetLevelStars(45, 3);
+    EXPECT_EQ(player.GetTrophies().at("trophy_30").count, 1);
+    player.SetLevelStarsGV(15, 3);
+    EXPECT_EQ(player.GetTrophies().at("trophy_30").count, 2);
+    player.SetLevelStars(44, 3);
+    EXPECT_EQ(player.GetTrophies().at("trophy_30").count, 3);
+}
+
 TEST_F(ProfileTest, WithoutTheLargerEditionTheRecountOnlySetsTheCountBack)
 {
     CRunnerPlayer& player = AddPlayer();

@@ -1,4 +1,5 @@
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "DataFolder.h"
 
 #include "render/FontManager.h"
@@ -172,7 +173,7 @@ TEST(Fonts, CharsCountsAndMissingSpace)
         {
             EXPECT_EQ(font.glyphs[0].code, 0);
         }
-        EXPECT_EQ(font.glyphs.back().code, c.tableSize == 1 ? 70 : 71);
+        EXPECT_EQ(Last(font.glyphs).code, c.tableSize == 1 ? 70 : 71);
     }
 }
 

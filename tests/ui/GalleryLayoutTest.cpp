@@ -1,4 +1,5 @@
 #include "ConsoleCapture.h"
+#include "ListEnds.h"
 #include "RecordingRenderDevice.h"
 
 #include "core/FileSystem.h"
@@ -154,7 +155,7 @@ TEST_F(GalleryLayoutTest, LoadsEveryWidgetWithoutAnErrorLine)
         for (const RecordedDraw& draw : m_Record->draws)
             quads += draw.Quads();
         EXPECT_GT(quads, 50);
-        EXPECT_EQ(m_Sounds.back(), "open_window");
+        EXPECT_EQ(Last(m_Sounds), "open_window");
         EXPECT_TRUE(console.Lines().empty());
     }
 }

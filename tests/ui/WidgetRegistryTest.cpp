@@ -1,4 +1,5 @@
 #include "LayoutFiles.h"
+#include "ListEnds.h"
 #include "WidgetProbe.h"
 
 #include "core/ResourceManager.h"
@@ -88,7 +89,7 @@ TEST(WidgetRegistry, WidgetDestroyingItselfInItsUpdate)
     root->UpdateChildList();
     EXPECT_TRUE(root->GetChildren().empty());
     Registry().DeleteMarked();
-    EXPECT_EQ(log.back(), "delete w");
+    EXPECT_EQ(Last(log), "delete w");
     EXPECT_EQ(Registry().GetQueuedCount(), 0u);
 
     log.clear();

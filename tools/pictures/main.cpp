@@ -1,5 +1,6 @@
 // Writes the PNG pictures of a description file:
 //   pictures <description.xml> <output folder>
+// A path ending in ".jpg" is written as a JPEG (without alpha), any other as a PNG.
 // <pictures>
 //   <picture path="images/cursor.png" width="32" height="32" [frames="8" first="1" digits="2"]>
 //     <rect x y w h [radius] fill [fill2] [outline thickness] [step_x step_y]/>
@@ -28,6 +29,7 @@
 //           width="400" height="280"/>
 #include "Canvas.h"
 #include "Figure.h"
+#include "JpegFile.h"
 
 #include <pugixml.hpp>
 
@@ -207,7 +209,7 @@ int WriteFigure(const pugi::xml_node& figure, const std::string& output)
                 const float phase = static_cast<float>(i) / static_cast<float>(frames.size());
                 DrawFigure(canvas, width, height, style, pose, direction, phase);
                 const std::string file = output + "/" + folder + "/" + sub + "/" + std::to_string(frames[i]) + ".png";
-                if (!WritePng(file, image))
+                if (!WriteImage(file, image))
                 {
                     std::fprintf(stderr, "ERROR: pictures: cannot write %s\n", file.c_str());
                     ++g_Errors;
@@ -312,7 +314,7 @@ int WriteSketch(const pugi::xml_node& sketch, const std::filesystem::path& base,
                            0xC01E2630, 1.5f);
     }
     const std::string file = output + "/" + path;
-    if (!WritePng(file, image))
+    if (!WriteImage(file, image))
     {
         std::fprintf(stderr, "ERROR: pictures: cannot write %s\n", file.c_str());
         ++g_Errors;
@@ -361,7 +363,7 @@ int main(int argc, char** argv)
                 if (shape.type() == pugi::node_element)
                     DrawShape(canvas, shape, index, first + index, digits, origin);
             const std::string file = output + "/" + FrameText(path, first + index, digits);
-            if (!WritePng(file, image))
+            if (!WriteImage(file, image))
             {
                 std::fprintf(stderr, "ERROR: pictures: cannot write %s\n", file.c_str());
                 return 1;

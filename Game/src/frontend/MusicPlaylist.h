@@ -1,12 +1,14 @@
 #pragma once
 
+#include "level/MusicPlayer.h"
+
 #include <string>
 #include <vector>
 
 // The in-game music: music sounds of the sound list played one after another at random. The
 // map scene starts it and the scenes keep it going once a frame. One for the whole run; its list
 // file is read with the front end's screens.
-class CMusicPlaylist
+class CMusicPlaylist : public IMusicPlayer
 {
 public:
     // The one playlist; the first call makes it.
@@ -18,7 +20,7 @@ public:
     int GetCurrent() const { return m_Current; }
     const std::vector<std::string>& GetTracks() const { return m_Tracks; }
     // Once a frame: when the current track has ended, another one plays.
-    void KeepPlaying();
+    void KeepPlaying() override;
     // Plays a random track other than the excluded index (-1: any, but a running track is kept).
     void PlayNext(int exclude);
 

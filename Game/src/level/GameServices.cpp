@@ -3,6 +3,8 @@
 #include "core/GameApplication.h"
 #include "core/StringUtils.h"
 #include "level/GameSounds.h"
+#include "managers/ScenesManager.h"
+#include "script/LuaManager.h"
 #include "ui/WidgetServices.h"
 
 #include <atomic>
@@ -16,6 +18,16 @@ struct SReplacements
     std::atomic<TVZ::ITimeManager*> clock{nullptr};
     std::atomic<TVZ::CPlayersManager*> players{nullptr};
     std::atomic<IGameSounds*> sounds{nullptr};
+};
+
+// The links to the areas above, set once by their registrations.
+struct SLinks
+{
+    std::atomic<IGameScriptApi*> scriptApi{nullptr};
+    std::atomic<ITrophyNotice*> trophyNotice{nullptr};
+    std::atomic<IFindNotices*> findNotices{nullptr};
+    std::atomic<IMusicPlayer*> music{nullptr};
+    std::atomic<ISnippetEditor*> snippetEditor{nullptr};
 };
 
 // The application's sound manager behind the game's sound calls.
@@ -37,6 +49,12 @@ SReplacements& Replacements()
 {
     static SReplacements replacements;
     return replacements;
+}
+
+SLinks& Links()
+{
+    static SLinks links;
+    return links;
 }
 } // namespace
 
@@ -79,6 +97,30 @@ IGameSounds* CGameServices::GetSounds()
         return sounds;
     static CApplicationSounds application;
     return g_Application ? &application : nullptr;
+}
+
+void CGameServices::PlaySound(const std::string& name)
+{
+    IGameSounds* sounds = GetSounds();
+    if (sounds && !name.empty())
+        sounds->Play(name);
+}
+
+void CGameServices::StopSound(const std::string& name)
+{
+    IGameSounds* sounds = GetSounds();
+    if (sounds && !name.empty())
+        sounds->Stop(name);
+}
+
+TVZ::CLuaManager& CGameServices::GetScripts()
+{
+    return TVZ::CLuaManager::GetInstance();
+}
+
+TVZ::tarvel::managers::CScenesManager& CGameServices::GetScenes()
+{
+    return TVZ::tarvel::managers::CScenesManager::GetInstance();
 }
 
 std::string CGameServices::GetDataFolder()
@@ -188,4 +230,54 @@ void CGameServices::Reset()
     SetResources(nullptr);
     SetClock(nullptr);
     SetPlayers(nullptr);
+}
+
+IGameScriptApi* CGameServices::GetScriptApi()
+{
+    return Links().scriptApi.load();
+}
+
+void CGameServices::SetScriptApi(IGameScriptApi* api)
+{
+    Links().scriptApi.store(api);
+}
+
+ITrophyNotice* CGameServices::GetTrophyNotice()
+{
+    return Links().trophyNotice.load();
+}
+
+void CGameServices::SetTrophyNotice(ITrophyNotice* notice)
+{
+    Links().trophyNotice.store(notice);
+}
+
+IFindNotices* CGameServices::GetFindNotices()
+{
+    return Links().findNotices.load();
+}
+
+void CGameServices::SetFindNotices(IFindNotices* notices)
+{
+    Links().findNotices.store(notices);
+}
+
+IMusicPlayer* CGameServices::GetMusic()
+{
+    return Links().music.load();
+}
+
+void CGameServices::SetMusic(IMusicPlayer* music)
+{
+    Links().music.store(music);
+}
+
+ISnippetEditor* CGameServices::GetSnippetEditor()
+{
+    return Links().snippetEditor.load();
+}
+
+void CGameServices::SetSnippetEditor(ISnippetEditor* editor)
+{
+    Links().snippetEditor.store(editor);
 }

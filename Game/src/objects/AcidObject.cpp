@@ -2,6 +2,7 @@
 
 #include "helpers/ActionQueue.h"
 #include "helpers/ScaleToAction.h"
+#include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 #include "ui/WidgetRegistry.h"
@@ -24,12 +25,12 @@ std::string CAcidObject::GetPicturePath() const
 
 void CAcidObject::OnHit()
 {
-    StopSound(SOUND);
+    CGameServices::StopSound(SOUND);
 }
 
 void CAcidObject::OnWorkStart()
 {
-    PlaySound(SOUND);
+    CGameServices::PlaySound(SOUND);
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CScaleToAction(SHRINK_TIME * GetTakeTime(), this, TVZ::Vector(0.0f, 0.0f, 0.0f),
                                                  EASE_SINE_IN, 0.0f));
@@ -38,5 +39,5 @@ void CAcidObject::OnWorkStart()
 
 void CAcidObject::OnWorkComplete()
 {
-    StopSound(SOUND);
+    CGameServices::StopSound(SOUND);
 }

@@ -2,29 +2,30 @@
 
 #include "core/Console.h"
 #include "core/Geometry.h"
-#include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/ColorToAction.h"
 #include "helpers/HideAction.h"
 #include "helpers/ScaleByAction.h"
 #include "helpers/ScaleToAction.h"
-#include "level/Field.h"
+#include "level/BonusEffects.h"
+#include "level/BoosterEffects.h"
+#include "level/DataLimits.h"
+#include "level/EditorScene.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
+#include "level/GameScriptApi.h"
 #include "level/GameServices.h"
+#include "level/InfoDisplay.h"
+#include "level/ItemStock.h"
 #include "level/ObjectsConfig.h"
+#include "level/PopUps.h"
+#include "level/ResourceCounters.h"
+#include "objects/Field.h"
+#include "objects/QuestMark.h"
 #include "persons/orders/GameAction.h"
-#include "platform/KeyMap.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/GameBonusManager.h"
-#include "play/GameBoosterManager.h"
-#include "play/GameResources.h"
-#include "play/InfoPanel.h"
-#include "play/Inventory.h"
-#include "play/PopUpManager.h"
-#include "play/QuestMark.h"
-#include "play/SceneDuskhollow.h"
-#include "play/api/GameLuaHelper.h"
+#include "platform/KeyMap.h"
 #include "profiles/RunnerPlayer.h"
 #include "render/Render.h"
 #include "script/LuaManager.h"
@@ -32,7 +33,6 @@
 #include "ui/LayoutLoader.h"
 #include "ui/SliderWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -62,7 +62,7 @@ const char* const SELECTORS_SMALL[3] = {"images/hud/selector_small_red.png", "im
                                         "images/hud/selector_small_green.png"};
 
 // The trophies a delivered resource advances, by resource index (iron advances none).
-const std::array<std::pair<const char*, const char*>, CGameResources::COUNT> RESOURCE_TROPHIES = {{
+const std::array<std::pair<const char*, const char*>, IResourceCounters::COUNT> RESOURCE_TROPHIES = {{
     {"trophy_5", "trophy_12"},
     {"trophy_6", "trophy_13"},
     {"trophy_7", "trophy_14"},
@@ -97,7 +97,7 @@ void ShowPopUp(const std::string& id, int amount, int place, CBaseWidget* widget
 {
     if (!g_GameScene)
         return;
-    if (CPopUpManager* popUps = g_GameScene->GetPopUpManager())
+    if (IPopUps* popUps = g_GameScene->GetPopUpManager())
         popUps->ShowResourcePopUp(id, amount, place, widget);
 }
 
@@ -464,7 +464,7 @@ void CBasePathObject::Select()
     field.SetSelectedObject(this);
     if (m_HasInfo)
     {
-        if (CInfoPanel* panel = g_GameScene->GetInfoPanel())
+        if (IInfoDisplay* panel = g_GameScene->GetInfoPanel())
         {
             panel->SetFillCallback([weak = GetLifeToken(), this, panel] {
                 if (!weak.expired())
@@ -483,7 +483,7 @@ void CBasePathObject::Deselect(bool keepInfo)
     g_GameScene->GetField().SetSelectedObject(nullptr);
     if (keepInfo)
         return;
-    if (CInfoPanel* panel = g_GameScene->GetInfoPanel())
+    if (IInfoDisplay* panel = g_GameScene->GetInfoPanel())
         panel->Hide();
 }
 
@@ -495,7 +495,7 @@ void CBasePathObject::RefreshSelection()
         selected->Select();
 }
 
-void CBasePathObject::FillInfoPanel(CInfoPanel& panel)
+void CBasePathObject::FillInfoPanel(IInfoDisplay& panel)
 {
     panel.ClearLines();
     panel.SetCaption(GetConfigKey());
@@ -520,11 +520,12 @@ void CBasePathObject::FillInfoPanel(CInfoPanel& panel)
         }
         if (!m_GivesOverride)
             RefreshSelection();
-        if (m_Config && !m_Config->info.empty())
-        {
-            panel.SetLine(line, E_INFO_LINE_CUSTOM, m_Config->info);
-            ++line;
-        }
+    }
+    // What the object is for, also once it is complete (a building at its last level).
+    if (m_Config && !m_Config->info.empty())
+    {
+        panel.SetLine(line, E_INFO_LINE_CUSTOM, m_Config->info);
+        ++line;
     }
     AppendInfo(panel, line);
     panel.Relayout();
@@ -599,8 +600,13 @@ ReturnCodes CBasePathObject::OnWidgetEvent(CBaseWidget* widget, ui::CBaseWidget_
         Select();
         return ui::RC_CONSUMED;
     case ui::BW_LEAVE:
-        Deselect(false);
-        return ui::RC_CONSUMED;
+        // Leaving takes away only this object's own selection, and the move goes on to the
+        // objects below, one of which may be the one the pointer is now on.
+        if (g_GameScene->GetField().GetSelectedObject() == this)
+            Deselect(false);
+        else
+            HideSelectors();
+        return ui::RC_CONTINUE;
     case ui::BW_KEY_UP:
         if (g_GameScene->GetField().GetSelectedObject() == this)
         {
@@ -633,10 +639,7 @@ bool CBasePathObject::OnClick()
 
 CGameActionManager* CBasePathObject::GetOrderQueue()
 {
-    if (!g_GameScene)
-        return nullptr;
-    CGameActionManager* queue = g_GameScene->GetActionManager();
-    return queue ? queue : &CGameActionManager::GetInstance();
+    return g_GameScene ? &CGameActionManager::GetSceneQueue() : nullptr;
 }
 
 bool CBasePathObject::AskForOrder(int kind, int performer)
@@ -649,26 +652,17 @@ void CBasePathObject::RunScript(const std::string& text)
 {
     if (text.empty())
         return;
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (!lua.IsStarted())
         return;
-    CGameLuaHelper::GetInstance().EnsureRegistered();
+    if (IGameScriptApi* api = CGameServices::GetScriptApi())
+        api->EnsureRegistered();
     RunBoundScript(lua, text);
 }
 
 void CBasePathObject::RunBoundScript(TVZ::CLuaManager& lua, const std::string& text)
 {
     lua.RunWithThisAs(this, text);
-}
-
-void CBasePathObject::PlaySound(const std::string& name)
-{
-    ui::CWidgetServices::PlaySound(name);
-}
-
-void CBasePathObject::StopSound(const std::string& name)
-{
-    ui::CWidgetServices::StopSound(name);
 }
 
 ui::CImageWidget* CBasePathObject::AddPicture(const std::string& path)
@@ -693,9 +687,9 @@ float CBasePathObject::GetWorkFactor()
     if (!g_GameScene)
         return 1.0f;
     float factor = 1.0f;
-    if (const CGameBonusManager* bonuses = g_GameScene->GetBonusManager())
-        factor *= bonuses->GetWorkingEffect(CGameBonusManager::KIND_WORK);
-    if (const CGameBoosterManager* boosters = g_GameScene->GetBoosterManager())
+    if (const IBonusEffects* bonuses = g_GameScene->GetBonusManager())
+        factor *= bonuses->GetWorkingEffect(IBonusEffects::KIND_WORK);
+    if (const IBoosterEffects* boosters = g_GameScene->GetBoosterManager())
     {
         if (boosters->IsBoosterActive("boots"))
             factor *= boosters->GetBoosterEffect("boots");
@@ -713,7 +707,7 @@ void CBasePathObject::StartWork(std::function<void()> onComplete)
     if (g_GameScene)
     {
         CField& field = g_GameScene->GetField();
-        CInfoPanel* panel = g_GameScene->GetInfoPanel();
+        IInfoDisplay* panel = g_GameScene->GetInfoPanel();
         if (field.GetSelectedObject() == this)
         {
             HideSelectors();
@@ -833,7 +827,7 @@ bool CBasePathObject::CheckNeeds(Items& missing, bool checkOnly)
         {
             covered = false;
             if (!checkOnly)
-                missing.emplace_back(id, count - held);
+                missing.emplace_back(id, SaturatedAdd(count, -static_cast<long long>(held)));
         }
     }
     if (checkOnly || !covered || !g_GameScene)
@@ -841,7 +835,7 @@ bool CBasePathObject::CheckNeeds(Items& missing, bool checkOnly)
     m_PaidNeeds.clear();
     for (const auto& [id, count] : m_Config->needs)
     {
-        ShowPopUp(id, -count, CPopUpManager::AT_WIDGET, this);
+        ShowPopUp(id, SaturatedAdd(0, -static_cast<long long>(count)), IPopUps::AT_WIDGET, this);
         const int index = g_GameScene->GetResources().FindIndex(id);
         const std::string item = ParseInventoryItemId(id);
         if (!item.empty())
@@ -881,7 +875,7 @@ void CBasePathObject::RefundNeeds(Items& paid)
             g_GameScene->GetResources().Add(index, count);
         else if (!item.empty())
             g_GameScene->GetInventory().AddItem(item, count);
-        ShowPopUp(id, count, CPopUpManager::AT_WIDGET, this);
+        ShowPopUp(id, count, IPopUps::AT_WIDGET, this);
     }
 }
 
@@ -892,7 +886,7 @@ void CBasePathObject::HandOut(const Items& list, CBaseWidget* performer)
     {
         if (!g_GameScene)
             return;
-        const int place = performer ? CPopUpManager::AT_WIDGET : CPopUpManager::AT_HOUSE;
+        const int place = performer ? IPopUps::AT_WIDGET : IPopUps::AT_HOUSE;
         const int index = g_GameScene->GetResources().FindIndex(id);
         if (index >= 0)
         {

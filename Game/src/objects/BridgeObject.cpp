@@ -73,7 +73,7 @@ void CBridgeObject::OnWorkComplete()
     if (ui::CImageWidget* repaired = m_Repaired.Get())
         queue->AddAction(new helpers::CShowAction(FADE_TIME, repaired, EASE_FADE, 0.0f));
     AddChild(queue);
-    PlaySound("game_build_complete");
+    CGameServices::PlaySound("game_build_complete");
 }
 
 void CBridgeObject::NextBridgeType()

@@ -4,6 +4,7 @@
 #include "helpers/CallbackAction.h"
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
+#include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 #include "ui/ImageWidget.h"
@@ -29,7 +30,7 @@ void CMirrorObject::Load(const pugi::xml_node& node)
 
 void CMirrorObject::OnWorkComplete()
 {
-    PlaySound("game_mirror_close");
+    CGameServices::PlaySound("game_mirror_close");
     auto* queue = Create<helpers::CActionQueue>();
     if (ui::CImageWidget* cover = m_Cover.Get())
         queue->AddAction(new helpers::CShowAction(COVER_TIME, cover, EASE_LINEAR, -1.0f));

@@ -3,6 +3,7 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/HideAction.h"
 #include "helpers/ShowAction.h"
+#include "level/GameServices.h"
 #include "particles/EmmiterWidget.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -29,7 +30,7 @@ bool CObstacleObject::OnClick()
 
 void CObstacleObject::OnHit()
 {
-    PlaySound(m_HitSound);
+    CGameServices::PlaySound(m_HitSound);
 }
 
 void CObstacleObject::OnAddedToParent()

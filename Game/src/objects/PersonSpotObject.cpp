@@ -3,12 +3,13 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/HideAction.h"
-#include "level/Field.h"
+#include "level/GameScene.h"
+#include "level/GameServices.h"
+#include "objects/Field.h"
 #include "persons/Companion.h"
 #include "persons/Person.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/WidgetRegistry.h"
 
 using namespace TVZ::tarvel;
@@ -42,14 +43,14 @@ bool CPersonSpotObject::OnClick()
 void CPersonSpotObject::OnWorkStart()
 {
     PlaceProgressBar();
-    PlaySound(m_FightSound);
+    CGameServices::PlaySound(m_FightSound);
 }
 
 void CPersonSpotObject::OnWorkComplete()
 {
     if (CPerson* person = m_Person.Get())
         VanishPerson(*person);
-    StopSound(m_FightSound);
+    CGameServices::StopSound(m_FightSound);
 }
 
 void CPersonSpotObject::ResetWork()
@@ -57,7 +58,7 @@ void CPersonSpotObject::ResetWork()
     const bool fighting = IsWorking();
     CBasePathObject::ResetWork();
     if (fighting)
-        StopSound(m_FightSound);
+        CGameServices::StopSound(m_FightSound);
 }
 
 void CPersonSpotObject::CancelOrdersOn(CBasePathObject& spot)

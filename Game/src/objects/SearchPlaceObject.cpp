@@ -4,11 +4,11 @@
 #include "helpers/HideAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "objects/QuestMark.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
-#include "play/QuestMark.h"
-#include "play/SceneDuskhollow.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -66,7 +66,7 @@ void CSearchPlaceObject::Show(bool instant)
         SetScaleF(1.0f, 1.0f, 1.0f);
         return;
     }
-    PlaySound("game_2_common_search_place");
+    CGameServices::PlaySound("game_2_common_search_place");
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CShowAction(SHOW_TIME, this, EASE_SINE_IN, 0.0f));
     queue->AddAction(new helpers::CScaleToAction(SHOW_TIME, this, TVZ::Vector(1.0f, 1.0f, 0.0f), EASE_SINE_IN, 0.0f));
@@ -86,7 +86,7 @@ void CSearchPlaceObject::Hide()
 
 void CSearchPlaceObject::OnWorkComplete()
 {
-    PlaySound("game_2_common_search_end");
+    CGameServices::PlaySound("game_2_common_search_end");
     HideResource(this);
     CompleteQuest();
 }

@@ -7,11 +7,12 @@
 #include "helpers/HideAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/SleepAction.h"
-#include "level/Field.h"
-#include "play/SceneDuskhollow.h"
+#include "level/DataLimits.h"
+#include "level/GameScene.h"
+#include "level/GameServices.h"
+#include "objects/Field.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <cmath>
 
@@ -161,8 +162,8 @@ void CAnimatedPerson::AddShadow(float offsetX, float offsetY, float scale, bool 
 
 void CAnimatedPerson::KeepLayerAtHeight(const TVZ::Vector& position)
 {
-    if (std::isfinite(position.y) && GetLayer() != static_cast<int>(position.y))
-        SetLayer(static_cast<int>(position.y));
+    if (std::isfinite(position.y) && GetLayer() != LayerAtHeight(position.y))
+        SetLayer(LayerAtHeight(position.y));
 }
 
 void CAnimatedPerson::MoveToOwnParent(CBaseWidget* helper)
@@ -175,7 +176,7 @@ void CAnimatedPerson::PlayRandomVoice(const std::string& prefix, int count)
 {
     if (count <= 0)
         return;
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(prefix + std::to_string(TVZ::Rand() % count + 1));
+    CGameServices::PlaySound(prefix + std::to_string(TVZ::Rand() % count + 1));
 }
 
 void CAnimatedPerson::GoToPatrolPoint(int pointId)

@@ -1,11 +1,12 @@
 #include "persons/Person.h"
 
-#include "level/Field.h"
+#include "level/BonusEffects.h"
+#include "level/BoosterEffects.h"
 #include "level/GamePoint.h"
-#include "play/GameBonusManager.h"
-#include "play/GameBoosterManager.h"
-#include "play/SceneDuskhollow.h"
-#include "play/api/GameLuaHelper.h"
+#include "level/GameScene.h"
+#include "level/GameScriptApi.h"
+#include "level/GameServices.h"
+#include "objects/Field.h"
 #include "script/LuaManager.h"
 
 #include <algorithm>
@@ -207,9 +208,9 @@ float CPerson::GetWalkFactor() const
     if (!m_SpeedModifiers || !g_GameScene)
         return 1.0f;
     float factor = 1.0f;
-    if (const CGameBonusManager* bonuses = g_GameScene->GetBonusManager())
-        factor *= bonuses->GetWorkingEffect(CGameBonusManager::KIND_WALK);
-    if (const CGameBoosterManager* boosters = g_GameScene->GetBoosterManager())
+    if (const IBonusEffects* bonuses = g_GameScene->GetBonusManager())
+        factor *= bonuses->GetWorkingEffect(IBonusEffects::KIND_WALK);
+    if (const IBoosterEffects* boosters = g_GameScene->GetBoosterManager())
     {
         if (boosters->IsBoosterActive("shoes"))
             factor *= boosters->GetBoosterEffect("shoes");
@@ -270,14 +271,15 @@ int CPerson::GetDirectionIndex(const TVZ::Vector& a, const TVZ::Vector& b)
 
 bool CPerson::ReadyForScript(const std::string& text)
 {
-    if (text.empty() || !TVZ::CLuaManager::GetInstance().IsStarted())
+    if (text.empty() || !CGameServices::GetScripts().IsStarted())
         return false;
-    CGameLuaHelper::GetInstance().EnsureRegistered();
+    if (IGameScriptApi* api = CGameServices::GetScriptApi())
+        api->EnsureRegistered();
     return true;
 }
 
 void CPerson::RunStepScript(const std::string& text)
 {
     if (ReadyForScript(text))
-        TVZ::CLuaManager::GetInstance().RunWithThisAs(this, text);
+        CGameServices::GetScripts().RunWithThisAs(this, text);
 }

@@ -1,17 +1,17 @@
 #include "persons/Worker.h"
 
 #include "core/Random.h"
+#include "level/BonusEffects.h"
+#include "level/BoosterEffects.h"
+#include "level/DataLimits.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
 #include "particles/EmmiterWidget.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/GameBonusManager.h"
-#include "play/GameBoosterManager.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
 #include "ui/SpriteAnimationWidget.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +108,7 @@ void CWorker::RegisterFrameCallbacks()
     const auto sound = [alive](const char* name, bool needsOrder, const CWorker* worker) {
         return [alive, name, needsOrder, worker] {
             if (!alive.expired() && (!needsOrder || worker->GetAction()))
-                TVZ::tarvel::ui::CWidgetServices::PlaySound(name);
+                CGameServices::PlaySound(name);
         };
     };
     for (int direction = 0; direction < 8; ++direction)
@@ -208,12 +208,12 @@ void CWorker::OnMove(const TVZ::Vector& position)
         EmitAt(*speed, position + m_SpeedEmitterOffset);
     if (!std::isfinite(position.y))
         return;
-    const int layer = static_cast<int>(position.y);
+    const int layer = LayerAtHeight(position.y);
     if (std::abs(GetLayer() - layer) < LAYER_STEP)
         return;
     SetLayer(layer);
     if (CEmmiterWidget* speed = m_SpeedEmitter.Get())
-        speed->SetLayer(static_cast<int>(position.y - 200.0f));
+        speed->SetLayer(LayerAtHeight(position.y - 200.0f));
 }
 
 void CWorker::OnDirectionChanged(int direction)
@@ -313,7 +313,7 @@ void CWorker::OnArrived()
         if (HasGives(*object))
         {
             ShowAnimation(SET_CARRY, std::clamp(m_Direction, 0, 7));
-            TVZ::tarvel::ui::CWidgetServices::PlaySound("game_resource_pickup");
+            CGameServices::PlaySound("game_resource_pickup");
         }
         m_Free = false;
         break;
@@ -377,7 +377,7 @@ void CWorker::CarryHome(bool withSound)
     m_Task = TASK_GO_HOME;
     m_Free = false;
     if (withSound)
-        TVZ::tarvel::ui::CWidgetServices::PlaySound("game_resource_pickup");
+        CGameServices::PlaySound("game_resource_pickup");
 }
 
 void CWorker::IdleOutside()
@@ -447,17 +447,17 @@ ReturnCodes CWorker::Update(float dt)
     // The animation runs faster with the level's bonuses and the boosters.
     float factor = 1.0f;
     bool walkBonus = false;
-    const CGameBonusManager* bonuses = g_GameScene ? g_GameScene->GetBonusManager() : nullptr;
-    const CGameBoosterManager* boosters = g_GameScene ? g_GameScene->GetBoosterManager() : nullptr;
+    const IBonusEffects* bonuses = g_GameScene ? g_GameScene->GetBonusManager() : nullptr;
+    const IBoosterEffects* boosters = g_GameScene ? g_GameScene->GetBoosterManager() : nullptr;
     const auto booster = [boosters](const char* id) {
         return boosters && boosters->IsBoosterActive(id) ? boosters->GetBoosterEffect(id) : 1.0f;
     };
     if ((m_Task >= TASK_TAKE && m_Task <= TASK_CUSTOM) || m_Task == TASK_GO_HOME)
     {
-        if (bonuses && bonuses->IsWorking(CGameBonusManager::KIND_WALK))
+        if (bonuses && bonuses->IsWorking(IBonusEffects::KIND_WALK))
         {
             walkBonus = true;
-            factor = bonuses->GetWorkingEffect(CGameBonusManager::KIND_WALK);
+            factor = bonuses->GetWorkingEffect(IBonusEffects::KIND_WALK);
             if (CEmmiterWidget* speed = m_SpeedEmitter.Get(); speed && speed->IsStopped())
                 speed->Play(0.0f);
         }
@@ -465,8 +465,8 @@ ReturnCodes CWorker::Update(float dt)
     }
     else if (m_Task >= TASK_WORK && m_Task <= TASK_WORK_REPAIR)
     {
-        if (bonuses && bonuses->IsWorking(CGameBonusManager::KIND_WORK))
-            factor = bonuses->GetWorkingEffect(CGameBonusManager::KIND_WORK);
+        if (bonuses && bonuses->IsWorking(IBonusEffects::KIND_WORK))
+            factor = bonuses->GetWorkingEffect(IBonusEffects::KIND_WORK);
         factor *= booster("boots");
     }
     if (auto* animation = dynamic_cast<TVZ::tarvel::ui::CSpriteAnimationWidget*>(GetCurrentAnimation()))

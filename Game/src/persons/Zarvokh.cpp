@@ -3,16 +3,16 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/SleepAction.h"
+#include "level/DataLimits.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
 #include "particles/EmmiterWidget.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/SceneDuskhollow.h"
 #include "script/LuaManager.h"
 #include "ui/SpriteAnimationWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,14 +107,14 @@ void CZarvokh::OnAddedToParent()
 
 void CZarvokh::OnMove(const TVZ::Vector& position)
 {
-    if (std::isfinite(position.y) && GetLayer() != static_cast<int>(position.y))
-        SetLayer(static_cast<int>(position.y));
+    if (std::isfinite(position.y) && GetLayer() != LayerAtHeight(position.y))
+        SetLayer(LayerAtHeight(position.y));
     CEmmiterWidget* emitter = m_Emitter.Get();
     if (!emitter)
         return;
     emitter->SetPosition(TVZ::Vector());
     if (std::isfinite(position.y))
-        emitter->SetLayer(static_cast<int>(position.y + 1.0f));
+        emitter->SetLayer(LayerAtHeight(position.y + 1.0f));
     EmitAt(*emitter, position + m_EmitterOffset);
 }
 
@@ -195,7 +195,7 @@ void CZarvokh::ConvertToBat()
     transform->SetGuard(GetLifeToken());
     queue->AddAction(transform);
     AddChild(queue);
-    TVZ::tarvel::ui::CWidgetServices::PlaySound("game_bat_transform");
+    CGameServices::PlaySound("game_bat_transform");
 }
 
 void CZarvokh::PlayVoice()
@@ -316,5 +316,5 @@ void CZarvokh::CancelAction()
 void CZarvokh::RunStepScript(const std::string& text)
 {
     if (ReadyForScript(text))
-        TVZ::CLuaManager::GetInstance().RunWithThisAs(this, text);
+        CGameServices::GetScripts().RunWithThisAs(this, text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/BonusEffects.h"
 #include "ui/BaseWidget.h"
 
 #include <array>
@@ -7,16 +8,10 @@
 // The level's timed bonuses: one marker per bonus kind (0 walking speed, 1 work speed, 2 the
 // level timer stopped). A marker in state 3 is taken and in effect: readers multiply their time
 // step by its effect. One manager for the whole run.
-class CGameBonusManager : public TVZ::tarvel::ui::CBaseWidget
+class CGameBonusManager : public TVZ::tarvel::ui::CBaseWidget, public IBonusEffects
 {
 public:
     static constexpr int KINDS = 3;
-    enum EKind
-    {
-        KIND_WALK = 0,
-        KIND_WORK = 1,
-        KIND_TIMER = 2
-    };
     enum EState
     {
         STATE_OFF = 0,
@@ -54,9 +49,9 @@ public:
     // The marker of a kind; null outside 0 to 2.
     SBonusMarker* GetMarker(int kind);
     // Whether the bonus of a kind is in effect (its marker working).
-    bool IsWorking(int kind) const;
+    bool IsWorking(int kind) const override;
     // The effect of a working bonus of the kind; 1 while it is not in effect.
-    float GetWorkingEffect(int kind) const;
+    float GetWorkingEffect(int kind) const override;
 
 private:
     std::array<SBonusMarker, KINDS> m_Markers;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/BoosterEffects.h"
 #include "ui/BaseWidget.h"
 
 #include <map>
@@ -17,7 +18,7 @@ enum EBoosterState
 // The pieces of equipment the player wears on the level: passive ones act while worn, clicked
 // ones while in effect. One per level; the rest of the game asks it which boosters act and how
 // strongly.
-class CGameBoosterManager : public TVZ::tarvel::ui::CBaseWidget
+class CGameBoosterManager : public TVZ::tarvel::ui::CBaseWidget, public IBoosterEffects
 {
 public:
     struct SBooster
@@ -49,9 +50,9 @@ public:
     SBooster* FindBooster(const std::string& id);
 
     // Unlocked and worn, and passive or in effect; false for an id without a record.
-    bool IsBoosterActive(const std::string& id) const;
+    bool IsBoosterActive(const std::string& id) const override;
     // The booster's effect value; 0 for an id without a record.
-    float GetBoosterEffect(const std::string& id) const;
+    float GetBoosterEffect(const std::string& id) const override;
 
     const std::map<std::string, SBooster>& GetBoosters() const { return m_Boosters; }
 

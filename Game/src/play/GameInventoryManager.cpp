@@ -1,6 +1,7 @@
 #include "play/GameInventoryManager.h"
 
 #include "core/Console.h"
+#include "level/DataLimits.h"
 
 void CGameInventoryManager::Init()
 {
@@ -9,7 +10,8 @@ void CGameInventoryManager::Init()
 
 void CGameInventoryManager::AddItem(const std::string& id, int amount)
 {
-    m_Shown[id] += amount;
+    int& shown = m_Shown[id];
+    shown = SaturatedAdd(shown, amount);
 }
 
 void CGameInventoryManager::TakeItem(const std::string& id, int amount)
@@ -20,7 +22,7 @@ void CGameInventoryManager::TakeItem(const std::string& id, int amount)
         TVZ::PrintError("Error - no item with id: %s in invetory. Cannot remove it!", id.c_str());
         return;
     }
-    found->second -= amount;
+    found->second = SaturatedAdd(found->second, -static_cast<long long>(amount));
     if (found->second <= 0)
         m_Shown.erase(found);
 }

@@ -6,6 +6,7 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveByAction.h"
+#include "level/DataLimits.h"
 #include "play/GameResources.h"
 #include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
@@ -44,7 +45,8 @@ float TextWidth(const CBaseWidget* line)
 void CGameTasks::Init()
 {
     ReadLayoutKeys();
-    CBaseWidget* panel = g_GameScene ? g_GameScene->FindLayoutPart(TAG_PANEL) : nullptr;
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    CBaseWidget* panel = scene ? scene->FindLayoutPart(TAG_PANEL) : nullptr;
     m_Panel.Reset(panel);
     if (!panel)
     {
@@ -174,7 +176,7 @@ void CGameTasks::AdvanceFirst(const std::function<bool(const STask&)>& matches, 
     {
         if (!matches(m_Tasks[i]))
             continue;
-        m_Tasks[i].current += amount;
+        m_Tasks[i].current = SaturatedAdd(m_Tasks[i].current, amount);
         RedrawTask(i);
         RemoveIfDone(i);
         return;
@@ -281,7 +283,8 @@ void CGameTasks::RemoveTask(size_t position)
     }
     // 4.-5.
     m_Tasks.erase(m_Tasks.begin() + static_cast<std::ptrdiff_t>(position));
-    if (m_Tasks.empty() && g_GameScene)
-        g_GameScene->CompleteLevel();
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (m_Tasks.empty() && scene)
+        scene->CompleteLevel();
     AddChild(queue);
 }

@@ -16,6 +16,7 @@
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace TVZ::tarvel;
@@ -56,6 +57,26 @@ int ResourceIndex(const std::string& name)
             return i;
     }
     return -1;
+}
+
+// The top of the screen that the HUD leaves free: the panel stays below the HUD's top bar and
+// its time bar (the scene layout's parts 110 and 111), which are drawn in front of it.
+float FreeTop(float screenTop)
+{
+    constexpr int HUD_PARTS[] = {110, 111};
+    float top = screenTop;
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (!scene)
+        return top;
+    for (int tag : HUD_PARTS)
+    {
+        const ui::CBaseWidget* part = scene->FindLayoutPart(tag);
+        if (!part || !part->IsVisible())
+            continue;
+        for (const TVZ::Vector& corner : part->GetCorners())
+            top = std::max(top, corner.y);
+    }
+    return top;
 }
 
 float WidthOf(const ui::CBaseWidget* widget)
@@ -206,7 +227,7 @@ void CInfoPanel::FillAndPlace()
     const TVZ::Vector size = GetSize() * GetScale();
     const TVZ::Vector half = ui::GetWidgetScreenSize().Scale(0.5f);
     float y = 0.0f;
-    if (m_Target.y - ROOM_ABOVE - size.y > -half.y)
+    if (m_Target.y - ROOM_ABOVE - size.y > FreeTop(-half.y))
     {
         SetHotSpot(HS_MD);
         y = m_Target.y - PLACE_OFFSET;

@@ -2,7 +2,7 @@
 
 #include "core/ResourceManager.h"
 #include "core/TextureResource.h"
-#include "level/Field.h"
+#include "objects/Field.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
 #include "persons/AnimatedPerson.h"

@@ -29,7 +29,7 @@ constexpr float PULSE_TIME = 0.4f;
 
 void ShowGameCursor(bool shown)
 {
-    if (ui::CCursorWidget* cursor = managers::CScenesManager::GetInstance().GetCursor())
+    if (ui::CCursorWidget* cursor = CGameServices::GetScenes().GetCursor())
         cursor->SetVisible(shown);
 }
 
@@ -143,7 +143,7 @@ ui::ReturnCodes CLevelPreloader::OnMouseUp(const TVZ::Vector&, int)
 {
     if (m_Ready && !m_Started)
     {
-        TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+        TVZ::CLuaManager& lua = CGameServices::GetScripts();
         if (lua.IsStarted())
             lua.CallHook(this, "before_start_level");
         Start();

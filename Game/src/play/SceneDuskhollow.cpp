@@ -6,10 +6,6 @@
 #include "core/NumberText.h"
 #include "core/ResourceManager.h"
 #include "core/StringUtils.h"
-#include "editor/OutsideEditor.h"
-#include "editor/SceneEditor.h"
-#include "frontend/MusicPlaylist.h"
-#include "frontend/windows/CreditsWindow.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/Easing.h"
@@ -20,11 +16,14 @@
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
 #include "level/BalanceConfig.h"
+#include "level/EditorScene.h"
 #include "level/GameServices.h"
 #include "level/GameSounds.h"
-#include "level/LevelLoader.h"
+#include "level/MusicPlayer.h"
 #include "level/ObjectsConfig.h"
+#include "level/SnippetEditor.h"
 #include "managers/ScenesManager.h"
+#include "objects/LevelLoader.h"
 #include "objects/decor/DecorFactory.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
@@ -38,7 +37,6 @@
 #include "play/PopUpManager.h"
 #include "play/windows/CraftWindow.h"
 #include "play/windows/DialogWindow.h"
-#include "play/windows/GameWindow.h"
 #include "play/windows/PauseWindow.h"
 #include "play/windows/TutorialWindow.h"
 #include "play/windows/WinWindow.h"
@@ -49,6 +47,9 @@
 #include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
+#include "windows/CreditsWindow.h"
+#include "windows/GameWindow.h"
+#include "windows/KeptWindow.h"
 
 #include <cmath>
 #include <cstdio>
@@ -56,8 +57,6 @@
 using namespace TVZ::tarvel;
 using ui::CBaseWidget;
 using ui::ReturnCodes;
-
-CSceneDuskhollow* g_GameScene = nullptr;
 
 namespace
 {
@@ -69,6 +68,8 @@ constexpr float WIN_DELAY = 0.5f;
 constexpr float IDLE_LIMIT = 15.0f;
 constexpr float MINUTE = 60.0f;
 constexpr int NO_LEVEL = -1;
+// The level editor's scene, which F3 opens on the level.
+constexpr const char* EDITOR_SCENE = "editor";
 
 // Virtual-key numbers of the scene's keys.
 constexpr int KEY_ESCAPE = 0x1B;
@@ -121,6 +122,11 @@ CSceneDuskhollow::~CSceneDuskhollow()
 {
     if (!m_KeepGlobal && g_GameScene == this)
         g_GameScene = nullptr;
+}
+
+CSceneDuskhollow* CSceneDuskhollow::GetCurrent()
+{
+    return dynamic_cast<CSceneDuskhollow*>(g_GameScene);
 }
 
 // --- getters and setters of the level's parts ---
@@ -378,7 +384,7 @@ void CSceneDuskhollow::LoadLevel(int level)
         CGameWindow::MoveUnder(window, windows);
     // 30.-31.
     BindButtons();
-    // 32.-34.
+    // The level's sounds and ambience.
     BindLevelAudio(level);
     // 35.-36.
     OnRenderChange(1);
@@ -407,19 +413,19 @@ void CSceneDuskhollow::RemoveLevelParts()
 void CSceneDuskhollow::BindWindows()
 {
     // 17. The craft window.
-    CCraftWindow* craft = CCraftWindow::GetKeptOrCreate();
+    CCraftWindow* craft = CKeptWindow<CCraftWindow>::GetOrCreate();
     m_CraftWindow.Reset(craft);
     Unlink(craft);
     craft->ResetPlaces();
     // 18. The pause and win windows.
-    CPauseWindow* pause = CPauseWindow::GetKeptOrCreate();
+    CPauseWindow* pause = CKeptWindow<CPauseWindow>::GetOrCreate();
     m_PauseWindow.Reset(pause);
     Unlink(pause);
-    CWinWindow* win = CWinWindow::GetKeptOrCreate();
+    CWinWindow* win = CKeptWindow<CWinWindow>::GetOrCreate();
     m_WinWindow.Reset(win);
     Unlink(win);
     // 19. The tutorial window.
-    CTutorialWindow* tutorial = CTutorialWindow::GetKeptOrCreate();
+    CTutorialWindow* tutorial = CKeptWindow<CTutorialWindow>::GetOrCreate();
     m_TutorialWindow.Reset(tutorial);
     Unlink(tutorial);
     tutorial->Reset();
@@ -477,14 +483,23 @@ void CSceneDuskhollow::BindLevelAudio(int level)
     IGameSounds* sounds = Sounds();
     if (!sounds)
         return;
-    // 32. The level's own sounds; a level may have none.
+    // The game's own list first, so that a level's list cannot take its names. The front end's
+    // loader reads it at the start of the program; a level played without the front end (the
+    // start scene "game", the level keys) would otherwise hear only its own list.
+    sounds->LoadSounds(IGameSounds::GAME_LIST);
+    // The level's own sounds; a level may have none.
     const std::string list = std::string(m_GVMode ? "xml/levels_gv/" : "xml/levels/") + std::to_string(level) + "/sounds.xml";
     if (ui::CWidgetServices::FileExists(list))
         sounds->LoadSounds(list);
-    // 33.
+    // Every group's volume from the profile, the sounds of both lists included (a group's volume
+    // reaches only the sounds that are loaded when it is set).
     if (const CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
+    {
+        sounds->SetGroupVolume(player->m_SoundVolume / 100.0f, "ambience");
         sounds->SetGroupVolume(player->m_SoundVolume / 100.0f, "sounds");
-    // 34.
+        sounds->SetGroupVolume(player->m_MusicVolume / 100.0f, "music");
+    }
+    // The former ambience stops, the level's starts.
     StopAmbience();
     m_Ambience = record.ambience;
     m_SecondAmbience = record.ambience_2;
@@ -559,7 +574,8 @@ ReturnCodes CSceneDuskhollow::OnStartScreenEvent(CBaseWidget* widget, ui::CBaseW
 void CSceneDuskhollow::OnStockChanged()
 {
     m_Field.RefreshReadyMarks(true);
-    CGameCraftManager::GetInstance().RefreshAll();
+    if (CGameCraftManager* crafting = m_CraftManager.Get())
+        crafting->RefreshAll();
 }
 
 void CSceneDuskhollow::ShowWindow(CBaseWidget* widget)
@@ -655,7 +671,7 @@ void CSceneDuskhollow::OnReload()
     CObjectsConfig::GetInstance().Load();
     CBalanceConfig::GetInstance().Load();
     StartLevel(m_Level, m_GVMode);
-    if (CTutorialWindow* tutorial = CTutorialWindow::GetKeptOrCreate())
+    if (CTutorialWindow* tutorial = CKeptWindow<CTutorialWindow>::GetOrCreate())
         tutorial->Init();
     OnRenderChange(1);
 }
@@ -666,7 +682,8 @@ ReturnCodes CSceneDuskhollow::Update(float dt)
 {
     // 1.-2.
     CGameServices::WriteLog(UPDATE_LOG_START);
-    CMusicPlaylist::GetInstance().KeepPlaying();
+    if (IMusicPlayer* music = CGameServices::GetMusic())
+        music->KeepPlaying();
     CGameServices::WriteLog(UPDATE_LOG_MUSIC);
     // 3.-4. A start request ends the frame here; after an exit request the frame goes on.
     if (m_StartRequest)
@@ -730,12 +747,12 @@ void CSceneDuskhollow::ServeStartRequest()
     next->StartLevel(m_Level, m_GVMode);
     g_GameScene = next;
     m_KeepGlobal = true;
-    managers::CScenesManager::GetInstance().SetScene(next);
+    CGameServices::GetScenes().SetScene(next);
 }
 
 void CSceneDuskhollow::ShowCredits(bool announceBonusChapter)
 {
-    CCreditsWindow* credits = CCreditsWindow::GetKeptOrCreate();
+    CCreditsWindow* credits = CKeptWindow<CCreditsWindow>::GetOrCreate();
     if (announceBonusChapter)
         credits->SetUnlockNoticePending(CGameServices::GetConfigBool("gv", false));
     CGameWindow::MoveUnder(credits, this);
@@ -770,7 +787,7 @@ void CSceneDuskhollow::ServeExitRequest()
         sounds->StopGroup("sounds");
     // 3. Back to the start scene until the map of levels exists.
     m_ExitRequest = false;
-    managers::CScenesManager::GetInstance().ChangeScene(CGameServices::GetConfigString("start_scene", ""));
+    CGameServices::GetScenes().ChangeScene(CGameServices::GetConfigString("start_scene", ""));
 }
 
 void CSceneDuskhollow::UpdateTimers(float dt)
@@ -888,7 +905,7 @@ void CSceneDuskhollow::CompleteLevel()
 
 void CSceneDuskhollow::RunHook(const char* key)
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (lua.IsStarted())
         lua.CallHook(static_cast<CBaseWidget*>(this), key);
 }
@@ -898,7 +915,7 @@ void CSceneDuskhollow::FinishLevel(bool force)
     if (m_ManualFinish && !force)
     {
         const std::string script = m_Field.GetFinishScript();
-        TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+        TVZ::CLuaManager& lua = CGameServices::GetScripts();
         if (!script.empty() && lua.IsStarted())
             lua.RunWithThis(nullptr, script);
         return;
@@ -1042,18 +1059,30 @@ bool CSceneDuskhollow::HandleDebugKey(int key)
 
 void CSceneDuskhollow::OpenEditor()
 {
+    managers::CScenesManager& scenes = CGameServices::GetScenes();
+    if (!scenes.IsSceneRegistered(EDITOR_SCENE))
+    {
+        TVZ::PrintError("There is no level editor (no scene \"%s\"): the level goes on", EDITOR_SCENE);
+        return;
+    }
     g_GameScene = nullptr;
-    CSceneEditor* editor = Create<CSceneEditor>();
-    managers::CScenesManager::GetInstance().SetScene(editor);
-    editor->LoadLevel(m_Level, m_GVMode);
+    scenes.SetScene(scenes.CreateScene(EDITOR_SCENE));
+    if (g_SceneEditor)
+        g_SceneEditor->LoadLevel(m_Level, m_GVMode);
 }
 
 void CSceneDuskhollow::RunScriptConsole()
 {
-    std::string text;
-    if (!COutsideEditor::EditNewSnippet("debug_script.lua", text))
+    ISnippetEditor* editor = CGameServices::GetSnippetEditor();
+    if (!editor)
+    {
+        TVZ::PrintError("The script console has no outside editor: nothing runs");
         return;
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    }
+    std::string text;
+    if (!editor->EditSnippet("debug_script.lua", text))
+        return;
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (lua.IsStarted())
         lua.RunWithThis(this, text);
 }

@@ -1,11 +1,16 @@
 #pragma once
 
-#include "level/Field.h"
+#include "level/GameScene.h"
 #include "level/WidgetRef.h"
+#include "objects/Field.h"
 #include "play/FindTagged.h"
+#include "play/GameBonusManager.h"
+#include "play/GameBoosterManager.h"
 #include "play/GameResources.h"
+#include "play/InfoPanel.h"
 #include "play/Inventory.h"
 #include "play/LevelPictures.h"
+#include "play/PopUpManager.h"
 #include "ui/BaseWidget.h"
 
 #include <ctime>
@@ -23,13 +28,9 @@ class CSliderWidget;
 class CTextWidget;
 } // namespace TVZ::tarvel::ui
 class CGameActionManager;
-class CGameBonusManager;
-class CGameBoosterManager;
 class CGameCraftManager;
 class CGameInventoryManager;
 class CGameTasks;
-class CInfoPanel;
-class CPopUpManager;
 class CDialogWindow;
 class CCraftWindow;
 class CPauseWindow;
@@ -39,9 +40,10 @@ class CLevelPreloader;
 
 // The in-game scene (the scene "game"): it plays one level, from its preloader through the first
 // click to the win, and is the hub through which path objects, persons, windows and scripts reach
-// the level field, the counters, the tasks and the level's managers. A restart or the next level
-// is played by a new scene that takes over the current-scene pointer.
-class CSceneDuskhollow : public TVZ::tarvel::ui::CBaseWidget
+// the level field, the counters, the tasks and the level's managers (the world through the
+// IGameScene it implements). A restart or the next level is played by a new scene that takes
+// over the current-scene pointer.
+class CSceneDuskhollow : public TVZ::tarvel::ui::CBaseWidget, public IGameScene
 {
 public:
     static constexpr const char* LAYOUT = "xml/screens/Duskhollow/Duskhollow.xml";
@@ -92,6 +94,9 @@ public:
     // Leaves the current-scene pointer unless this scene handed over to a successor.
     ~CSceneDuskhollow() override;
 
+    // The current game scene (g_GameScene) when it is one of these; null otherwise.
+    static CSceneDuskhollow* GetCurrent();
+
     // Becomes the current game scene: the layout, the cover's fade, the preloader.
     void Init() override;
     // The debug reload: the data tables again, then the same level.
@@ -107,23 +112,23 @@ public:
     // In debug mode the hero follows the pointer.
     TVZ::tarvel::ui::ReturnCodes DrawDebug() override;
 
-    virtual int GetLevel() const { return m_Level; }
+    int GetLevel() const override { return m_Level; }
     virtual void SetLevel(int level) { m_Level = level; }
-    virtual CGameActionManager* GetActionManager() const { return m_ActionManager; }
+    CGameActionManager* GetActionManager() const override { return m_ActionManager; }
     virtual void SetActionManager(CGameActionManager* manager) { m_ActionManager = manager; }
-    virtual CGameBonusManager* GetBonusManager() const;
+    CGameBonusManager* GetBonusManager() const override;
     virtual void SetBonusManager(CGameBonusManager* manager);
-    virtual CGameBoosterManager* GetBoosterManager() const;
+    CGameBoosterManager* GetBoosterManager() const override;
     virtual void SetBoosterManager(CGameBoosterManager* manager);
     virtual CGameCraftManager* GetCraftManager() const;
     virtual void SetCraftManager(CGameCraftManager* manager);
     virtual CGameInventoryManager* GetInventoryManager() const { return m_InventoryManager.get(); }
     // The scene owns the inventory bar it is given.
     virtual void SetInventoryManager(CGameInventoryManager* manager);
-    virtual CPopUpManager* GetPopUpManager() const { return m_PopUpManager.get(); }
+    CPopUpManager* GetPopUpManager() const override { return m_PopUpManager.get(); }
     // The scene owns the pop-up manager it is given.
     virtual void SetPopUpManager(CPopUpManager* manager);
-    virtual CInfoPanel* GetInfoPanel() const;
+    CInfoPanel* GetInfoPanel() const override;
     virtual void SetInfoPanel(CInfoPanel* panel);
     virtual CDialogWindow* GetDialogWindow() const;
     virtual void SetDialogWindow(CDialogWindow* window);
@@ -137,24 +142,25 @@ public:
     virtual void SetTutorialWindow(CTutorialWindow* window);
     virtual CGameTasks* GetTasks() const;
     virtual void SetTasks(CGameTasks* tasks);
-    virtual bool GetManualFinish() const { return m_ManualFinish; }
+    bool GetManualFinish() const override { return m_ManualFinish; }
     virtual void SetManualFinish(bool manual) { m_ManualFinish = manual; }
-    virtual bool IsLevelComplete() const { return m_LevelComplete; }
+    bool IsLevelComplete() const override { return m_LevelComplete; }
     virtual void SetLevelComplete(bool complete) { m_LevelComplete = complete; }
     virtual TVZ::tarvel::ui::CBaseWidget* GetPauseButton() const;
     virtual void SetPauseButton(TVZ::tarvel::ui::CBaseWidget* button);
     virtual float GetLevelTime() const { return m_LevelTime; }
     virtual void SetLevelTime(float seconds) { m_LevelTime = seconds; }
-    virtual bool IsPaused() const { return m_Paused; }
+    bool IsPaused() const override { return m_Paused; }
     virtual void SetPaused(bool paused) { m_Paused = paused; }
     // True while a level of the bonus chapter ("xml/levels_gv/") is played.
-    virtual bool IsGVMode() const { return m_GVMode; }
+    bool IsGVMode() const override { return m_GVMode; }
     virtual void SetGVMode(bool gv) { m_GVMode = gv; }
 
-    CField& GetField() { return m_Field; }
+    CField& GetField() override { return m_Field; }
     const CField& GetField() const { return m_Field; }
-    CGameResources& GetResources() { return m_Resources; }
-    CInventory& GetInventory() { return m_Inventory; }
+    CGameResources& GetResources() override { return m_Resources; }
+    CInventory& GetInventory() override { return m_Inventory; }
+    TVZ::tarvel::ui::CBaseWidget* GetSceneWidget() override { return this; }
     CLevelPreloader* GetPreloader() const;
 
     // --- the level ---
@@ -183,7 +189,7 @@ public:
     // the persons head for the finish. Only the first call acts.
     void CompleteLevel();
     // The hero reached the finish (force false) or a script or debug key finishes (force true).
-    void FinishLevel(bool force);
+    void FinishLevel(bool force) override;
     // The win window with its stars.
     void ShowWinWindow();
     // A fade, then a new scene plays the same level, the next one, or the map is shown.
@@ -246,11 +252,11 @@ public:
     static bool ReadLayoutConfig(TVZ::CConfig& config);
 
     // The direct child with tag 300 (the level's scene layout goes in), looked up once.
-    TVZ::tarvel::ui::CBaseWidget* GetSceneContainer();
+    TVZ::tarvel::ui::CBaseWidget* GetSceneContainer() override;
     // The direct child with tag 301 (order arrows, ready marks), looked up once.
-    TVZ::tarvel::ui::CBaseWidget* GetArrowContainer();
+    TVZ::tarvel::ui::CBaseWidget* GetArrowContainer() override;
     // The child with tag 304 where the path objects' progress bars are drawn above the objects.
-    TVZ::tarvel::ui::CBaseWidget* GetProgressBarLayer();
+    TVZ::tarvel::ui::CBaseWidget* GetProgressBarLayer() override;
     // The children of tags 305, 307, 309, 310, 316 (anywhere below the scene), looked up once.
     TVZ::tarvel::ui::CBaseWidget* GetWindowLayer();
     TVZ::tarvel::ui::CBaseWidget* GetUpdateContainer();
@@ -358,5 +364,3 @@ private:
     bool m_KeepGlobal = false;
 };
 
-// The current game scene; null while none exists.
-extern CSceneDuskhollow* g_GameScene;

@@ -6,13 +6,10 @@
 #include "core/ResourceManager.h"
 #include "core/StringUtils.h"
 #include "core/XMLResource.h"
-#include "frontend/windows/TrophyWindow.h"
+#include "level/FindNotices.h"
 #include "level/GameServices.h"
-#include "managers/ScenesManager.h"
-#include "profiles/FindNotices.h"
-#include "ui/WidgetRegistry.h"
+#include "level/TrophyNotice.h"
 #include "ui/WidgetServices.h"
-#include "ui/WindowWidget.h"
 
 #include <algorithm>
 #include <climits>
@@ -47,8 +44,6 @@ namespace
 {
 // More levels than any chapter holds: a larger count from the configuration is a typo.
 constexpr int MAX_LEVELS = 10000;
-// The layer of notices: above everything else under the root.
-constexpr int NOTICE_LAYER = 1215752191;
 const char* const NOTICE_SOUND = "game_build_complete";
 
 const char* const CONTAINERS[] = {"trophies",     "craft_potions",  "found_cats",
@@ -86,7 +81,7 @@ bool RecordNoticedFind(std::vector<std::string>& list, const std::string& id, co
     list.push_back(id);
     found = static_cast<int>(list.size());
     total = CGameServices::GetConfigInt(totalKey, 0);
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(NOTICE_SOUND);
+    CGameServices::PlaySound(NOTICE_SOUND);
     return true;
 }
 
@@ -371,39 +366,25 @@ void CRunnerPlayer::OnTrophyCompleted(const STrophyProgress& trophy)
 {
     if (!IsLargerEdition())
         return;
-    CTrophyWindow* notice = CTrophyWindow::GetKeptOrCreate();
-    if (notice->IsShown())
+    ITrophyNotice* notice = CGameServices::GetTrophyNotice();
+    if (!notice)
+        return;
+    if (notice->IsShowing())
     {
         m_PendingTrophies.push_back(trophy);
         return;
     }
-    notice->SetTrophy(trophy.id);
-    PresentOnTop(notice);
+    notice->ShowTrophy(trophy.id);
 }
 
 void CRunnerPlayer::ShowNextQueuedTrophy()
 {
-    if (!IsLargerEdition() || m_PendingTrophies.empty())
+    ITrophyNotice* notice = CGameServices::GetTrophyNotice();
+    if (!IsLargerEdition() || m_PendingTrophies.empty() || !notice)
         return;
     const STrophyProgress next = m_PendingTrophies.front();
     m_PendingTrophies.pop_front();
-    CTrophyWindow* notice = CTrophyWindow::GetKeptOrCreate();
-    notice->SetTrophy(next.id);
-    PresentOnTop(notice);
-}
-
-void CRunnerPlayer::PresentOnTop(TVZ::tarvel::ui::CWindowWidget* window)
-{
-    TVZ::tarvel::ui::CBaseWidget* root = TVZ::tarvel::managers::CScenesManager::GetInstance().GetRoot();
-    if (!window || !root)
-        return;
-    // A window still on its way out (or under another parent) is moved, never listed twice.
-    if (TVZ::tarvel::ui::CBaseWidget* parent = window->GetParent())
-        parent->RemoveChild(window);
-    root->AddChild(window);
-    root->BringChildToFront(window);
-    window->SetLayer(NOTICE_LAYER); // a parent that sorts by layer re-sorts here
-    window->Show();
+    notice->ShowTrophy(next.id);
 }
 
 // --- craft potions and finds ---
@@ -443,12 +424,12 @@ void CRunnerPlayer::FoundPicture(std::vector<std::string> SModeProgress::*list, 
     SaveProfile();
     if (count >= need)
         return; // the trophy's own notice tells it
+    CGameServices::PlaySound(NOTICE_SOUND);
     using TVZ::tarvel::ui::CWidgetServices;
-    CWidgetServices::PlaySound(NOTICE_SOUND);
     std::wstring text = CWidgetServices::GetText(textKey);
     text = ReplaceInWString(text, L"%s", IntToWString(count), false);
     text = ReplaceInWString(text, L"%v", IntToWString(need), false);
-    if (IFindNotices* notices = IFindNotices::Get())
+    if (IFindNotices* notices = CGameServices::GetFindNotices())
         notices->ShowMessage(CWidgetServices::GetText(titleKey), text);
 }
 
@@ -469,7 +450,7 @@ void CRunnerPlayer::FoundSticker(const std::string& id)
     int found = 0, total = 0;
     if (!RecordNoticedFind(CurrentMode().foundStickers, id, "gv_stickers_count", found, total))
         return;
-    if (IFindNotices* notices = IFindNotices::Get())
+    if (IFindNotices* notices = CGameServices::GetFindNotices())
         notices->ShowSticker(id, found, total);
     SaveProfile();
 }
@@ -479,7 +460,7 @@ void CRunnerPlayer::FoundCollectionItem(const std::string& id)
     int found = 0, total = 0;
     if (!RecordNoticedFind(CurrentMode().foundCollection, id, "gv_collection_count", found, total))
         return;
-    if (IFindNotices* notices = IFindNotices::Get())
+    if (IFindNotices* notices = CGameServices::GetFindNotices())
         notices->ShowCollection(found, total);
     SaveProfile();
 }

@@ -10,11 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace TVZ::tarvel::ui
-{
-class CWindowWidget;
-}
-
 struct SSkipped;
 
 // The game's player profile: beside the name and settings, the game mode and, per mode, the
@@ -123,9 +118,6 @@ public:
 
     const std::string& GetWornBooster(int slot) const;
     void SetWornBooster(int slot, const std::string& id);
-
-    // Adds a notice window to the scenes' root, on top of everything, and shows it.
-    static void PresentOnTop(TVZ::tarvel::ui::CWindowWidget* window);
 
 private:
     // Saves made inside a batch are made once, when the batch ends.

@@ -58,6 +58,12 @@ public:
 class BuildingBaseTest : public BuildingFixture
 {
 protected:
+    void SetUp() override
+    {
+        BuildingFixture::SetUp();
+        world.soundCalls.Allow("building_complete_test"); // the counting building's own
+    }
+
     CCountingBuilding* Counting(int level) { return Counting(std::to_string(level)); }
     CCountingBuilding* Counting(const std::string& level, const std::string& more = "")
     {
@@ -279,6 +285,21 @@ TEST_F(BuildingBaseTest, AWorkCancelledHalfwayKeepsItsTime)
     building->Take();
     world.Play(1.1f);
     EXPECT_EQ(building->GetLevel(), 2);
+}
+
+TEST_F(BuildingBaseTest, ABuildCancelledHalfwayShowsNoProductionBar)
+{
+    // Nothing is produced before the building stands: the bar stays hidden.
+    CCountingBuilding* building = Counting(0);
+    building->Take();
+    world.Play(1.0f);
+    ASSERT_TRUE(building->GetProgressBar()->IsVisible()); // the work's bar
+    building->ResetWork();
+    EXPECT_FALSE(building->GetProgressBar()->IsVisible());
+    EXPECT_NEAR(building->GetProductionTimer(), 0.0f, 0.001f);
+    world.Play(PRODUCTION + 1.0f);
+    EXPECT_FALSE(building->GetProgressBar()->IsVisible());
+    EXPECT_EQ(building->produced, 0);
 }
 
 TEST_F(BuildingBaseTest, ReadyMarksFollowTheNeedsOfTheNextLevel)

@@ -2,6 +2,8 @@
 // master building the master (one of each at most), and the guard tower raids the player's
 // buildings until the companion takes it.
 #include "BuildingFixture.h"
+#include "ConsoleCapture.h"
+#include "ListEnds.h"
 
 #include "objects/PersonSpotObject.h"
 #include "objects/buildings/GuardTowerBuilding.h"
@@ -147,6 +149,34 @@ TEST_F(CastBuildingsTest, TheMasterStandsAtABuiltWorkshopAndHidesInANewOne)
     EXPECT_EQ(master->GetColor().GetA(), 255u);
 }
 
+TEST_F(CastBuildingsTest, ABuiltWorkshopOnARoadSegmentHasTheMasterAtThePointItGetsThere)
+{
+    world.UseOwnLevels();
+    world.WriteData("xml/levels/1/scene.xml", R"(<scene><object type="container" tag="300"/></scene>)");
+    world.WriteData("xml/levels/1/path.xml", R"(<points>
+  <point id="0" x="0" y="0"><neighbours><neighbour id="1"/></neighbours></point>
+  <point id="1" x="200" y="0"><neighbours><neighbour id="0"/></neighbours></point>
+</points>
+<objects><object type="building_master" x="50" y="0" p1="0" p2="1" percent="0.25" level="1"/></objects>)");
+    ConsoleCapture console;
+    world.Field().Clear();
+    world.Field().LoadLevel(1, false);
+    EXPECT_FALSE(console.HasErrors());
+    ASSERT_EQ(world.Field().GetObjects().size(), 1u);
+    SGamePoint* point = world.Field().GetObjects()[0]->GetPoint();
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->id, 2);
+    CMaster* master = world.Field().GetMaster();
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->GetCurrentPoint(), 2);
+    EXPECT_EQ(master->GetHome(), point);
+    EXPECT_EQ(master->GetPosition(), Vector(50, 0));
+    EXPECT_TRUE(master->IsVisible());
+    EXPECT_TRUE(master->IsAlwaysVisible());
+    EXPECT_EQ(world.Field().GetMasterPoint(), point);
+    EXPECT_EQ(master->GetParent(), world.Field().GetObjectsLayer());
+}
+
 TEST_F(CastBuildingsTest, AWorkshopBuiltInPlayBringsTheMasterHidden)
 {
     auto* workshop = Build<CMasterBuilding>("building_master", 4, 0);
@@ -273,7 +303,7 @@ TEST_F(CastBuildingsTest, EveryThirtyFiveSecondsAtHomeTheGuardGoesOnARaid)
     EXPECT_TRUE(CGuardTowerBuilding::IsRaidTarget(far));
     EXPECT_FALSE(CGuardTowerBuilding::IsRaidTarget(farther));
     EXPECT_TRUE(guard->RouteContains(4));
-    EXPECT_EQ(guard->GetRoute().front(), 0);
+    EXPECT_EQ(First(guard->GetRoute()), 0);
     EXPECT_TRUE(world.Field().IsGuardOnRoad());
     EXPECT_EQ(std::count_if(world.sounds.begin(), world.sounds.end(),
                             [](const std::string& s) { return s == "person_guard_1" || s == "person_guard_2"; }),
@@ -299,6 +329,54 @@ TEST_F(CastBuildingsTest, ATransparentGuardCountsAsHome)
     world.Play(35.1f, 0.05f);
     EXPECT_EQ(guard->GetColor().GetA(), 255u);
     EXPECT_EQ(guard->GetTask(), 1);
+}
+
+TEST_F(CastBuildingsTest, OnlyAHiddenOrFullyTransparentGuardIsHome)
+{
+    // At home the time to the next raid runs; out (seen at all) it does not.
+    const struct
+    {
+        bool visible;
+        float alpha;
+        bool home;
+    } cases[] = {
+        {false, 255.0f, true}, {true, 0.0f, true},  {true, 1.0f, false},
+        {true, 30.0f, false},  {true, 50.0f, false}, {true, 51.0f, false}, {true, 255.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "visible " << c.visible << ", alpha " << c.alpha);
+        auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
+        CGuard* guard = tower->GetGuard();
+        guard->SetVisible(c.visible);
+        guard->SetOpacity(c.alpha);
+        ASSERT_EQ(guard->GetColor().GetA(), static_cast<unsigned>(c.alpha));
+        world.Play(1.0f, 0.05f);
+        EXPECT_NEAR(tower->GetRaidTimer(), c.home ? 1.0f : 0.0f, 0.06f);
+    }
+}
+
+TEST_F(CastBuildingsTest, EveryRaidSetsOutFromTheTower)
+{
+    world.Scene().SetPaused(false); // the level has started: guards walk
+    auto* tower = Build<CGuardTowerBuilding>("building_guard_tower", 0, 0);
+    auto* food = Build<CBaseBuilding>("building_food", 4, 1);
+    auto* wood = Build<CBaseBuilding>("building_wood", 2, 1);
+    CGuard* guard = tower->GetGuard();
+    PlayWithOrders(35.1f);
+    ASSERT_EQ(guard->GetTargetObject(), food);
+    // Four hundred units, two seconds of dismantling: he vanishes at the factory, on point 4.
+    PlayWithOrders(7.5f);
+    ASSERT_EQ(food->GetLevel(), 0);
+    ASSERT_EQ(guard->GetColor().GetA(), 0u);
+    ASSERT_EQ(guard->GetCurrentPoint(), 4);
+    for (int i = 0; i < 800 && guard->GetTargetObject() != wood; ++i)
+        PlayWithOrders(0.05f);
+    ASSERT_EQ(guard->GetTargetObject(), wood);
+    // The second raid starts at the tower again.
+    EXPECT_EQ(First(guard->GetRoute()), 0);
+    EXPECT_LT(guard->GetPosition().x, 10.0f);
+    EXPECT_EQ(guard->GetColor().GetA(), 255u);
 }
 
 TEST_F(CastBuildingsTest, WithNothingToRaidTheTowerWaitsAnotherInterval)

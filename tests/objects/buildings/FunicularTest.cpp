@@ -124,6 +124,7 @@ TEST_F(FunicularTest, ARideCarriesThePersonToTheOtherEndAtFiftyUnitsASecond)
     CFunicularBuilding* funicular = Repaired();
     funicular->CreateWagons();
     CPerson* person = Walker(1, 5);
+    world.Field().FindPoint(2)->stepS = "g_SteppedOnTheEnd = true";
     world.sounds.clear();
     funicular->Start(At(1), At(2), 2, person);
     EXPECT_TRUE(person->IsPaused());
@@ -146,6 +147,7 @@ TEST_F(FunicularTest, ARideCarriesThePersonToTheOtherEndAtFiftyUnitsASecond)
     EXPECT_FALSE(person->IsPaused());
     EXPECT_EQ(person->GetCurrentPoint(), 2);
     EXPECT_EQ(person->GetLayer(), 0);
+    EXPECT_EQ(GameWorld::LuaGlobal("g_SteppedOnTheEnd"), "");
     world.Play(0.5f, 0.01f);
     EXPECT_GE(person->GetColor().GetA(), 254u); // the tween's last step rounds down
     EXPECT_EQ(WagonsInUse(funicular), 0);
@@ -221,9 +223,13 @@ TEST_F(FunicularTest, AWagonGoingDownIsDrawnInFrontOfTheRoad)
     TVZ::tarvel::ui::CImageWidget* wagon = funicular->GetWagons()[0].picture.Get();
     world.Play(1.0f, 0.01f);
     EXPECT_EQ(wagon->GetLayer(), static_cast<int>(50.0f + wagon->GetPosition().y));
-    // Halfway the offset switches.
-    world.Play(2.1f, 0.01f);
+    // Halfway through the 4 s ride the offset switches, not before.
+    world.Play(0.9f, 0.01f);
+    EXPECT_EQ(funicular->GetLayerOffset(), CFunicularBuilding::LOWER_OFFSET);
+    EXPECT_EQ(wagon->GetLayer(), static_cast<int>(50.0f + wagon->GetPosition().y));
+    world.Play(0.2f, 0.01f);
     EXPECT_EQ(funicular->GetLayerOffset(), 0);
+    EXPECT_EQ(wagon->GetLayer(), static_cast<int>(wagon->GetPosition().y));
 }
 
 TEST_F(FunicularTest, TheLevelEditorTogglesItAndGetsNoWagons)

@@ -173,6 +173,27 @@ TEST_F(ProducingBuildingsTest, AWaitingProductIsCollectedAtOnce)
     EXPECT_EQ(Count(E_RESOURCE_FOOD), 10);
 }
 
+TEST_F(ProducingBuildingsTest, NoCollectionWhileACycleHasJustBegun)
+{
+    // A cycle at its very start (timer 0) is running: nothing waits to be collected.
+    auto* factory = Build<CFoodFactory>("building_food", 3, 1);
+    ASSERT_EQ(factory->GetProductionTimer(), 0.0f);
+    EXPECT_FALSE(factory->CollectProduct(false));
+    EXPECT_EQ(Count(E_RESOURCE_FOOD), 0);
+    // Right after a collected product's work ends, the next cycle starts at 0: no second
+    // delivery of the same product.
+    FinishCycle(factory);
+    world.Play(0.5f);
+    ASSERT_TRUE(factory->CollectProduct(false));
+    EXPECT_EQ(Count(E_RESOURCE_FOOD), 10);
+    CBasePathObject* product = factory->GetProduct(0);
+    product->Update(1.0f); // the product's work (1 s) ends
+    ASSERT_FALSE(product->IsWorking());
+    ASSERT_EQ(factory->GetProductionTimer(), 0.0f);
+    EXPECT_FALSE(factory->CollectProduct(false));
+    EXPECT_EQ(Count(E_RESOURCE_FOOD), 10);
+}
+
 TEST_F(ProducingBuildingsTest, TheHatDeliversEveryProductWithoutShowingIt)
 {
     Wear("hat");
@@ -233,6 +254,33 @@ TEST_F(ProducingBuildingsTest, ALevelChangeFadesInTheNewLook)
     EXPECT_FALSE(next->IsVisible());
 }
 
+TEST_F(ProducingBuildingsTest, TheWoodFamilysPersonsComeOutForARaiseButNotForADismantling)
+{
+    const struct
+    {
+        int level;
+        bool dismantling;
+        float alpha; // of the persons once the level changed
+    } cases[] = {{1, false, 255.0f}, {2, true, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        auto* factory = Build<CWoodFactory>("building_wood", 3, c.level);
+        world.Play(1.0f); // the cycle runs
+        ASSERT_GE(factory->GetProductionTimer(), 0.0f);
+        factory->SetDismantling(c.dismantling);
+        factory->Take(); // two seconds at level 1, none at level 2
+        world.Play(2.1f);
+        ASSERT_EQ(factory->GetLevel(), c.dismantling ? c.level - 1 : c.level + 1);
+        world.Play(0.5f, 0.01f);
+        EXPECT_EQ(Alpha(factory->GetPersons()), c.alpha);
+        if (c.dismantling)
+        {
+            EXPECT_FALSE(factory->GetPersons()->IsVisible());
+        }
+    }
+}
+
 TEST_F(ProducingBuildingsTest, TheFoodFactoryLoadsTheExtraAnimationsOfItsLevel)
 {
     struct SCase
@@ -286,6 +334,23 @@ TEST_F(ProducingBuildingsTest, TheMarketSellsWhatTheScriptsQueueInTheirOrder)
     EXPECT_EQ(Played("building_produce_food"), 0);
     market->GetCurrentProduct()->GiveResources(nullptr);
     EXPECT_EQ(Count(E_RESOURCE_STONE), 10);
+}
+
+TEST_F(ProducingBuildingsTest, AnUnforcedCollectionTakesTheProductShown)
+{
+    auto* market = Build<CMarket>("building_market", 3, 1);
+    market->AddItemToQueue(E_RESOURCE_STONE);
+    FinishCycle(market);
+    ASSERT_EQ(market->GetCurrentProduct(), market->GetProduct(E_RESOURCE_STONE));
+    // The hat fetches the stone waiting there; the gold queued meanwhile waits for its cycle.
+    market->AddItemToQueue(E_RESOURCE_GOLD);
+    EXPECT_TRUE(market->CollectProduct(false));
+    EXPECT_EQ(Count(E_RESOURCE_STONE), 10);
+    EXPECT_EQ(Count(E_RESOURCE_GOLD), 0);
+    EXPECT_EQ(market->GetQueue().size(), 1u);
+    world.Play(1.05f, 0.05f);
+    FinishCycle(market);
+    EXPECT_EQ(market->GetCurrentProduct(), market->GetProduct(E_RESOURCE_GOLD));
 }
 
 TEST_F(ProducingBuildingsTest, AnEmptyQueueSellsAtRandomAndTheSeedRepeatsTheChoice)

@@ -3,15 +3,15 @@
 #include "../SceneFixture.h"
 
 #include "core/Random.h"
-#include "frontend/windows/ConfirmWindow.h"
-#include "frontend/windows/OptionsWindow.h"
-#include "frontend/windows/StrategyGuideWindow.h"
 #include "particles/EmmiterWidget.h"
 #include "play/InfoPanel.h"
-#include "play/windows/KeptWindow.h"
 #include "play/windows/PauseWindow.h"
 #include "play/windows/WinWindow.h"
 #include "ui/ButtonWidget.h"
+#include "windows/ConfirmWindow.h"
+#include "windows/KeptWindow.h"
+#include "windows/OptionsWindow.h"
+#include "windows/StrategyGuideWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,23 @@ TEST_F(PauseWinWindowsTest, RestartingFromThePausePlaysTheLevelAgain)
     world.Frames(0.3f);
     Click(*CKeptWindow<CConfirmWindow>::Get(), CConfirmWindow::TAG_YES);
     ASSERT_TRUE(Requested(false));
-    EXPECT_EQ(dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene())->GetLevel(), 3);
+    auto* again = dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetLevel(), 3);
+    // In the new level the kept window pauses afresh: closed with Escape, the level goes on.
+    Ready(*again);
+    Begin(*again);
+    ASSERT_EQ(again->GetPauseWindow(), &pause);
+    again->ShowPauseWindow();
+    world.Frames(0.3f);
+    ASSERT_TRUE(pause.IsShown());
+    EXPECT_EQ(pause.GetResult(), CPauseWindow::RESULT_CONTINUE);
+    pause.OnKeyUp(KEY_ESCAPE);
+    world.Frames(0.5f);
+    EXPECT_FALSE(pause.IsShown());
+    EXPECT_FALSE(again->HasStartRequest());
+    EXPECT_FALSE(again->HasExitRequest());
+    EXPECT_EQ(GameWorld::CurrentScene(), again);
 }
 
 TEST_F(PauseWinWindowsTest, ALayoutWithTheOptionsAndTheGuideOpensThem)
@@ -142,7 +158,7 @@ TEST_F(PauseWinWindowsTest, ALayoutWithTheOptionsAndTheGuideOpensThem)
     EXPECT_EQ(options->GetParent(), pause);
     EXPECT_TRUE(options->IsShown());
     Click(*pause, CPauseWindow::TAG_GUIDE);
-    CStrategyGuideWindow* guide = CStrategyGuideWindow::GetInstance();
+    CStrategyGuideWindow* guide = CKeptWindow<CStrategyGuideWindow>::GetOrCreate();
     EXPECT_EQ(guide->GetParent(), pause);
     EXPECT_TRUE(guide->IsShown());
     EXPECT_EQ(guide->GetSelectedLevel(), 3);

@@ -5,10 +5,10 @@
 
 #include "core/StringUtils.h"
 #include "core/TextureResource.h"
-#include "frontend/windows/TrophyWindow.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "windows/TrophyWindow.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

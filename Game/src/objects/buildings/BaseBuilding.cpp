@@ -2,28 +2,27 @@
 
 #include "core/Console.h"
 #include "core/Random.h"
-#include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveByAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
-#include "level/Field.h"
+#include "level/BoosterEffects.h"
+#include "level/EditorScene.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "level/InfoDisplay.h"
+#include "level/ResourceCounters.h"
+#include "objects/Field.h"
 #include "particles/EmmiterWidget.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
-#include "play/GameBoosterManager.h"
-#include "play/GameResources.h"
-#include "play/InfoPanel.h"
-#include "play/SceneDuskhollow.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/ImageWidget.h"
 #include "ui/SliderWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -95,16 +94,6 @@ void CBaseBuilding::KeepOutside(CBaseWidget* widget)
         m_Outside.emplace_back(widget);
 }
 
-CGameActionManager& CBaseBuilding::GetOrderQueue()
-{
-    if (g_GameScene)
-    {
-        if (CGameActionManager* queue = g_GameScene->GetActionManager())
-            return *queue;
-    }
-    return CGameActionManager::GetInstance();
-}
-
 bool CBaseBuilding::IsDrawnFlipped() const
 {
     const CBaseWidget* container = GetObjectContainer();
@@ -128,15 +117,15 @@ int CBaseBuilding::TakeQueuedResource(std::deque<int32_t>& queue, const char* wh
     {
         index = queue.front();
         queue.pop_front();
-        if (index < 0 || index >= CGameResources::COUNT)
+        if (index < 0 || index >= IResourceCounters::COUNT)
         {
             TVZ::PrintError("The %s was given the resource %d, which is none of the resources 0 to %d: it takes one "
                             "at random",
-                            what, index, CGameResources::COUNT - 1);
+                            what, index, IResourceCounters::COUNT - 1);
             index = -1;
         }
     }
-    return index >= 0 ? index : TVZ::Rand() % CGameResources::COUNT;
+    return index >= 0 ? index : TVZ::Rand() % IResourceCounters::COUNT;
 }
 
 // --- loading and saving ----------------------------------------------------------------------
@@ -291,7 +280,7 @@ void CBaseBuilding::ShowReady(bool playEffect)
         {
             if (particles::CEmmiterWidget* effect = m_ReadyEffect.Get())
                 effect->Shoot(READY_BURST);
-            ui::CWidgetServices::PlaySound("game_building_ready");
+            CGameServices::PlaySound("game_building_ready");
         }
     }
     unready->SetVisible(false);
@@ -309,7 +298,7 @@ bool CBaseBuilding::OnClick()
 
 void CBaseBuilding::OnHit()
 {
-    ui::CWidgetServices::PlaySound("game_hit_repair");
+    CGameServices::PlaySound("game_hit_repair");
 }
 
 bool CBaseBuilding::CheckNeeds(Items& missing, bool checkOnly)
@@ -410,7 +399,7 @@ ReturnCodes CBaseBuilding::Update(float dt)
     if (m_ProductionTimer < m_ProductionTime)
         return result;
     m_ProductionTimer = NO_CYCLE;
-    const CGameBoosterManager* boosters = g_GameScene->GetBoosterManager();
+    const IBoosterEffects* boosters = g_GameScene->GetBoosterManager();
     if (boosters && boosters->IsBoosterActive("hat"))
         CollectProduct(true);
     else
@@ -438,7 +427,7 @@ bool CBaseBuilding::FinishProduction()
 
 bool CBaseBuilding::BuildInstantly()
 {
-    if (!(m_Kind == E_BUILDING_MAIN || m_Level != 0) || m_Level >= m_MaxLevel || GetOrderQueue().HasAction(this) ||
+    if (!(m_Kind == E_BUILDING_MAIN || m_Level != 0) || m_Level >= m_MaxLevel || CGameActionManager::GetSceneQueue().HasAction(this) ||
         m_InWork)
         return false;
     const bool noCycle = m_ProductionTimer < 0.0f;
@@ -454,7 +443,7 @@ bool CBaseBuilding::BuildInstantly()
 
 // --- the information panel ----------------------------------------------------------------------
 
-void CBaseBuilding::AppendInfo(CInfoPanel& panel, int& line)
+void CBaseBuilding::AppendInfo(IInfoDisplay& panel, int& line)
 {
     if (m_Kind != E_BUILDING_PRODUCING || !m_Config)
         return;
@@ -511,9 +500,9 @@ void CBaseBuilding::PresentLevelChange(int level, const char* ownSound, bool mar
     UpdateRequirements();
     if (markAgain)
         ShowReady(true);
-    ui::CWidgetServices::PlaySound("game_build_complete");
+    CGameServices::PlaySound("game_build_complete");
     if (ownSound)
-        ui::CWidgetServices::PlaySound(ownSound);
+        CGameServices::PlaySound(ownSound);
     if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
         player->ProgressTrophy("trophy_17", 1);
 }

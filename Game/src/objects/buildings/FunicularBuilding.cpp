@@ -1,21 +1,21 @@
 #include "objects/buildings/FunicularBuilding.h"
 
 #include "core/Console.h"
-#include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveToAction.h"
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
-#include "level/Field.h"
+#include "level/DataLimits.h"
+#include "level/EditorScene.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "objects/Field.h"
 #include "persons/Person.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 using namespace TVZ::tarvel;
 using TVZ::tarvel::ui::CBaseWidget;
@@ -128,7 +128,7 @@ ReturnCodes CFunicularBuilding::Update(float dt)
         {
             ui::CImageWidget* picture = wagon.picture.Get();
             if (!wagon.free && picture)
-                picture->SetLayer(static_cast<int>(static_cast<float>(m_LayerOffset) + picture->GetPosition().y));
+                picture->SetLayer(LayerAtHeight(static_cast<float>(m_LayerOffset) + picture->GetPosition().y));
         }
     }
     if (m_Countdown > 0.0f)
@@ -144,7 +144,7 @@ ReturnCodes CFunicularBuilding::Update(float dt)
 void CFunicularBuilding::PlacePersonAtPoint(int pointId, CPerson* person)
 {
     person->PlaceAtPoint(pointId);
-    person->SetLayer(static_cast<int>(person->GetPosition().y));
+    person->SetLayer(LayerAtHeight(person->GetPosition().y));
     person->SetPaused(false);
     person->NextStep(true);
 }
@@ -171,11 +171,11 @@ void CFunicularBuilding::Start(const TVZ::Vector& start, const TVZ::Vector& end,
     if (picture)
     {
         picture->SetPosition(start);
-        picture->SetLayer(static_cast<int>(static_cast<float>(m_LayerOffset) + start.y));
+        picture->SetLayer(LayerAtHeight(static_cast<float>(m_LayerOffset) + start.y));
     }
     const float rideTime = (end - start).GetLength() / RIDE_SPEED;
     person->SetPaused(true);
-    ui::CWidgetServices::PlaySound("level_35_funicular");
+    CGameServices::PlaySound("level_35_funicular");
 
     const CWidgetRef<CPerson> rider(person);
     auto* queue = Create<helpers::CActionQueue>();

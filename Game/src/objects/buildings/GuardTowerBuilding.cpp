@@ -1,16 +1,16 @@
 #include "objects/buildings/GuardTowerBuilding.h"
 
-#include "editor/SceneEditor.h"
-#include "level/Field.h"
+#include "level/EditorScene.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "objects/Field.h"
 #include "persons/Guard.h"
 #include "persons/Worker.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/WidgetRegistry.h"
 
 #include <algorithm>
@@ -152,7 +152,7 @@ bool CGuardTowerBuilding::IsRaidable(CBaseBuilding* building)
     const int kind = building->GetBuildingKind();
     if (kind == E_BUILDING_MAIN || kind == E_BUILDING_WARRIOR || kind == E_BUILDING_GUARD_TOWER)
         return false;
-    if (GetOrderQueue().HasAction(building) || building->GetLevel() <= 0 || IsRaidTarget(building))
+    if (CGameActionManager::GetSceneQueue().HasAction(building) || building->GetLevel() <= 0 || IsRaidTarget(building))
         return false;
     CField& field = g_GameScene->GetField();
     for (const CWorker* worker : field.GetWorkers())

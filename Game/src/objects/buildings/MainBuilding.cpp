@@ -1,6 +1,5 @@
 #include "objects/buildings/MainBuilding.h"
 
-#include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveToAction.h"
@@ -8,12 +7,13 @@
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
 #include "level/BalanceConfig.h"
-#include "level/Field.h"
+#include "level/EditorScene.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "level/PopUps.h"
+#include "level/ResourceCounters.h"
+#include "objects/Field.h"
 #include "persons/Worker.h"
-#include "play/GameResources.h"
-#include "play/PopUpManager.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
 #include "ui/SpriteAnimationWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -250,6 +250,6 @@ void CMainBuilding::DeliverParachute()
     if (!g_GameScene)
         return;
     g_GameScene->GetResources().Add(index, PARACHUTE_AMOUNT);
-    if (CPopUpManager* popUps = g_GameScene->GetPopUpManager())
-        popUps->ShowResourcePopUp(CGameResources::GetName(index), PARACHUTE_AMOUNT, CPopUpManager::AT_WIDGET, this);
+    if (IPopUps* popUps = g_GameScene->GetPopUpManager())
+        popUps->ShowResourcePopUp(IResourceCounters::GetName(index), PARACHUTE_AMOUNT, IPopUps::AT_WIDGET, this);
 }

@@ -1,20 +1,30 @@
 #include "objects/buildings/MasterBuilding.h"
 
-#include "editor/SceneEditor.h"
-#include "level/Field.h"
-#include "play/SceneDuskhollow.h"
+#include "level/EditorScene.h"
+#include "level/GameScene.h"
+#include "objects/Field.h"
 
 void CMasterBuilding::OnAddedToParent()
 {
     if (g_SceneEditor)
         return;
     CBaseBuilding::OnAddedToParent();
+    // A workshop between two waypoints has its own point only now.
+    if (m_MasterAwaitsPoint && g_GameScene)
+    {
+        m_MasterAwaitsPoint = false;
+        g_GameScene->GetField().SpawnMaster(this, true);
+    }
 }
 
 void CMasterBuilding::Load(const pugi::xml_node& node)
 {
     LoadSingleLevel(node, E_BUILDING_MASTER);
-    if (m_Level == 1 && !g_SceneEditor && g_GameScene)
+    if (m_Level != 1 || g_SceneEditor || !g_GameScene)
+        return;
+    if (!GetPoint() && GetPlacement() == PLACED_ON_SEGMENT)
+        m_MasterAwaitsPoint = true;
+    else
         g_GameScene->GetField().SpawnMaster(this, true);
 }
 

@@ -1,15 +1,15 @@
 #include "objects/buildings/ProducingBuilding.h"
 
 #include "core/Console.h"
-#include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveToBezierAction.h"
 #include "helpers/ShowAction.h"
 #include "level/BalanceConfig.h"
+#include "level/EditorScene.h"
+#include "level/GameServices.h"
 #include "persons/orders/GameActionManager.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -161,7 +161,7 @@ void CProducingBuilding::Produce()
     m_CurrentProduct.Reset(product);
     const SFamily& family = GetFamily();
     if (family.produceSound)
-        ui::CWidgetServices::PlaySound(family.produceSound);
+        CGameServices::PlaySound(family.produceSound);
     PrepareProduct(product);
     CBaseWidget* persons = m_Persons.Get();
     auto* queue = Create<helpers::CActionQueue>();
@@ -202,7 +202,7 @@ bool CProducingBuilding::CollectProduct(bool force)
         return false;
     CBasePathObject* product = GetProductToCollect(force);
     // A worker on the way to the product, or at work on it, fetches it himself.
-    if (!product || GetOrderQueue().HasAction(product) || product->IsWorking())
+    if (!product || CGameActionManager::GetSceneQueue().HasAction(product) || product->IsWorking())
         return false;
     m_CurrentProduct.Reset(product);
     if (const Items* gives = GetProductGives())

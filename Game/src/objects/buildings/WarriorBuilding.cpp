@@ -1,8 +1,8 @@
 #include "objects/buildings/WarriorBuilding.h"
 
-#include "editor/SceneEditor.h"
-#include "level/Field.h"
-#include "play/SceneDuskhollow.h"
+#include "level/EditorScene.h"
+#include "level/GameScene.h"
+#include "objects/Field.h"
 
 void CWarriorBuilding::OnAddedToParent()
 {

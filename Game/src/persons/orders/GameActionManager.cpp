@@ -9,10 +9,14 @@
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "level/InfoDisplay.h"
+#include "level/ItemStock.h"
+#include "level/ResourceCounters.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
 #include "objects/PersonSpotObject.h"
 #include "persons/Companion.h"
 #include "persons/Master.h"
@@ -21,14 +25,9 @@
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/PerformerType.h"
-#include "play/GameResources.h"
-#include "play/InfoPanel.h"
-#include "play/Inventory.h"
-#include "play/SceneDuskhollow.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +58,6 @@ const char* const ERROR_KEYS[] = {
     "error_guard_on_road",     "error_no_free_master",       "error_no_active_master",
 };
 
-void PlaySound(const char* name)
-{
-    ui::CWidgetServices::PlaySound(name);
-}
-
 bool IsNormalMode()
 {
     const CRunnerPlayer* player = CRunnerPlayer::GetCurrent();
@@ -76,7 +70,7 @@ bool AreVoicesOn()
     return !player || player->IsVoicesEnabled();
 }
 
-CInfoPanel* Panel()
+IInfoDisplay* Panel()
 {
     return g_GameScene ? g_GameScene->GetInfoPanel() : nullptr;
 }
@@ -173,7 +167,7 @@ CBaseWidget* CGameActionManager::GetArrowContainer()
     if (CBaseWidget* container = g_GameScene->GetArrowContainer())
         return container;
     // A layout without the arrow container: the marks go straight into the scene.
-    return g_GameScene;
+    return g_GameScene->GetSceneWidget();
 }
 
 // --- the queue -----------------------------------------------------------------------------------
@@ -287,7 +281,7 @@ bool CGameActionManager::CancelQueuedAction(CBasePathObject* object)
     m_Actions.erase(found);
     FadeArrowOut(*queued);
     object->RefundNeeds(queued->paid);
-    PlaySound("game_queue_remove");
+    CGameServices::PlaySound("game_queue_remove");
     return true;
 }
 
@@ -458,7 +452,7 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
     }
     // 9.
     QueueAction(action);
-    PlaySound("game_queue_add");
+    CGameServices::PlaySound("game_queue_add");
     return true;
 }
 
@@ -466,7 +460,7 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
 
 void CGameActionManager::ShowError(int error)
 {
-    CInfoPanel* panel = Panel();
+    IInfoDisplay* panel = Panel();
     if (error == E_ERROR_NOT_ENOUGH_RESOURCES)
     {
         if (panel)
@@ -482,12 +476,12 @@ void CGameActionManager::ShowError(int error)
         if (error == E_ERROR_PATH_BLOCKED)
             ShowBlockedRoute();
     }
-    PlaySound("game_path_blocked");
+    CGameServices::PlaySound("game_path_blocked");
 }
 
 void CGameActionManager::ShowMissingResources(const Shortfall& list)
 {
-    CInfoPanel* panel = Panel();
+    IInfoDisplay* panel = Panel();
     if (!panel)
         return;
     panel->ClearLines();

@@ -1,20 +1,21 @@
 #include "play/api/GameLuaHelper.h"
 
 #include "core/Console.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
+#include "level/GameServices.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
+#include "objects/buildings/FunicularPoints.h"
 #include "persons/Guard.h"
 #include "persons/Mummy.h"
 #include "persons/WalkingNPC.h"
-#include "objects/buildings/FunicularPoints.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
 #include "play/GameCraftManager.h"
 #include "play/GameTasks.h"
 #include "play/SceneDuskhollow.h"
-#include "play/windows/DialogWindow.h"
 #include "play/api/GameApi.h"
+#include "play/windows/DialogWindow.h"
 #include "profiles/RunnerPlayer.h"
 #include "script/LuaManager.h"
 #include "ui/WidgetRegistry.h"
@@ -36,7 +37,7 @@ CGameLuaHelper::CGameLuaHelper()
 
 void CGameLuaHelper::RegisterLuaApi()
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (!lua.IsStarted())
         return;
     m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) { game_api::RegisterAll(binder, *this); });
@@ -45,20 +46,20 @@ void CGameLuaHelper::RegisterLuaApi()
 
 void CGameLuaHelper::EnsureRegistered()
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (lua.IsStarted() && (!m_Registered || m_Generation != lua.GetGeneration()))
         RegisterLuaApi();
 }
 
 void CGameLuaHelper::ResetForLevel()
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (lua.IsStarted())
     {
         EnsureRegistered();
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         lua.Register([scene](TVZ::script::CLuaBinder& binder) {
-            binder.SetGlobalObject("g_ActionManager", &CGameActionManager::GetInstance());
+            binder.SetGlobalObject("g_ActionManager", &CGameActionManager::GetSceneQueue());
             binder.SetGlobalObject("g_Tasks", scene ? scene->GetTasks() : nullptr);
             binder.SetGlobalObject("g_DialogWindow", scene ? scene->GetDialogWindow() : nullptr);
             binder.SetGlobalObject("g_UpdateContainer",
@@ -146,8 +147,8 @@ void CGameLuaHelper::SetJumpPoint(SGamePoint* point)
 
 void CGameLuaHelper::InitResources(int food, int wood, int stone, int iron, int gold)
 {
-    if (g_GameScene)
-        g_GameScene->GetResources().Init(food, wood, stone, iron, gold);
+    if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent())
+        scene->GetResources().Init(food, wood, stone, iron, gold);
 }
 
 CZarvokh* CGameLuaHelper::ToZarvokh(CBaseWidget* object)
@@ -232,8 +233,8 @@ void CGameLuaHelper::SetWorkersSkin(const std::string& path)
 
 void CGameLuaHelper::SetManualFinish()
 {
-    if (g_GameScene)
-        g_GameScene->SetManualFinish(true);
+    if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent())
+        scene->SetManualFinish(true);
 }
 
 void CGameLuaHelper::Finish()
@@ -244,7 +245,9 @@ void CGameLuaHelper::Finish()
 
 void CGameLuaHelper::UnlockCraft(int profession, int recipe)
 {
-    CGameCraftManager::GetInstance().UnlockRecipe(profession, recipe);
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (CGameCraftManager* crafting = scene ? scene->GetCraftManager() : nullptr)
+        crafting->UnlockRecipe(profession, recipe);
 }
 
 CBaseWidget* CGameLuaHelper::GetSceneContainer() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/GameScriptApi.h"
 #include "level/WidgetRef.h"
 
 #include <map>
@@ -19,7 +20,7 @@ class CBaseWidget;
 // The game's script API ("g_GameHelper"): it registers the game's script classes once per
 // script state, publishes each level's objects to the scripts, empties g_Array at every level
 // start and offers the calls with which level scripts set a level up. One for the run.
-class CGameLuaHelper
+class CGameLuaHelper : public IGameScriptApi
 {
 public:
     // The one helper; the first call creates it, which registers the game's script classes.
@@ -28,11 +29,11 @@ public:
     // The game's script classes, methods, numbers and "g_GameHelper", after the engine's.
     void RegisterLuaApi();
     // Registers again when the script state is a new one (nothing without a state).
-    void EnsureRegistered();
+    void EnsureRegistered() override;
     // At each level start: the level's globals ("g_ActionManager", "g_Tasks", "g_DialogWindow",
     // "g_UpdateContainer", "g_BlockedUpdateContainer", "g_Inventory", "g_SceneContainer"),
     // "g_Array = {}", and the named guards, mummies, townsfolk, funiculars and objects forgotten.
-    void ResetForLevel();
+    void ResetForLevel() override;
 
     // Stores an object under a name (replacing any former one).
     void RegisterObject(const std::string& name, CBasePathObject* object);

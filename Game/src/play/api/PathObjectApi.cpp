@@ -1,7 +1,7 @@
 #include "play/api/GameApi.h"
 
 #include "objects/BasePathObject.h"
-#include "play/QuestMark.h"
+#include "objects/QuestMark.h"
 #include "script/LuaBinder.h"
 #include "ui/WidgetRegistry.h"
 

@@ -1,11 +1,7 @@
 #include "play/windows/CraftWindow.h"
 
-#include "play/windows/KeptWindow.h"
+#include "windows/KeptWindow.h"
 
-CCraftWindow* CCraftWindow::GetKeptOrCreate()
-{
-    return CKeptWindow<CCraftWindow>::GetOrCreate();
-}
 
 void CCraftWindow::Init()
 {

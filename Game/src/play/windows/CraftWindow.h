@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/windows/GameWindow.h"
+#include "windows/GameWindow.h"
 
 // The window view of crafting: professions as tabs, their recipes as rows, and the items held.
 // Made once for the run; every level start resets it, and the HUD's craft button shows it. Its
@@ -8,8 +8,6 @@
 class CCraftWindow : public CGameWindow
 {
 public:
-    // The kept window, made on first use.
-    static CCraftWindow* GetKeptOrCreate();
 
     // Persistent.
     void Init() override;

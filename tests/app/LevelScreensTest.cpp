@@ -1,0 +1,396 @@
+// What a player sees on each shipped level, read back from the frames the program object draws:
+// the information panel stays below the start board and the HUD; the pointer on the middle of
+// each object's picture selects that object, whose click area covers its picture, and opens a
+// panel that names the object and says what it needs or gives; a click there orders it.
+#include "ChildTest.h"
+#include "LevelVisit.h"
+
+#include "core/StringsManager.h"
+#include "objects/BasePathObject.h"
+#include "objects/Field.h"
+#include "persons/orders/GameActionManager.h"
+#include "play/InfoPanel.h"
+#include "ui/ImageWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using TVZ::Vector;
+using TVZ::tarvel::ui::CBaseWidget;
+
+namespace
+{
+// The summed difference of two pixels' channels.
+int Distance(const uint8_t* a, const uint8_t* b)
+{
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// A pixel of the frame at a design point (null off the frame).
+const uint8_t* PixelAt(const LevelVisit::SFrame& frame, const Vector& design)
+{
+    const SDL_Point at = ToWindow(design);
+    return frame.Inside(at.x, at.y) ? frame.At(at.x, at.y) : nullptr;
+}
+
+// The information panel shows a message and is moved with its bottom centre to a point, its
+// background tinted red so that its pixels tell. The frames before and after are compared at
+// two points: `covered` lies on what must stay in front of the panel, `open` on a part of the
+// panel that nothing covers.
+LevelVisit::SStep PanelBehind(const char* what, Vector bottomCentre, Vector covered, Vector open)
+{
+    struct SState
+    {
+        LevelVisit::SFrame without, with;
+    };
+    auto state = std::make_shared<SState>();
+    return {[=](CSceneDuskhollow& scene, int turn) {
+                CInfoPanel* panel = scene.GetInfoPanel();
+                if (!panel)
+                {
+                    ADD_FAILURE() << "no information panel";
+                    return true;
+                }
+                if (turn == 1)
+                    panel->ShowMessage("info_panel_gives");
+                if (turn == 30)
+                {
+                    panel->SetPosition(bottomCentre);
+                    if (TVZ::tarvel::ui::CImageWidget* background = panel->GetBackground())
+                        background->SetColor(TVZ::Color(background->GetOwnColor().GetA(), 255, 0, 0), true);
+                }
+                if (turn < 32)
+                    return false;
+                SCOPED_TRACE(what);
+                const uint8_t* before = PixelAt(state->without, open);
+                const uint8_t* after = PixelAt(state->with, open);
+                const uint8_t* frontBefore = PixelAt(state->without, covered);
+                const uint8_t* frontAfter = PixelAt(state->with, covered);
+                EXPECT_TRUE(before && after && frontBefore && frontAfter) << "points off the frame";
+                if (before && after && frontBefore && frontAfter)
+                {
+                    // The panel is there where nothing covers it ...
+                    EXPECT_GT(Distance(before, after), 80);
+                    // ... and behind what must stay in front of it.
+                    EXPECT_LT(Distance(frontBefore, frontAfter), 60)
+                        << "before " << int(frontBefore[0]) << "," << int(frontBefore[1]) << "," << int(frontBefore[2])
+                        << " after " << int(frontAfter[0]) << "," << int(frontAfter[1]) << "," << int(frontAfter[2]);
+                }
+                panel->Hide();
+                return true;
+            },
+            [=](CSceneDuskhollow& scene) {
+                // The frame of turn 0 (no panel yet), then those with the panel in its place.
+                const CInfoPanel* panel = scene.GetInfoPanel();
+                if (state->without.rgb.empty())
+                    state->without = LevelVisit::ReadFrame();
+                else if (panel && panel->GetPosition() == bottomCentre)
+                    state->with = LevelVisit::ReadFrame();
+            }};
+}
+
+// One object's pictures drawn alone: the window pixels they cover (at least half opaque).
+struct SPicture
+{
+    std::vector<SDL_Point> pixels;
+    SDL_Point low{0, 0}, high{-1, -1};
+
+    bool Empty() const { return pixels.empty(); }
+    void Add(int x, int y)
+    {
+        if (pixels.empty())
+            low = high = {x, y};
+        pixels.push_back({x, y});
+        low = {std::min(low.x, x), std::min(low.y, y)};
+        high = {std::max(high.x, x), std::max(high.y, y)};
+    }
+    // The pixel of the picture nearest to the middle of its box, as a design point.
+    Vector Middle() const
+    {
+        const int mx = (low.x + high.x) / 2, my = (low.y + high.y) / 2;
+        SDL_Point best = pixels.front();
+        long bestDistance = -1;
+        for (const SDL_Point& p : pixels)
+        {
+            const long d = static_cast<long>(p.x - mx) * (p.x - mx) + static_cast<long>(p.y - my) * (p.y - my);
+            if (bestDistance < 0 || d < bestDistance)
+            {
+                bestDistance = d;
+                best = p;
+            }
+        }
+        return LevelVisit::ToDesign(best.x, best.y);
+    }
+};
+
+// Draws an object's pictures alone, once on black and once on white; a pixel is the picture's
+// where it hides at least half of what lies behind it. The frame is drawn again after.
+SPicture DrawAlone(CBasePathObject& object)
+{
+    TVZ::CRender& render = g_Application->m_Render;
+    LevelVisit::SFrame onBlack, onWhite;
+    for (uint32_t clear : {0xFF000000u, 0xFFFFFFFFu})
+    {
+        render.SetClearColor(clear);
+        render.BeginFrame();
+        if (CBaseWidget* container = object.GetObjectContainer())
+            container->DrawChildren();
+        (clear == 0xFF000000u ? onBlack : onWhite) = LevelVisit::ReadFrame();
+    }
+    render.SetClearColor(0xFF000000u);
+    render.BeginFrame();
+    HandleDraw();
+    SPicture picture;
+    if (onBlack.rgb.empty() || onWhite.rgb.size() != onBlack.rgb.size())
+        return picture;
+    for (int y = 0; y < onBlack.height; ++y)
+    {
+        for (int x = 0; x < onBlack.width; ++x)
+        {
+            const uint8_t* b = onBlack.At(x, y);
+            const uint8_t* w = onWhite.At(x, y);
+            // How much of the background shows through, in three channels of 255.
+            const int through = (w[0] - b[0]) + (w[1] - b[1]) + (w[2] - b[2]);
+            if (through <= 3 * 255 / 2)
+                picture.Add(x, y);
+        }
+    }
+    return picture;
+}
+
+// What was found for one object.
+struct SObjectSeen
+{
+    CBasePathObject* object = nullptr;
+    std::string key;
+    bool hasInfo = true;
+    bool complete = false;
+    SPicture picture;
+    float covered = 0.0f; // the share of the picture's pixels that the click area covers
+    bool selected = false;
+    bool panelShown = false;
+    std::string caption;
+    int lines = 0; // visible lines with items or a text of their own
+    bool ordered = false;
+    bool acted = false;   // ordered, or taken at once, or done taking clicks
+    std::string refusal; // the message of a refused order
+};
+
+size_t TakenCount(CSceneDuskhollow& scene)
+{
+    const std::vector<CBasePathObject*>& objects = scene.GetField().GetObjects();
+    return static_cast<size_t>(std::count_if(objects.begin(), objects.end(), [](const CBasePathObject* o) { return o->IsTaked(); }));
+}
+
+// Every clickable object in turn: its picture is drawn alone and its click area measured; the
+// pointer goes to the middle of the picture (two moves, as a hand on the mouse makes), which
+// selects the object, and its panel opens. Then, with the developer keys S (no road barred) and
+// T (every need covered) held, each object is clicked at that middle point.
+LevelVisit::SStep EveryObject(std::vector<SObjectSeen>& seen)
+{
+    struct SState
+    {
+        size_t index = 0;
+        int turn = 0;
+        bool clicking = false;
+        size_t takenBefore = 0;
+    };
+    auto state = std::make_shared<SState>();
+    return {[state, &seen](CSceneDuskhollow& scene, int turn) {
+                if (turn == 0)
+                {
+                    for (CBasePathObject* object : scene.GetField().GetObjects())
+                    {
+                        if (object->IsVisible() && object->GetCatchTouch() && !object->IsTaked())
+                        {
+                            SObjectSeen& entry = seen.emplace_back();
+                            entry.object = object;
+                            entry.key = object->GetConfigKey();
+                            entry.hasInfo = object->HasInfo();
+                            entry.complete = object->IsComplete();
+                        }
+                    }
+                    return false;
+                }
+                if (state->index >= seen.size())
+                {
+                    if (state->clicking)
+                        return true;
+                    state->clicking = true;
+                    state->index = 0;
+                    g_Application->m_Config.SetBool("cheats", true);
+                    g_Application->m_InputState.m_Keys['S'] = g_Application->m_InputState.m_Keys['T'] = true;
+                }
+                SObjectSeen& entry = seen[state->index];
+                const int step = state->turn++;
+                const auto next = [&] {
+                    ++state->index;
+                    state->turn = 0;
+                    return false;
+                };
+                if (entry.picture.Empty())
+                    return step == 0 ? false : next(); // its picture is drawn after this turn's frame
+                const Vector middle = entry.picture.Middle();
+                CGameActionManager& orders = CGameActionManager::GetSceneQueue();
+                if (state->clicking)
+                {
+                    CInfoPanel* panel = scene.GetInfoPanel();
+                    if (step == 0)
+                    {
+                        // A refusal puts its message into the panel at once (the panel that the
+                        // pointer's move asks for fills only half a second later).
+                        if (panel)
+                            panel->SetCaption("");
+                        state->takenBefore = TakenCount(scene);
+                        Click(middle);
+                    }
+                    if (step < 15)
+                        return false;
+                    entry.ordered = orders.HasAction(entry.object);
+                    // What takes no order acts at once: objects are taken, or it takes no more
+                    // clicks.
+                    entry.acted = entry.ordered || TakenCount(scene) > state->takenBefore || !entry.object->GetCatchTouch();
+                    if (panel && panel->GetCaption().rfind("error_", 0) == 0)
+                        entry.refusal = panel->GetCaption();
+                    return next();
+                }
+                if (step == 1)
+                {
+                    size_t hit = 0;
+                    for (const SDL_Point& p : entry.picture.pixels)
+                        hit += entry.object->HitTest(LevelVisit::ToDesign(p.x, p.y)) ? 1 : 0;
+                    entry.covered = static_cast<float>(hit) / static_cast<float>(entry.picture.pixels.size());
+                    LevelVisit::MovePointer(middle);
+                }
+                if (step == 2)
+                    LevelVisit::MovePointer(middle + Vector(1, 0, 0));
+                if (step == 4)
+                    entry.selected = scene.GetField().GetSelectedObject() == entry.object;
+                // The panel waits half a second, then fades in.
+                if (step < 45)
+                    return false;
+                if (const CInfoPanel* panel = scene.GetInfoPanel())
+                {
+                    entry.panelShown = panel->GetColor().GetA() > 0;
+                    entry.caption = panel->GetCaption();
+                    for (const CInfoPanel::SLine& line : panel->GetLines())
+                    {
+                        if (line.visible && (!line.items.empty() || line.kind == E_INFO_LINE_CUSTOM))
+                            ++entry.lines;
+                    }
+                }
+                return next();
+            },
+            [state, &seen](CSceneDuskhollow&) {
+                if (!state->clicking && state->turn == 1 && state->index < seen.size())
+                    seen[state->index].picture = DrawAlone(*seen[state->index].object);
+            }};
+}
+
+// Orders that may be refused at a level's start: the performer is not on the level yet (the
+// companion and the master come with their buildings), or a guard stands on the road.
+bool RefusedForWhoWouldGo(const std::string& refusal)
+{
+    return refusal.find("companion") != std::string::npos || refusal.find("master") != std::string::npos ||
+           refusal == "error_guard_on_road";
+}
+
+void CheckLevel(int level, bool gv)
+{
+    LevelVisit visit(level, gv);
+    // The start board (its middle band) and the top bar stay in front of the panel, which
+    // reaches past the board's right end and below the top bar.
+    visit.WhileBoardShows(PanelBehind("the start board", Vector(260, 60, 0), Vector(230, 30, 0), Vector(310, 30, 0)));
+    visit.WhileBoardShows(PanelBehind("the top bar", Vector(-400, -290, 0), Vector(-400, -328, 0), Vector(-400, -305, 0)));
+    std::vector<SObjectSeen> seen;
+    visit.WhilePlaying(EveryObject(seen));
+    ASSERT_TRUE(visit.Run()) << "after " << visit.GetTurns() << " turns";
+
+    ASSERT_FALSE(seen.empty());
+    TVZ::CStringsManager& strings = g_Application->m_Strings;
+    for (const SObjectSeen& entry : seen)
+    {
+        std::printf("%-26s covered %.2f selected %d panel %d caption %-26s lines %d ordered %d acted %d %s\n",
+                    entry.key.c_str(), entry.covered, entry.selected, entry.panelShown, entry.caption.c_str(), entry.lines,
+                    entry.ordered, entry.acted, entry.refusal.c_str());
+        // A spot of the scripts without a picture of its own.
+        if (entry.picture.Empty())
+            continue;
+        SCOPED_TRACE(entry.key);
+        EXPECT_GE(entry.covered, 0.9f);
+        EXPECT_TRUE(entry.selected);
+        if (entry.hasInfo)
+        {
+            EXPECT_TRUE(entry.panelShown);
+            EXPECT_EQ(entry.caption, entry.key);
+            EXPECT_NE(strings.GetText(entry.key), strings.GetDefaultText());
+            EXPECT_GE(entry.lines, 1);
+        }
+        else
+        {
+            EXPECT_FALSE(entry.panelShown);
+        }
+        // A building at its highest level takes no more orders.
+        if (!entry.complete)
+        {
+            EXPECT_TRUE(entry.acted || RefusedForWhoWouldGo(entry.refusal)) << entry.refusal;
+        }
+    }
+}
+} // namespace
+
+TEST(LevelScreens, LevelOne)
+{
+    ExpectPassedInChild("LevelScreens.DISABLED_ChildLevelOne");
+}
+
+TEST(LevelScreens, LevelTwo)
+{
+    ExpectPassedInChild("LevelScreens.DISABLED_ChildLevelTwo");
+}
+
+TEST(LevelScreens, LevelThree)
+{
+    ExpectPassedInChild("LevelScreens.DISABLED_ChildLevelThree");
+}
+
+TEST(LevelScreens, LevelFifteen)
+{
+    ExpectPassedInChild("LevelScreens.DISABLED_ChildLevelFifteen");
+}
+
+TEST(LevelScreens, BonusLevelOne)
+{
+    ExpectPassedInChild("LevelScreens.DISABLED_ChildBonusLevelOne");
+}
+
+TEST(LevelScreens, DISABLED_ChildLevelOne)
+{
+    CheckLevel(1, false);
+}
+
+TEST(LevelScreens, DISABLED_ChildLevelTwo)
+{
+    CheckLevel(2, false);
+}
+
+TEST(LevelScreens, DISABLED_ChildLevelThree)
+{
+    CheckLevel(3, false);
+}
+
+TEST(LevelScreens, DISABLED_ChildLevelFifteen)
+{
+    CheckLevel(15, false);
+}
+
+TEST(LevelScreens, DISABLED_ChildBonusLevelOne)
+{
+    CheckLevel(1, true);
+}
