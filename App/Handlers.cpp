@@ -7,7 +7,7 @@
 #include "helpers/ReplayHelper.h"
 #include "level/PathObjectFactory.h"
 #include "managers/ScenesManager.h"
-#include "objects/RegisterPathObjects.h"
+#include "objects/RegisterPathObjectTypes.h"
 #include "particles/WidgetTypes.h"
 #include "play/RegisterPlay.h"
 #include "script/LuaManager.h"
@@ -50,7 +50,7 @@ void HandleStart()
     }
     // the widget types "map_marker" and "tutorial_arrow" are registered here
     // The path-object types the level files name.
-    RegisterPathObjects(CPathObjectFactory::GetInstance());
+    RegisterPathObjectTypes(CPathObjectFactory::GetInstance());
     std::string startScene;
     g_Application->m_Config.GetString("start_scene", startScene);
     // "map_gv": the map scene of the bonus chapter (Create<CSceneMap>, InitGV, SetScene) goes here

@@ -340,17 +340,17 @@ SResult Play(const SLevel& level)
             }
             break;
         case 1:
-            if (!scene->GetPreloader() && scene->GetStartOverlay())
+            if (!scene->GetPreloader() && scene->GetLayout().GetStartOverlay())
             {
-                scene->OnStartScreenEvent(scene->GetStartOverlay(), TVZ::tarvel::ui::BW_MOUSE_UP,
+                scene->OnStartScreenEvent(scene->GetLayout().GetStartOverlay(), TVZ::tarvel::ui::BW_MOUSE_UP,
                                           TVZ::tarvel::ui::CBaseWidget_EventData());
-                for (CWorker* worker : scene->GetField().GetWorkers())
+                for (CWorker* worker : scene->GetField().GetPersons().GetWorkers())
                     worker->SetActive(true);
                 // A goal out of reach: the level plays on for as long as the bench runs; what the
                 // obstacles need is there.
                 TVZ::CLuaManager::GetInstance().RunWithThis(
                     nullptr, "g_Tasks:Add(E_TASK_GOLD, 1000000) g_GameHelper:InitResources(1000, 1000, 1000, 1000, 0)");
-                result.workers = static_cast<int>(scene->GetField().GetWorkers().size());
+                result.workers = static_cast<int>(scene->GetField().GetPersons().GetWorkers().size());
                 cachedAtStart = CachedPaths(app.m_ResourceManager);
                 stage = 2;
             }

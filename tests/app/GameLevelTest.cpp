@@ -34,7 +34,7 @@ TEST(GameLevel, LevelFifteenIsPlayedToItsWinWindow)
         if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent(); scene && run.GetStage() == LevelRun::STAGE_STARTING && scene->GetTasks())
         {
             tasksAtStart = scene->GetTasks()->GetTasks().size();
-            sawStartBoard = scene->FindLayoutPart(CSceneDuskhollow::TAG_START_PICTURE) != nullptr;
+            sawStartBoard = scene->GetLayout().FindPart(CSceneDuskhollow::TAG_START_PICTURE) != nullptr;
         }
     });
     // The frame after the stars have landed is read back before it is presented.

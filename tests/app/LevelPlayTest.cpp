@@ -69,7 +69,7 @@ public:
                 Next([] { Click(TVZ::Vector()); });
             break;
         case 1: // the start board, once the preloader has gone and the board shows
-            if (!scene->GetPreloader() && scene->GetStartOverlay() && scene->GetStartOverlay()->IsVisible() &&
+            if (!scene->GetPreloader() && scene->GetLayout().GetStartOverlay() && scene->GetLayout().GetStartOverlay()->IsVisible() &&
                 m_Wait > 10)
                 Next([] { Click(TVZ::Vector()); });
             break;
@@ -117,7 +117,7 @@ public:
                 m_SawComplete = true;
                 m_Sample = &m_FieldBeforeWin;
             }
-            if (const CZarvokh* hero = scene->GetField().GetZarvokh())
+            if (const CZarvokh* hero = scene->GetField().GetPersons().GetZarvokh())
             {
                 const SGamePoint* point = scene->GetField().FindPoint(hero->GetCurrentPoint());
                 if (point && point->type == E_POINT_FINISH)

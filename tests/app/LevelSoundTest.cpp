@@ -184,7 +184,7 @@ public:
         Add([this](CSceneDuskhollow& scene) {
             if (!scene.IsPaused())
                 return true;
-            if (!scene.GetPreloader() && scene.GetStartOverlay() && scene.GetStartOverlay()->IsVisible() && m_Wait % 20 == 10)
+            if (!scene.GetPreloader() && scene.GetLayout().GetStartOverlay() && scene.GetLayout().GetStartOverlay()->IsVisible() && m_Wait % 20 == 10)
                 Click(TVZ::Vector());
             return false;
         });
@@ -528,7 +528,7 @@ TEST(LevelSound, DISABLED_ChildLevelFifteen)
         return true;
     });
     script.Wait(1.5f);
-    script.ClickOn([](CSceneDuskhollow& scene) { return scene.FindLayoutPart(CSceneDuskhollow::TAG_PAUSE_BUTTON); }, "pause");
+    script.ClickOn([](CSceneDuskhollow& scene) { return scene.GetLayout().FindPart(CSceneDuskhollow::TAG_PAUSE_BUTTON); }, "pause");
     script.Add([](CSceneDuskhollow& scene) { return scene.GetPauseWindow() && scene.GetPauseWindow()->IsShown(); });
     script.Wait(1.0f);
     script.ClickOn(

@@ -144,7 +144,7 @@ private:
                 Next([] { Click(TVZ::Vector()); });
             return true;
         case 1: // the start board, once the preloader has gone and the board shows
-            if (!scene->GetPreloader() && scene->GetStartOverlay() && scene->GetStartOverlay()->IsVisible() && m_Wait > 10)
+            if (!scene->GetPreloader() && scene->GetLayout().GetStartOverlay() && scene->GetLayout().GetStartOverlay()->IsVisible() && m_Wait > 10)
                 return RunSteps(*scene, m_Board, [&] { Next([] { Click(TVZ::Vector()); }); });
             return true;
         case 2: // the board's click starts the level

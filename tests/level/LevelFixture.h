@@ -101,9 +101,9 @@ public:
         CWorker* worker = workers.back().get();
         worker->Init();
         worker->SetCurrentPoint(point);
-        std::vector<CWorker*> list = Field().GetWorkers();
+        std::vector<CWorker*> list = Field().GetPersons().GetWorkers();
         list.push_back(worker);
-        Field().SetWorkers(list);
+        Field().GetPersons().SetWorkers(list);
         return worker;
     }
 

@@ -2,8 +2,8 @@
 // factor, the needs checked, paid and given back, the deliveries with trophies and items, and
 // the fade-out of a worked object.
 #include "ConsoleCapture.h"
-#include "ListEnds.h"
 #include "GameWorld.h"
+#include "ListEnds.h"
 
 #include "helpers/ActionQueue.h"
 #include "level/GamePoint.h"
@@ -103,7 +103,7 @@ protected:
         auto* worker = Create<CWorker>();
         worker->SetCurrentPoint(0);
         world.Layer().AddChild(worker);
-        world.Field().SetWorkers({worker});
+        world.Field().GetPersons().SetWorkers({worker});
         return worker;
     }
 

@@ -85,8 +85,8 @@ TEST_F(BadInputTest, ALevelLeftWhilePersonsWalkAndWork)
     hero->SetHome(level.Point(1));
     level.world.Layer().AddChild(hero);
     hero->PlaceAtPoint(1);
-    level.Field().SetWorkers(workers);
-    level.Field().SetZarvokh(hero);
+    level.Field().GetPersons().SetWorkers(workers);
+    level.Field().GetPersons().SetZarvokh(hero);
     CTestObject* rock = level.AddObject("stump", 2);
     CTestObject* pile = level.AddObject("slow_pile", 5);
     CTestObject* bat = level.AddObject("stump", 3);

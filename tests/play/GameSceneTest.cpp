@@ -55,16 +55,16 @@ TEST_F(GameSceneTest, ALevelLoadsInItsOrderAndWaitsForTheFirstClick)
     EXPECT_EQ(scene.GetLevelTime(), 0.0f);
     EXPECT_TRUE(scene.IsPaused());
     EXPECT_FALSE(scene.IsLevelComplete());
-    auto* bar = dynamic_cast<CSliderWidget*>(scene.FindLayoutPart(CSceneDuskhollow::TAG_TIME_BAR));
+    auto* bar = dynamic_cast<CSliderWidget*>(scene.GetLayout().FindPart(CSceneDuskhollow::TAG_TIME_BAR));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetPercent(), 1.0f);
     EXPECT_EQ(scene.GetStarLimits().t3, 100.0f);
     // The kept windows in the window layer, the level number, the sounds.
-    CBaseWidget* windows = scene.GetWindowLayer();
+    CBaseWidget* windows = scene.GetLayout().GetWindowLayer();
     ASSERT_NE(scene.GetPauseWindow(), nullptr);
     EXPECT_EQ(scene.GetPauseWindow()->GetParent(), windows);
     EXPECT_EQ(scene.GetWinWindow()->GetParent(), windows);
-    EXPECT_EQ(scene.FindLayoutPart<CTextWidget>(CSceneDuskhollow::TAG_LEVEL_NUMBER)->GetText(), L"Level 3");
+    EXPECT_EQ(scene.GetLayout().FindPart<CTextWidget>(CSceneDuskhollow::TAG_LEVEL_NUMBER)->GetText(), L"Level 3");
     const std::vector<std::string>& calls = world.soundCalls.calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), "play amb_a"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "play amb_b"), calls.end());
@@ -136,7 +136,7 @@ TEST_F(GameSceneTest, TheOrderQueueRunsWhileTheLevelWaitsForItsFirstClick)
     world.Frames(0.3f);
     ASSERT_EQ(scene.GetPreloader(), nullptr);
     ASSERT_TRUE(scene.IsPaused());
-    CZarvokh* hero = scene.GetField().GetZarvokh();
+    CZarvokh* hero = scene.GetField().GetPersons().GetZarvokh();
     ASSERT_NE(hero, nullptr);
     hero->SetFree(true);
     auto* spot = TVZ::tarvel::Create<CBasePathObject>();
@@ -161,9 +161,9 @@ TEST_F(GameSceneTest, OnlyAClickOnTheStartOverlayStartsTheLevel)
     CSceneDuskhollow& scene = Open(3);
     scene.GetPreloader()->OnMouseUp(Vector(), 0);
     world.Frames(0.3f);
-    CBaseWidget* overlay = scene.GetStartOverlay();
+    CBaseWidget* overlay = scene.GetLayout().GetStartOverlay();
     ASSERT_NE(overlay, nullptr);
-    CBaseWidget* blocked = scene.GetBlockedUpdateContainer();
+    CBaseWidget* blocked = scene.GetLayout().GetBlockedUpdateContainer();
     ASSERT_NE(blocked, nullptr);
     EXPECT_FALSE(blocked->GetUpdatable());
     EXPECT_EQ(scene.GetDialogWindow()->GetParent(), blocked);
@@ -191,7 +191,7 @@ TEST_F(GameSceneTest, OnlyAClickOnTheStartOverlayStartsTheLevel)
     EXPECT_TRUE(blocked->GetUpdatable());
     // The board fades away and the time runs.
     world.Frames(1.0f);
-    EXPECT_EQ(scene.FindLayoutPart(CSceneDuskhollow::TAG_START_PICTURE)->GetColor().GetA(), 0u);
+    EXPECT_EQ(scene.GetLayout().FindPart(CSceneDuskhollow::TAG_START_PICTURE)->GetColor().GetA(), 0u);
     EXPECT_NEAR(scene.GetLevelTime(), 1.0f, 0.05f);
 }
 
@@ -234,7 +234,7 @@ TEST_F(GameSceneTest, TheHudFollowsTheScreensWidth)
 {
     CSceneDuskhollow& fresh = world.OpenGameScene();
     // Without a level the HUD is left as the layout has it.
-    auto* pauseButton = fresh.FindLayoutPart<CButtonWidget>(CSceneDuskhollow::TAG_PAUSE_BUTTON);
+    auto* pauseButton = fresh.GetLayout().FindPart<CButtonWidget>(CSceneDuskhollow::TAG_PAUSE_BUTTON);
     ASSERT_NE(pauseButton, nullptr);
     pauseButton->SetAnchor(HS_DR);
     fresh.OnRenderChange(1);
@@ -261,7 +261,7 @@ TEST_F(GameSceneTest, TheHudFollowsTheScreensWidth)
         scene.OnRenderChange(1);
         CBaseWidget* pause = scene.GetPauseButton();
         ASSERT_NE(pause, nullptr);
-        auto* craft = scene.FindLayoutPart<CButtonWidget>(CSceneDuskhollow::TAG_CRAFT_BUTTON);
+        auto* craft = scene.GetLayout().FindPart<CButtonWidget>(CSceneDuskhollow::TAG_CRAFT_BUTTON);
         ASSERT_NE(craft, nullptr);
         EXPECT_EQ(pause->GetAnchor(), c.pauseSpot) << c.width;
         EXPECT_EQ(pause->GetHotSpot(), c.pauseSpot) << c.width;
@@ -269,10 +269,10 @@ TEST_F(GameSceneTest, TheHudFollowsTheScreensWidth)
         EXPECT_EQ(craft->GetAnchor(), c.craftSpot) << c.width;
         EXPECT_EQ(craft->GetPosition().x, c.craftX) << c.width;
         for (int tag : scene.GetWideModeLayers())
-            EXPECT_EQ(scene.FindLayoutPart(tag)->IsVisible(), c.wideLayers) << c.width << " layer " << tag;
+            EXPECT_EQ(scene.GetLayout().FindPart(tag)->IsVisible(), c.wideLayers) << c.width << " layer " << tag;
         EXPECT_EQ(scene.GetSize().x, c.width);
         // The goals reach the right edge of the screen.
-        CBaseWidget* goals = scene.FindLayoutPart(CGameTasks::TAG_PANEL);
+        CBaseWidget* goals = scene.GetLayout().FindPart(CGameTasks::TAG_PANEL);
         EXPECT_EQ(scene.GetTasks()->GetPanelWidth(), c.width - goals->GetPosition().x) << c.width;
     }
     EXPECT_EQ(scene.GetWideModeLayers(), (std::vector<int>{320, 321}));

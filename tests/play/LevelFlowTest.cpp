@@ -4,6 +4,7 @@
 #include "SceneFixture.h"
 
 #include "core/StringUtils.h"
+#include "editor/SceneEditor.h"
 #include "editor/OutsideEditor.h"
 #include "managers/ScenesManager.h"
 #include "play/GameInventoryManager.h"
@@ -14,6 +15,7 @@
 #include "ui/ButtonWidget.h"
 #include "ui/WidgetRegistry.h"
 #include "windows/CreditsWindow.h"
+#include "windows/ConfirmWindow.h"
 #include "windows/KeptWindow.h"
 
 #include <gtest/gtest.h>
@@ -188,9 +190,17 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
         ASSERT_NE(credits, nullptr) << c.what;
         EXPECT_TRUE(credits->IsShown()) << c.what;
         EXPECT_EQ(credits->GetParent(), &scene);
-        // After the main campaign of the larger edition the credits announce the bonus chapter.
-        EXPECT_EQ(credits->IsUnlockNoticePending(), !c.gv) << c.what;
-        credits->SetUnlockNoticePending(false);
+        // After the main campaign of the larger edition the credits announce the bonus chapter,
+        // once they are shown.
+        CConfirmWindow* notice = CKeptWindow<CConfirmWindow>::Get();
+        const bool announced = notice && notice->IsShown() && notice->GetParent() == credits;
+        EXPECT_EQ(announced, !c.gv) << c.what;
+        EXPECT_FALSE(credits->IsUnlockNoticePending()) << c.what;
+        if (announced)
+        {
+            notice->Hide();
+            world.Frames(0.3f);
+        }
         credits->Hide();
         world.Frames(0.5f);
         EXPECT_EQ(GameWorld::CurrentScene()->GetName(), "start") << c.what;
@@ -205,7 +215,7 @@ TEST_F(LevelFlowTest, LeavingALevelGoesBackToTheStartScene)
     // The cover fades in first.
     world.Frames(0.1f);
     EXPECT_EQ(GameWorld::CurrentScene(), &scene);
-    EXPECT_GT(scene.FindLayoutPart(CSceneDuskhollow::TAG_COVER)->GetColor().GetA(), 0u);
+    EXPECT_GT(scene.GetLayout().FindPart(CSceneDuskhollow::TAG_COVER)->GetColor().GetA(), 0u);
     ASSERT_TRUE(world.FramesUntil([] { return GameWorld::CurrentScene()->GetName() == "start"; }, 1.0f));
     const std::vector<std::string>& calls = world.soundCalls.calls;
     for (const char* call : {"stop amb_a", "stop amb_b", "stop group sounds"})
@@ -258,13 +268,13 @@ TEST_F(LevelFlowTest, TheDebugKeysWithCheats)
     Key(scene, 0x48);
     EXPECT_EQ(scene.GetInventoryManager()->GetShownCount("food"), 0);
     // B hides the HUD and shows it again; the marks 110-112 stay hidden.
-    CBaseWidget* counters = scene.FindLayoutPart(CSceneDuskhollow::TAG_HUD_TOGGLE);
+    CBaseWidget* counters = scene.GetLayout().FindPart(CSceneDuskhollow::TAG_HUD_TOGGLE);
     Key(scene, 0x42);
     EXPECT_FALSE(counters->IsVisible());
-    EXPECT_FALSE(scene.FindLayoutPart(110)->IsVisible());
+    EXPECT_FALSE(scene.GetLayout().FindPart(110)->IsVisible());
     Key(scene, 0x42);
     EXPECT_TRUE(counters->IsVisible());
-    EXPECT_FALSE(scene.FindLayoutPart(110)->IsVisible());
+    EXPECT_FALSE(scene.GetLayout().FindPart(110)->IsVisible());
     // U wins the level with three stars.
     scene.SetLevelTime(500.0f);
     Key(scene, 0x55);
@@ -282,6 +292,22 @@ TEST_F(LevelFlowTest, TheDebugKeysWithCheats)
     EXPECT_EQ(scene.GetLevel(), 7);
     Key(scene, 0x21);
     EXPECT_EQ(scene.GetLevel(), 4);
+}
+
+TEST_F(LevelFlowTest, F3OpensTheLevelEditorOnTheLevelPlayed)
+{
+    world.Config().SetBool("cheats", true);
+    CSceneDuskhollow& scene = Playing(3);
+    ASSERT_EQ(g_SceneEditor, nullptr);
+    Key(scene, 0x72); // F3
+    auto* editor = dynamic_cast<CSceneEditor*>(g_SceneEditor);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetLevel(), 3);
+    EXPECT_FALSE(editor->IsGVLevel());
+    EXPECT_EQ(GameWorld::CurrentScene(), editor);
+    // The game scene is no longer the current one: the world no longer reaches it.
+    EXPECT_EQ(g_GameScene, nullptr);
+    EXPECT_FALSE(console.HasErrors());
 }
 
 TEST_F(LevelFlowTest, UStoresThreeStarsWhateverTheTimeAndWins)

@@ -80,7 +80,7 @@ protected:
         scene.GetPreloader()->OnMouseUp(TVZ::Vector(), 0);
         world.Frames(0.3f);
         ASSERT_EQ(scene.GetPreloader(), nullptr);
-        TVZ::tarvel::ui::CBaseWidget* overlay = scene.GetStartOverlay();
+        TVZ::tarvel::ui::CBaseWidget* overlay = scene.GetLayout().GetStartOverlay();
         ASSERT_NE(overlay, nullptr);
         EXPECT_EQ(scene.OnStartScreenEvent(overlay, TVZ::tarvel::ui::BW_MOUSE_UP, TVZ::tarvel::ui::CBaseWidget_EventData()), TVZ::tarvel::ui::RC_CONSUMED);
         world.Frames(0.1f);

@@ -6,6 +6,11 @@
 #include "core/StringUtils.h"
 #include "editor/RegisterEditor.h"
 #include "frontend/RegisterFrontend.h"
+#include "frontend/windows/AddPlayerWindow.h"
+#include "frontend/windows/ExtraWindow.h"
+#include "frontend/windows/GameModeWindow.h"
+#include "frontend/windows/PlayersWindow.h"
+#include "frontend/windows/TrophyListWindow.h"
 #include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
@@ -13,7 +18,7 @@
 #include "level/PathObjectFactory.h"
 #include "managers/ScenesManager.h"
 #include "objects/BasePathObject.h"
-#include "objects/RegisterPathObjects.h"
+#include "objects/RegisterPathObjectTypes.h"
 #include "objects/decor/DecorFactory.h"
 #include "particles/WidgetTypes.h"
 #include "play/GameBonusManager.h"
@@ -110,7 +115,7 @@ GameWorld::GameWorld(bool shippedConfig)
     RegisterEditor(scenes);
     TVZ::tarvel::particles::RegisterWidgetTypes();
     if (CPathObjectFactory::GetInstance().GetTypeNames().empty())
-        RegisterPathObjects(CPathObjectFactory::GetInstance());
+        RegisterPathObjectTypes(CPathObjectFactory::GetInstance());
     LoadObjects("<objects/>");
     LoadBalance("");
 
@@ -344,6 +349,11 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<COptionsWindow>();
     ForgetKept<CCreditsWindow>();
     ForgetKept<CStrategyGuideWindow>();
+    ForgetKept<CGameModeWindow>();
+    ForgetKept<CPlayersWindow>();
+    ForgetKept<CAddPlayerWindow>();
+    ForgetKept<CTrophyListWindow>();
+    ForgetKept<CExtraWindow>();
     Purge();
 }
 

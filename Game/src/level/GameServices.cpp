@@ -2,8 +2,10 @@
 
 #include "core/GameApplication.h"
 #include "core/StringUtils.h"
+#include "level/GameDisplay.h"
 #include "level/GameSounds.h"
 #include "managers/ScenesManager.h"
+#include "platform/OperatingSystem.h"
 #include "script/LuaManager.h"
 #include "ui/WidgetServices.h"
 
@@ -18,6 +20,7 @@ struct SReplacements
     std::atomic<TVZ::ITimeManager*> clock{nullptr};
     std::atomic<TVZ::CPlayersManager*> players{nullptr};
     std::atomic<IGameSounds*> sounds{nullptr};
+    std::atomic<IGameDisplay*> display{nullptr};
 };
 
 // The links to the areas above, set once by their registrations.
@@ -43,6 +46,22 @@ public:
 
 private:
     static TVZ::CSoundManager& Manager() { return g_Application->GetSoundManager(); }
+};
+
+// The application's window behind the game's display calls.
+class CApplicationDisplay : public IGameDisplay
+{
+public:
+    bool IsFullscreen() override { return g_Application->m_Fullscreen; }
+    void SetFullscreen(bool on) override { g_Application->SetFullscreen(on); }
+    void UseOwnCursor(bool own) override
+    {
+        if (own)
+            TVZ::HideSystemCursor();
+        else
+            TVZ::SetArrowCursor();
+    }
+    TVZ::Vector GetScreenSize() override { return g_Application->m_SystemInfo.GetScreenSize(); }
 };
 
 SReplacements& Replacements()
@@ -96,6 +115,14 @@ IGameSounds* CGameServices::GetSounds()
     if (IGameSounds* sounds = Replacements().sounds.load())
         return sounds;
     static CApplicationSounds application;
+    return g_Application ? &application : nullptr;
+}
+
+IGameDisplay* CGameServices::GetDisplay()
+{
+    if (IGameDisplay* display = Replacements().display.load())
+        return display;
+    static CApplicationDisplay application;
     return g_Application ? &application : nullptr;
 }
 
@@ -222,9 +249,15 @@ void CGameServices::SetSounds(IGameSounds* sounds)
     Replacements().sounds.store(sounds);
 }
 
+void CGameServices::SetDisplay(IGameDisplay* display)
+{
+    Replacements().display.store(display);
+}
+
 void CGameServices::Reset()
 {
     SetSounds(nullptr);
+    SetDisplay(nullptr);
     SetConfig(nullptr);
     SetInput(nullptr);
     SetResources(nullptr);

@@ -3,6 +3,7 @@
 #include <string>
 
 class IFindNotices;
+class IGameDisplay;
 class IGameScriptApi;
 class IGameSounds;
 class IMusicPlayer;
@@ -46,6 +47,8 @@ public:
     static TVZ::CPlayersManager* GetPlayers();
     // The sound manager's calls (null without an application).
     static IGameSounds* GetSounds();
+    // Full screen, the cursor and the screen size (null without an application).
+    static IGameDisplay* GetDisplay();
     // Plays / stops a sound of the loaded lists by name; an empty or unknown name, or no sounds, does nothing.
     static void PlaySound(const std::string& name);
     static void StopSound(const std::string& name);
@@ -81,6 +84,7 @@ public:
     static void SetClock(TVZ::ITimeManager* clock);
     static void SetPlayers(TVZ::CPlayersManager* players);
     static void SetSounds(IGameSounds* sounds);
+    static void SetDisplay(IGameDisplay* display);
     // Every replacement dropped (the links of the upper areas stay).
     static void Reset();
 

@@ -17,6 +17,7 @@
 #include "level/GameScriptApi.h"
 #include "level/GameServices.h"
 #include "level/InfoDisplay.h"
+#include "level/LevelStock.h"
 #include "level/ItemStock.h"
 #include "level/ObjectsConfig.h"
 #include "level/PopUps.h"
@@ -99,6 +100,12 @@ void ShowPopUp(const std::string& id, int amount, int place, CBaseWidget* widget
         return;
     if (IPopUps* popUps = g_GameScene->GetPopUpManager())
         popUps->ShowResourcePopUp(id, amount, place, widget);
+}
+
+// The current game scene's stock (there must be a scene).
+CLevelStock SceneStock()
+{
+    return CLevelStock(g_GameScene->GetResources(), g_GameScene->GetInventory());
 }
 
 void ProgressTrophy(const char* id, int count)
@@ -814,15 +821,7 @@ bool CBasePathObject::CheckNeeds(Items& missing, bool checkOnly)
     bool covered = true;
     for (const auto& [id, count] : m_Config->needs)
     {
-        int held = 0;
-        if (g_GameScene)
-        {
-            const int index = g_GameScene->GetResources().FindIndex(id);
-            if (index >= 0)
-                held = g_GameScene->GetResources().Get(index);
-            else if (const std::string item = ParseInventoryItemId(id); !item.empty())
-                held = g_GameScene->GetInventory().GetItemCount(item);
-        }
+        const int held = g_GameScene ? SceneStock().GetHeld(id) : 0;
         if (held < count)
         {
             covered = false;
@@ -836,12 +835,7 @@ bool CBasePathObject::CheckNeeds(Items& missing, bool checkOnly)
     for (const auto& [id, count] : m_Config->needs)
     {
         ShowPopUp(id, SaturatedAdd(0, -static_cast<long long>(count)), IPopUps::AT_WIDGET, this);
-        const int index = g_GameScene->GetResources().FindIndex(id);
-        const std::string item = ParseInventoryItemId(id);
-        if (!item.empty())
-            g_GameScene->GetInventory().GetItem(item, count);
-        else if (index >= 0)
-            g_GameScene->GetResources().Spend(index, count);
+        SceneStock().Take(id, count);
         m_PaidNeeds.emplace_back(id, count);
     }
     return true;
@@ -869,12 +863,7 @@ void CBasePathObject::RefundNeeds(Items& paid)
         return;
     for (const auto& [id, count] : list)
     {
-        const int index = g_GameScene->GetResources().FindIndex(id);
-        const std::string item = ParseInventoryItemId(id);
-        if (index >= 0)
-            g_GameScene->GetResources().Add(index, count);
-        else if (!item.empty())
-            g_GameScene->GetInventory().AddItem(item, count);
+        SceneStock().Give(id, count);
         ShowPopUp(id, count, IPopUps::AT_WIDGET, this);
     }
 }
@@ -887,19 +876,15 @@ void CBasePathObject::HandOut(const Items& list, CBaseWidget* performer)
         if (!g_GameScene)
             return;
         const int place = performer ? IPopUps::AT_WIDGET : IPopUps::AT_HOUSE;
-        const int index = g_GameScene->GetResources().FindIndex(id);
+        const bool known = g_GameScene->GetResources().FindIndex(id) >= 0 || !ParseInventoryItemId(id).empty();
+        const int index = SceneStock().Give(id, count);
         if (index >= 0)
         {
-            g_GameScene->GetResources().Add(index, count);
             ProgressTrophy(RESOURCE_TROPHIES[static_cast<size_t>(index)].first, count);
             ProgressTrophy(RESOURCE_TROPHIES[static_cast<size_t>(index)].second, count);
-            ShowPopUp(id, count, place, performer);
         }
-        else if (const std::string item = ParseInventoryItemId(id); !item.empty())
-        {
-            g_GameScene->GetInventory().AddItem(item, count);
+        if (known)
             ShowPopUp(id, count, place, performer);
-        }
     }
     if (alive.expired())
         return;

@@ -2,22 +2,18 @@
 
 #include "level/RouteSearch.h"
 #include "level/WidgetRef.h"
+#include "persons/FieldPersons.h"
 
 #include <string>
 #include <vector>
 
 struct SGamePoint;
 class CBasePathObject;
-class CPerson;
-class CWorker;
-class CZarvokh;
-class CCompanion;
-class CMaster;
 
 // The level field: the waypoints that persons walk, the path objects placed on them, the
-// persons of the level, the special points the level scripts name and the route search. It owns
-// its points; the objects and persons are widgets of the widget tree that it only refers to
-// (a reference reads as null once its widget is gone). One lives in the game scene.
+// special points the level scripts name and the route search; its persons (GetPersons) stand
+// on its points. It owns its points; the objects are widgets of the widget tree that it only
+// refers to (a reference reads as null once its widget is gone). One lives in the game scene.
 class CField
 {
 public:
@@ -42,14 +38,12 @@ public:
     virtual void SetSelectedObject(CBasePathObject* object);
     virtual CBasePathObject* GetWarriorBuilding() const { return m_WarriorBuilding.Get(); }
     virtual void SetWarriorBuilding(CBasePathObject* building);
-    virtual CZarvokh* GetZarvokh() const { return m_Zarvokh.Get(); }
-    virtual void SetZarvokh(CZarvokh* hero);
-    virtual CCompanion* GetCompanion() const { return m_Companion.Get(); }
-    virtual void SetCompanion(CCompanion* companion);
-    virtual CMaster* GetMaster() const { return m_Master.Get(); }
-    virtual void SetMaster(CMaster* master);
     virtual int GetLevel() const { return m_Level; }
     virtual void SetLevel(int level) { m_Level = level; }
+
+    // The persons standing on the field's points.
+    CFieldPersons& GetPersons() { return m_Persons; }
+    const CFieldPersons& GetPersons() const { return m_Persons; }
 
     // Deletes every point; empties the objects, the workers and the quest-marked objects; clears
     // the selection. The special points, which named deleted points, become none as well.
@@ -59,31 +53,10 @@ public:
     // field: the scene layout, the waypoints, the path objects and the level's scripts, then
     // places the hero and the workers. Called once per level start, after Clear.
     void LoadLevel(int level, bool gv);
-    // Gives every worker of the field the look of a file.
-    void SetWorkersSkin(const std::string& path);
     // Refreshes the buildings' ready marks (a mark that turns ready plays its effect when asked)
     // and the quest marks of the marked objects from their needs; after every change of the
     // player's resources.
     void RefreshReadyMarks(bool withEffects);
-    // The companion at a warrior building's point, hidden there (he lives in the building) and
-    // idle at home; the building's point becomes the warrior point. A level has one companion: one
-    // already on the level is kept, and only the warrior point moves.
-    void SpawnCompanion(CBasePathObject* building);
-    // The master at a master building's point, standing in his idle pose when shown, else hidden
-    // inside, idle at home; the building's point becomes the master point. A level has one master:
-    // one already on the level is kept (a raid and a rebuild bring no second one).
-    void SpawnMaster(CBasePathObject* building, bool shown);
-
-    // The companion comes in on a point named by a level script, standing in his idle pose; he
-    // fades in over 0.35 s (at once in the fast form). A companion already on the level is the
-    // one who comes.
-    CCompanion* ActivateCompanion(SGamePoint* point);
-    CCompanion* ActivateCompanionFast(SGamePoint* point);
-    // The level is won: the active workers walk to the finish one after another (0.3 s apart;
-    // none when the level's record lets only the hero finish), the hero walks there at once, and
-    // the level's finish script runs unless the level finishes by script. A level without a
-    // finish point finishes at once.
-    void SendPersonsToFinish();
 
     std::string GetSkin() const { return m_Skin; }
     void SetSkin(const std::string& skin) { m_Skin = skin; }
@@ -112,20 +85,12 @@ public:
     std::vector<CBasePathObject*> GetQuestMarkedObjects() const;
     void AddQuestMarkedObject(CBasePathObject* object);
     size_t GetQuestMarkedCapacity() const { return m_QuestMarked.capacity(); }
-    std::vector<CWorker*> GetWorkers() const;
-    void SetWorkers(const std::vector<CWorker*>& workers);
-    std::vector<CPerson*> GetGuards() const;
-    void AddGuard(CPerson* guard);
-    void ClearGuards() { m_Guards.clear(); }
 
     // The game scene's scene container (tag 300) and the objects layer inside it.
     TVZ::tarvel::ui::CBaseWidget* GetSceneContainer() const { return m_SceneContainer.Get(); }
     void SetSceneContainer(TVZ::tarvel::ui::CBaseWidget* container) { m_SceneContainer.Reset(container); }
     TVZ::tarvel::ui::CBaseWidget* GetObjectsLayer() const { return m_ObjectsLayer.Get(); }
     void SetObjectsLayer(TVZ::tarvel::ui::CBaseWidget* layer) { m_ObjectsLayer.Reset(layer); }
-
-    // True when a guard of the guards list is visible with a colour alpha above 50.
-    bool IsGuardOnRoad() const;
 
     // --- route search ---
 
@@ -135,12 +100,6 @@ public:
     // shortest route. With "cheats" on and the key S held nothing bars. Start equal to target
     // gives an empty route.
     std::vector<int> FindRoute(int start, int target);
-    // The active, free worker with the shortest route to the object's point (0 when it stands
-    // there; the first on a tie); a worker without a route there is never chosen. Without an
-    // object, the first active, free worker.
-    CWorker* FindNearestFreeWorker(CBasePathObject* object);
-    // The first worker of the workers list that is active and free.
-    CWorker* GetFreeWorker() const;
 
     // Results of the last search.
     // The chosen clean route without its target (the search does not list the other routes).
@@ -159,11 +118,6 @@ public:
 
 private:
     void DeletePoints();
-    // Stands a person on a waypoint, at home there, drawn by its height, opaque, in the layer.
-    void PlacePerson(CPerson* person, SGamePoint* point);
-    // The level's waypoint a building stands on, or null with an error line naming who cannot come.
-    SGamePoint* GetBuildingPoint(const CBasePathObject* building, const char* person) const;
-    CCompanion* CreateCompanion(SGamePoint* point, bool fadeIn);
     void ApplyRoute(const SRouteResult& result);
 
     std::vector<std::vector<int>> m_FoundRoutes;
@@ -185,12 +139,8 @@ private:
     std::vector<int> m_BlockedRoute;
     int m_BlockedRoutePointCount = SRouteResult::NO_ROUTE_COUNT;
     float m_RouteLength = 0.0f;
-    std::vector<CWidgetRef<CWorker>> m_Workers;
-    std::vector<CWidgetRef<CPerson>> m_Guards;
-    CWidgetRef<CZarvokh> m_Zarvokh;
-    CWidgetRef<CCompanion> m_Companion;
-    CWidgetRef<CMaster> m_Master;
     std::string m_Skin = "night";
     int m_Level = 0;
     CRouteSearch m_Search;
+    CFieldPersons m_Persons{*this};
 };

@@ -135,9 +135,9 @@ void CLevelLoader::Load(int level, bool gv)
     m_Field.SetMasterPoint(nullptr);
     m_Field.SetFinishPoint(nullptr);
     m_Field.SetWarriorBuilding(nullptr);
-    m_Field.SetCompanion(nullptr);
-    m_Field.SetMaster(nullptr);
-    m_Field.ClearGuards();
+    m_Field.GetPersons().SetCompanion(nullptr);
+    m_Field.GetPersons().SetMaster(nullptr);
+    m_Field.GetPersons().ClearGuards();
     m_Field.ClearBuildings();
 
     // 2. The balance record's skin; the persons back from the previous level.
@@ -193,7 +193,7 @@ void CLevelLoader::Load(int level, bool gv)
     // 17.-19. The workers and the hero.
     const double workersStart = CGameServices::GetMilliseconds();
     PlaceWorkers(layer);
-    m_Field.SetWorkersSkin(WORKER_LOOK);
+    m_Field.GetPersons().SetWorkersSkin(WORKER_LOOK);
     TVZ::PrintColored(TVZ::CONSOLE_GREEN, "Time to load workers: %dms", Elapsed(workersStart));
     ActivateStableWorkers(level, gv);
     PlaceHero(layer);
@@ -376,7 +376,7 @@ void CLevelLoader::InsertSegmentPoints(const std::vector<std::vector<SGamePoint*
 void CLevelLoader::PlaceWorkers(CBaseWidget* layer)
 {
     const std::vector<CWorker*> workers = CPersonsPool::GetInstance().GetWorkers();
-    m_Field.SetWorkers(workers);
+    m_Field.GetPersons().SetWorkers(workers);
     SGamePoint* house = m_Field.GetHousePoint();
     if (!house || !layer)
         return;
@@ -401,7 +401,7 @@ void CLevelLoader::ActivateStableWorkers(int level, bool gv)
     const std::string key = std::string(gv ? "stable_workers_mode_gv_" : "stable_workers_mode_") + std::to_string(level);
     if (CGameServices::HasConfigBool(key))
         --n;
-    const std::vector<CWorker*> workers = m_Field.GetWorkers();
+    const std::vector<CWorker*> workers = m_Field.GetPersons().GetWorkers();
     if (n >= static_cast<int>(workers.size()))
         TVZ::PrintError("The main building's level %d asks for more workers than the level has (%zu)", n, workers.size());
     for (int i = 1; i <= n && i < static_cast<int>(workers.size()); ++i)
@@ -414,7 +414,7 @@ void CLevelLoader::PlaceHero(CBaseWidget* layer)
     CZarvokh* hero = CPersonsPool::GetInstance().GetHero();
     if (!point || !hero)
         return;
-    m_Field.SetZarvokh(hero);
+    m_Field.GetPersons().SetZarvokh(hero);
     hero->SetCurrentPoint(point->id);
     hero->SetPosition(point->position);
     hero->SetHome(point);

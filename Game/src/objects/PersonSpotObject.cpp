@@ -68,7 +68,7 @@ void CPersonSpotObject::CancelOrdersOn(CBasePathObject& spot)
         return;
     // The companion on his way to the person gives his order up and walks home; an order that
     // still waits is cancelled. Either way what it paid comes back.
-    CCompanion* companion = g_GameScene ? g_GameScene->GetField().GetCompanion() : nullptr;
+    CCompanion* companion = g_GameScene ? g_GameScene->GetField().GetPersons().GetCompanion() : nullptr;
     if (companion && companion->GetActionObject() == &spot)
         companion->CancelAction();
     orders->CancelQueuedAction(&spot);

@@ -304,7 +304,7 @@ void CGuard::CheckVision()
     if (!g_GameScene)
         return;
     CField& field = g_GameScene->GetField();
-    for (CWorker* worker : field.GetWorkers())
+    for (CWorker* worker : field.GetPersons().GetWorkers())
     {
         if (!IsWorkerSeen(worker->GetTask()) || !Sees(worker->GetPosition()))
             continue;
@@ -312,7 +312,7 @@ void CGuard::CheckVision()
         worker->CancelAction();
         CGameServices::WriteLog("CGuard::Update - After reset worker action");
     }
-    CZarvokh* hero = field.GetZarvokh();
+    CZarvokh* hero = field.GetPersons().GetZarvokh();
     if (hero && IsHeroSeen(hero->GetTask()) && Sees(hero->GetPosition()))
     {
         CGameServices::WriteLog("CGuard::Update - Before reset zarvokh action");

@@ -78,9 +78,19 @@ void CPerson::GoTo(int pointId, float speedFactor)
     m_SpeedFactor = speedFactor;
     std::vector<int> route;
     if (g_GameScene)
-        route = g_GameScene->GetField().FindRoute(m_CurrentPoint, pointId);
+    {
+        CField& field = g_GameScene->GetField();
+        route = field.FindRoute(m_CurrentPoint, pointId);
+        // An obstacle bars orders, not a walk: the road it bars still leads there (the level's
+        // finish, with obstacles left on the roads).
+        const std::vector<int>& barred = field.GetBlockedRoute();
+        if (route.empty() && field.GetFirstBlocker() && barred.size() >= 2 && barred.front() == m_CurrentPoint &&
+            barred.back() == pointId)
+            route = barred;
+    }
+    // No road at all: back onto the person's own point of the road first, then straight there.
     if (route.empty())
-        route = {pointId, pointId};
+        route = {m_CurrentPoint >= 0 ? m_CurrentPoint : pointId, pointId};
     m_TargetPoint = pointId;
     FollowRoute(route);
 }

@@ -12,6 +12,7 @@
 #include "persons/orders/GameActionManager.h"
 #include "ui/ImageWidget.h"
 #include "ui/SpriteAnimationWidget.h"
+#include "ui/WidgetRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,9 @@ using TVZ::tarvel::ui::ReturnCodes;
 namespace
 {
 constexpr float SHADOW_SCALE = 0.75f;
+// In front of the figure's animation (layer 1).
+constexpr int LOAD_LAYER = 2;
+constexpr const char* ITEM_PREFIX = "inventory:";
 // A layer change below this many units of y is not worth a re-sort.
 constexpr int LAYER_STEP = 8;
 
@@ -70,6 +74,13 @@ void CWorker::SetSkin(const std::string& path)
     m_IdleTime = CGameServices::GetConfigFloat("worker_idle_time", DEFAULT_IDLE_TIME);
     AddShadow(CGameServices::GetConfigFloat("worker_shadow_offset_x", 0.0f),
               CGameServices::GetConfigFloat("worker_shadow_offset_y", 0.0f), SHADOW_SCALE, false);
+    auto* load = TVZ::tarvel::Create<TVZ::tarvel::ui::CImageWidget>();
+    load->SetHotSpot(HS_MD);
+    load->SetPosition(TVZ::Vector(LOAD_X, LOAD_Y, 0.0f));
+    load->SetLayer(LOAD_LAYER);
+    load->SetVisible(false);
+    m_Load.Reset(load);
+    AddChild(load);
     PrepareLook();
     m_Free = true;
     m_OnFastSegment = false;
@@ -299,23 +310,19 @@ void CWorker::OnArrived()
 {
     // The order stays alive for this step whatever the object's work does to the worker.
     const std::shared_ptr<SGameAction> order = m_Action;
-    CBasePathObject* object = order ? order->object.Get() : nullptr;
     if (GiveUpIfObjectWent(TASK_TAKE, TASK_REMOVE_TOWER, TASK_GO_HOME))
         return;
     switch (m_Task)
     {
     case TASK_TAKE:
-        GoHome();
-        m_Task = TASK_GO_HOME;
         if (!order)
-            return; // nothing more: there is no order to remove
-        object->StartWork(nullptr);
-        if (HasGives(*object))
         {
-            ShowAnimation(SET_CARRY, std::clamp(m_Direction, 0, 7));
-            CGameServices::PlaySound("game_resource_pickup");
+            GoHome();
+            m_Task = TASK_GO_HOME;
+            return; // nothing more: there is no order to remove
         }
-        m_Free = false;
+        // The worker gathers the goods while the pile's work bar fills, then carries them home.
+        StartWorking(TASK_WORK_HANDS, SET_TEAR, true, END_TAKEN);
         break;
     case TASK_CLEAR:
         StartWorking(TASK_WORK, SET_CLEAR, true, 2);
@@ -372,10 +379,11 @@ void CWorker::StartWorking(int task, int set, bool faceObject, int end)
 
 void CWorker::CarryHome(bool withSound)
 {
-    GoHome();
-    ShowAnimation(SET_CARRY, std::clamp(m_Direction, 0, 7));
+    // The task first: the walk's first direction then shows the carrying figure already.
     m_Task = TASK_GO_HOME;
     m_Free = false;
+    GoHome();
+    ShowAnimation(SET_CARRY, std::clamp(m_Direction, 0, 7));
     if (withSound)
         CGameServices::PlaySound("game_resource_pickup");
 }
@@ -390,6 +398,8 @@ void CWorker::IdleOutside()
 
 void CWorker::OnWorkEnded(int end)
 {
+    if (!m_Action)
+        return;
     const CBasePathObject* object = GetActionObject();
     const bool gives = object && HasGives(*object);
     if (end == 2 || end == 3)
@@ -414,6 +424,16 @@ void CWorker::OnWorkEnded(int end)
         return;
     case 5:
         CarryHome(false);
+        return;
+    case END_TAKEN:
+        if (gives)
+        {
+            CarryHome(true);
+            return;
+        }
+        m_Task = TASK_GO_HOME;
+        m_Free = false;
+        GoHome();
         return;
     default:
         IdleOutside();
@@ -487,6 +507,8 @@ ReturnCodes CWorker::Update(float dt)
     if (m_Task >= TASK_WORK && m_Task <= TASK_WORK_REPAIR && m_Action && !object)
         OnWorkEnded(4);
 
+    UpdateLoad();
+
     if (m_Task == TASK_IDLE_OUTSIDE && RestIsOver(dt))
     {
         GoHome();
@@ -495,6 +517,51 @@ ReturnCodes CWorker::Update(float dt)
         m_Free = true;
     }
     return result;
+}
+
+void CWorker::OnAnimationShown(CBaseWidget& animation)
+{
+    (void)animation;
+    UpdateLoad();
+}
+
+bool CWorker::IsCarryAnimation(const CBaseWidget* animation) const
+{
+    for (int direction = 0; animation && direction < 8; ++direction)
+    {
+        if (GetAnimation(SET_CARRY, direction) == animation)
+            return true;
+    }
+    return false;
+}
+
+void CWorker::UpdateLoad()
+{
+    TVZ::tarvel::ui::CImageWidget* load = m_Load.Get();
+    if (!load)
+        return;
+    Items goods = m_RecordedGives;
+    if (goods.empty())
+    {
+        if (const CBasePathObject* object = GetActionObject())
+            goods = GetGives(*object);
+    }
+    // On the way home; once there the goods are delivered.
+    const bool carrying = m_Task == TASK_GO_HOME && GetState() == STATE_WALKING && m_Action &&
+                          IsCarryAnimation(GetCurrentAnimation()) && !goods.empty();
+    if (!carrying)
+    {
+        load->SetVisible(false);
+        return;
+    }
+    // A resource by its name, an item ("inventory:<name>") by its name.
+    std::string name = goods.front().first;
+    if (name.rfind(ITEM_PREFIX, 0) == 0)
+        name.erase(0, std::char_traits<char>::length(ITEM_PREFIX));
+    const std::string picture = LOAD_FOLDER + name + ".png";
+    if (load->GetTextureName() != picture)
+        load->SetTexture(picture);
+    load->SetVisible(true);
 }
 
 void CWorker::CancelAction()

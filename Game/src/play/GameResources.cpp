@@ -46,7 +46,7 @@ void CGameResources::InitHud()
     const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
     for (int i = 0; i < COUNT; ++i)
     {
-        auto* number = scene ? scene->FindLayoutPart<TVZ::tarvel::ui::CTextWidget>(TAG_FIRST_NUMBER + i) : nullptr;
+        auto* number = scene ? scene->GetLayout().FindPart<TVZ::tarvel::ui::CTextWidget>(TAG_FIRST_NUMBER + i) : nullptr;
         m_Numbers[static_cast<size_t>(i)].Reset(number);
         if (!number)
             TVZ::PrintError("The game scene has no %s number (a text widget with tag %d)", GetName(i), TAG_FIRST_NUMBER + i);

@@ -46,7 +46,7 @@ void CGameTasks::Init()
 {
     ReadLayoutKeys();
     const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
-    CBaseWidget* panel = scene ? scene->FindLayoutPart(TAG_PANEL) : nullptr;
+    CBaseWidget* panel = scene ? scene->GetLayout().FindPart(TAG_PANEL) : nullptr;
     m_Panel.Reset(panel);
     if (!panel)
     {
@@ -69,7 +69,7 @@ void CGameTasks::Init()
 void CGameTasks::ReadLayoutKeys()
 {
     TVZ::CConfig layout;
-    CSceneDuskhollow::ReadLayoutConfig(layout);
+    CSceneLayout::ReadConfig(layout);
     float separatorX = 0.0f;
     float separatorY = 0.0f;
     layout.GetFloat("task_separator_x", separatorX);

@@ -70,7 +70,7 @@ float FreeTop(float screenTop)
         return top;
     for (int tag : HUD_PARTS)
     {
-        const ui::CBaseWidget* part = scene->FindLayoutPart(tag);
+        const ui::CBaseWidget* part = scene->GetLayout().FindPart(tag);
         if (!part || !part->IsVisible())
             continue;
         for (const TVZ::Vector& corner : part->GetCorners())

@@ -16,17 +16,16 @@
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
 #include "level/BalanceConfig.h"
-#include "level/EditorScene.h"
 #include "level/GameServices.h"
 #include "level/GameSounds.h"
 #include "level/MusicPlayer.h"
 #include "level/ObjectsConfig.h"
-#include "level/SnippetEditor.h"
 #include "managers/ScenesManager.h"
 #include "objects/LevelLoader.h"
 #include "objects/decor/DecorFactory.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
+#include "platform/KeyMap.h"
 #include "play/GameBonusManager.h"
 #include "play/GameBoosterManager.h"
 #include "play/GameCraftManager.h"
@@ -65,26 +64,7 @@ constexpr float LAYOUT_DELAY = 0.2f;
 constexpr float REQUEST_DELAY = 0.1f;
 constexpr float FINISH_DELAY = 0.1f;
 constexpr float WIN_DELAY = 0.5f;
-constexpr float IDLE_LIMIT = 15.0f;
-constexpr float MINUTE = 60.0f;
 constexpr int NO_LEVEL = -1;
-// The level editor's scene, which F3 opens on the level.
-constexpr const char* EDITOR_SCENE = "editor";
-
-// Virtual-key numbers of the scene's keys.
-constexpr int KEY_ESCAPE = 0x1B;
-constexpr int KEY_PAGE_UP = 0x21;
-constexpr int KEY_PAGE_DOWN = 0x22;
-constexpr int KEY_B = 0x42;
-constexpr int KEY_H = 0x48;
-constexpr int KEY_I = 0x49;
-constexpr int KEY_J = 0x4A;
-constexpr int KEY_K = 0x4B;
-constexpr int KEY_M = 0x4D;
-constexpr int KEY_U = 0x55;
-constexpr int KEY_Y = 0x59;
-constexpr int KEY_F3 = 0x72;
-constexpr int KEY_F5 = 0x74;
 
 const char* const UPDATE_LOG_START = "CSceneDuskhollow::Update - Start";
 const char* const UPDATE_LOG_MUSIC = "CSceneDuskhollow::Update - After InGame music update";
@@ -167,47 +147,6 @@ void CSceneDuskhollow::SetPopUpManager(CPopUpManager* manager)
         m_PopUpManager.reset(manager);
 }
 
-// --- containers ---
-
-CBaseWidget* CSceneDuskhollow::FindContainer(WidgetRef& cache, int tag, bool recursive)
-{
-    if (CBaseWidget* found = cache.Get())
-        return found;
-    cache.Reset(recursive ? FindLayoutPart(tag) : GetChildByTag(tag, false));
-    return cache.Get();
-}
-
-CBaseWidget* CSceneDuskhollow::GetSceneContainer() { return FindContainer(m_SceneContainer, TAG_SCENE_CONTAINER, false); }
-CBaseWidget* CSceneDuskhollow::GetArrowContainer() { return FindContainer(m_ArrowContainer, TAG_ARROW_CONTAINER, false); }
-CBaseWidget* CSceneDuskhollow::GetProgressBarLayer() { return FindContainer(m_ProgressBarLayer, TAG_PROGRESS_BAR_LAYER, true); }
-CBaseWidget* CSceneDuskhollow::GetWindowLayer() { return FindContainer(m_WindowLayer, TAG_WINDOW_LAYER, true); }
-CBaseWidget* CSceneDuskhollow::GetUpdateContainer() { return FindContainer(m_UpdateContainer, TAG_UPDATE_CONTAINER, true); }
-CBaseWidget* CSceneDuskhollow::GetBlockedUpdateContainer() { return FindContainer(m_BlockedContainer, TAG_BLOCKED_CONTAINER, true); }
-CBaseWidget* CSceneDuskhollow::GetCraftLayer() { return FindContainer(m_CraftLayer, TAG_CRAFT_LAYER, true); }
-CBaseWidget* CSceneDuskhollow::GetFullScreenLayer() { return FindContainer(m_FullScreenLayer, TAG_FULL_SCREEN_LAYER, true); }
-CBaseWidget* CSceneDuskhollow::GetStartOverlay() { return FindContainer(m_StartOverlay, TAG_START_OVERLAY, true); }
-
-void CSceneDuskhollow::ClearContainers()
-{
-    for (WidgetRef* cache : {&m_WindowLayer, &m_FullScreenLayer, &m_UpdateContainer, &m_StartOverlay, &m_BlockedContainer,
-                             &m_SceneContainer, &m_CraftLayer, &m_ArrowContainer, &m_ProgressBarLayer})
-        cache->Reset(nullptr);
-}
-
-CBaseWidget* CSceneDuskhollow::ContainerOrScene(CBaseWidget* container, int tag, const char* what)
-{
-    if (container)
-        return container;
-    TVZ::PrintError("%s has no %s (tag %d): it is put on the scene itself", LAYOUT, what, tag);
-    return this;
-}
-
-bool CSceneDuskhollow::ReadLayoutConfig(TVZ::CConfig& config)
-{
-    TVZ::CResourceManager* cache = CGameServices::GetResources();
-    return cache && config.LoadFromResource(*cache, LAYOUT) && !config.IsEmpty();
-}
-
 // --- creation and the start of a level ---
 
 void CSceneDuskhollow::Init()
@@ -225,11 +164,11 @@ void CSceneDuskhollow::Init()
     CDecorFactory::Register();
     // 4.
     LoadFromFile(LAYOUT);
-    m_Clock.Reset(nullptr);
-    ClearContainers();
+    m_Timer.SetClock(nullptr);
+    m_Layout.Clear();
     // 5. The cover fades out, then the scene listens to keys.
     auto* fade = Create<helpers::CActionQueue>();
-    if (CBaseWidget* cover = FindLayoutPart(TAG_COVER))
+    if (CBaseWidget* cover = m_Layout.FindPart(TAG_COVER))
         fade->AddAction(new helpers::CHideAction(COVER_FADE, cover, helpers::EasingType_Linear, -1.0f));
     fade->AddAction(Guarded(*this, [this] { AfterInitFade(); }));
     AddChild(fade);
@@ -241,7 +180,7 @@ void CSceneDuskhollow::Init()
     // 7.
     m_ActionManager = nullptr;
     m_StartRequest = m_ExitRequest = false;
-    m_ClockRefresh = 0.0f;
+    m_Timer.ResetClockRefresh();
 }
 
 void CSceneDuskhollow::AfterInitFade()
@@ -249,8 +188,8 @@ void CSceneDuskhollow::AfterInitFade()
     SetListener([this](CBaseWidget* widget, ui::CBaseWidget_EventType type, ui::CBaseWidget_EventData data) {
         return OnKeyEvent(widget, type, data);
     });
-    m_Clock.Reset(FindLayoutPart<ui::CTextWidget>(TAG_CLOCK));
-    if (ui::CTextWidget* clock = m_Clock.Get())
+    m_Timer.SetClock(m_Layout.FindPart<ui::CTextWidget>(TAG_CLOCK));
+    if (ui::CTextWidget* clock = m_Timer.GetClock())
         clock->SetVisible(CGameServices::GetConfigBool("cheats", false));
 }
 
@@ -269,7 +208,7 @@ void CSceneDuskhollow::StartLevel(int level, bool gv)
 void CSceneDuskhollow::LoadLayout()
 {
     TVZ::CConfig layout;
-    if (!ReadLayoutConfig(layout))
+    if (!CSceneLayout::ReadConfig(layout))
         TVZ::PrintError("The layout keys of %s cannot be read: the HUD keeps its places", LAYOUT);
     layout.GetFloat("pause_button_offset_x_4x3", m_PauseOffset4x3);
     layout.GetFloat("pause_button_offset_x_16x9", m_PauseOffset16x9);
@@ -307,16 +246,16 @@ void CSceneDuskhollow::LoadLevel(int level)
     if (!known)
         TVZ::PrintError("Level %d has no balance record: it starts without resources and with a time of 0", level);
     // 2.-4.
-    m_LevelTime = 0.0f;
+    m_Timer.SetTime(0.0f);
     m_ManualFinish = false;
     m_Level = level;
     m_Field.Clear();
     m_Resources.Reset();
     m_Inventory.Clear();
-    ClearContainers();
+    m_Layout.Clear();
     RemoveLevelParts();
     // 5.
-    CBaseWidget* updates = ContainerOrScene(GetUpdateContainer(), TAG_UPDATE_CONTAINER, "update container");
+    CBaseWidget* updates = m_Layout.OrScene(m_Layout.GetUpdateContainer(), TAG_UPDATE_CONTAINER, "update container");
     m_Resources.InitHud();
     // 6. The tasks, made before the scripts add theirs.
     CGameTasks* tasks = Create<CGameTasks>();
@@ -339,14 +278,14 @@ void CSceneDuskhollow::LoadLevel(int level)
     // 11.-12.
     m_LevelComplete = false;
     m_WinScheduled = false;
-    m_StartPicture.Reset(FindLayoutPart(TAG_START_PICTURE));
-    m_StartItemsA.Reset(FindLayoutPart(TAG_START_ITEMS_A));
-    m_StartItemsB.Reset(FindLayoutPart(TAG_START_ITEMS_B));
+    m_StartPicture.Reset(m_Layout.FindPart(TAG_START_PICTURE));
+    m_StartItemsA.Reset(m_Layout.FindPart(TAG_START_ITEMS_A));
+    m_StartItemsB.Reset(m_Layout.FindPart(TAG_START_ITEMS_B));
     // 13.
-    if (auto* number = FindLayoutPart<ui::CTextWidget>(TAG_LEVEL_NUMBER))
+    if (auto* number = m_Layout.FindPart<ui::CTextWidget>(TAG_LEVEL_NUMBER))
         number->SetText(ReplaceInWString(number->GetSourceText(), L"%s", IntToWString(level), false));
     // 14.-15.
-    m_IdleTime = m_MinuteTime = 0.0f;
+    m_Timer.ResetStretches();
     if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
     {
         player->ResetTrophyProgress("trophy_17");
@@ -363,22 +302,20 @@ void CSceneDuskhollow::LoadLevel(int level)
     m_ActionManager = &orders;
     orders.Clear();
     // 24.
-    m_TimeBar.Reset(FindLayoutPart<ui::CSliderWidget>(TAG_TIME_BAR));
-    if (ui::CSliderWidget* bar = m_TimeBar.Get())
-        bar->SetPercent(1.0f, false);
+    m_Timer.SetBar(m_Layout.FindPart<ui::CSliderWidget>(TAG_TIME_BAR));
     // 25.-27.
     m_Resources.Init(record.GetStartResource(E_RESOURCE_FOOD), record.GetStartResource(E_RESOURCE_WOOD),
                      record.GetStartResource(E_RESOURCE_STONE), record.GetStartResource(E_RESOURCE_IRON),
                      record.GetStartResource(E_RESOURCE_GOLD));
-    m_Limits = GetStarLimits(record.time);
+    m_Timer.SetLimits(CLevelTimer::GetStarLimits(record.time));
     m_Field.RefreshReadyMarks(false);
     // 28.
     CInfoPanel* panel = Create<CInfoPanel>();
     m_InfoPanel.Reset(panel);
-    ContainerOrScene(FindLayoutPart(TAG_INFO_LAYER), TAG_INFO_LAYER, "info panel layer")->AddChild(panel);
+    m_Layout.OrScene(m_Layout.FindPart(TAG_INFO_LAYER), TAG_INFO_LAYER, "info panel layer")->AddChild(panel);
     // 29.
-    CBaseWidget* windows = ContainerOrScene(GetWindowLayer(), TAG_WINDOW_LAYER, "window layer");
-    CGameWindow::MoveUnder(m_CraftManager.Get(), ContainerOrScene(GetCraftLayer(), TAG_CRAFT_LAYER, "craft layer"));
+    CBaseWidget* windows = m_Layout.OrScene(m_Layout.GetWindowLayer(), TAG_WINDOW_LAYER, "window layer");
+    CGameWindow::MoveUnder(m_CraftManager.Get(), m_Layout.OrScene(m_Layout.GetCraftLayer(), TAG_CRAFT_LAYER, "craft layer"));
     for (CBaseWidget* window : {static_cast<CBaseWidget*>(m_CraftWindow.Get()), static_cast<CBaseWidget*>(m_PauseWindow.Get()),
                                 static_cast<CBaseWidget*>(m_WinWindow.Get())})
         CGameWindow::MoveUnder(window, windows);
@@ -437,7 +374,7 @@ void CSceneDuskhollow::BindWindows()
     // 21. A dialog window for this level, which waits for the first click with its container.
     CDialogWindow* dialog = Create<CDialogWindow>();
     m_DialogWindow.Reset(dialog);
-    CBaseWidget* blocked = ContainerOrScene(GetBlockedUpdateContainer(), TAG_BLOCKED_CONTAINER, "blocked update container");
+    CBaseWidget* blocked = m_Layout.OrScene(m_Layout.GetBlockedUpdateContainer(), TAG_BLOCKED_CONTAINER, "blocked update container");
     blocked->AddChild(dialog);
     if (blocked != this)
         blocked->SetUpdatable(false);
@@ -447,7 +384,7 @@ void CSceneDuskhollow::BindButtons()
 {
     using ui::CButtonWidget;
     const auto bind = [this](int tag, void (CSceneDuskhollow::*show)()) {
-        auto* button = FindLayoutPart<CButtonWidget>(tag);
+        auto* button = m_Layout.FindPart<CButtonWidget>(tag);
         if (!button)
         {
             TVZ::PrintError("%s has no button with tag %d", LAYOUT, tag);
@@ -460,7 +397,7 @@ void CSceneDuskhollow::BindButtons()
     };
     bind(TAG_CRAFT_BUTTON, &CSceneDuskhollow::ShowCraftWindow);
     bind(TAG_PAUSE_BUTTON, &CSceneDuskhollow::ShowPauseWindow);
-    if (CBaseWidget* overlay = GetStartOverlay())
+    if (CBaseWidget* overlay = m_Layout.GetStartOverlay())
     {
         overlay->SetCatchTouch(true);
         overlay->SetListener([this](CBaseWidget* widget, ui::CBaseWidget_EventType type, ui::CBaseWidget_EventData data) {
@@ -566,7 +503,7 @@ ReturnCodes CSceneDuskhollow::OnStartScreenEvent(CBaseWidget* widget, ui::CBaseW
     AddChild(queueB);
     if (widget)
         widget->Destroy();
-    if (CBaseWidget* blocked = GetBlockedUpdateContainer())
+    if (CBaseWidget* blocked = m_Layout.GetBlockedUpdateContainer())
         blocked->SetUpdatable(true);
     return ui::RC_CONSUMED;
 }
@@ -584,7 +521,7 @@ void CSceneDuskhollow::ShowWindow(CBaseWidget* widget)
     if (!window)
         return;
     if (!window->GetParent())
-        CGameWindow::MoveUnder(window, ContainerOrScene(GetWindowLayer(), TAG_WINDOW_LAYER, "window layer"));
+        CGameWindow::MoveUnder(window, m_Layout.OrScene(m_Layout.GetWindowLayer(), TAG_WINDOW_LAYER, "window layer"));
     window->Show();
     window->BringToFront();
 }
@@ -604,7 +541,7 @@ void CSceneDuskhollow::ShowPauseWindow()
 void CSceneDuskhollow::AttachTutorialWindow()
 {
     CTutorialWindow* tutorial = m_TutorialWindow.Get();
-    CBaseWidget* windows = GetWindowLayer();
+    CBaseWidget* windows = m_Layout.GetWindowLayer();
     if (tutorial && windows)
         CGameWindow::MoveUnder(tutorial, windows);
 }
@@ -622,7 +559,7 @@ void CSceneDuskhollow::OnFocusChange(int changeType)
 
 ReturnCodes CSceneDuskhollow::OnMouseDown(const TVZ::Vector& position, int button)
 {
-    m_IdleTime = 0.0f;
+    m_Timer.ResetIdle();
     return CBaseWidget::OnMouseDown(position, button);
 }
 
@@ -636,16 +573,16 @@ void CSceneDuskhollow::OnRenderChange(int changeType)
     SetSize(screen);
     if (CGameCraftManager* crafting = m_CraftManager.Get())
         crafting->SetSize(screen);
-    if (CBaseWidget* full = GetFullScreenLayer())
+    if (CBaseWidget* full = m_Layout.GetFullScreenLayer())
     {
         const float scaleX = full->GetScale().x;
         if (scaleX != 0.0f)
             full->SetSize(TVZ::Vector(screen.x / scaleX, screen.y / scaleX, 0.0f));
     }
     // 3.-5.
-    CBaseWidget* pause = FindLayoutPart<ui::CButtonWidget>(TAG_PAUSE_BUTTON);
+    CBaseWidget* pause = m_Layout.FindPart<ui::CButtonWidget>(TAG_PAUSE_BUTTON);
     m_PauseButton.Reset(pause);
-    CBaseWidget* craft = FindLayoutPart<ui::CButtonWidget>(TAG_CRAFT_BUTTON);
+    CBaseWidget* craft = m_Layout.FindPart<ui::CButtonWidget>(TAG_CRAFT_BUTTON);
     const bool wide = screen.x > m_MinimalWideWidth;
     const auto place = [](CBaseWidget* button, int hotSpot, float offset) {
         if (!button)
@@ -659,7 +596,7 @@ void CSceneDuskhollow::OnRenderChange(int changeType)
     place(craft, wide ? HS_UR : HS_MU, wide ? m_CraftOffset16x9 : m_CraftOffset4x3);
     for (int tag : m_WideModeLayers)
     {
-        if (CBaseWidget* layer = FindLayoutPart(tag))
+        if (CBaseWidget* layer = m_Layout.FindPart(tag))
             layer->SetVisible(wide);
     }
 }
@@ -792,89 +729,14 @@ void CSceneDuskhollow::ServeExitRequest()
 
 void CSceneDuskhollow::UpdateTimers(float dt)
 {
-    // 1. An idle stretch of 15 s counts once.
-    if (m_IdleTime < IDLE_LIMIT)
-    {
-        m_IdleTime += dt;
-        if (m_IdleTime >= IDLE_LIMIT)
-        {
-            m_IdleTime = IDLE_LIMIT;
-            if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
-                player->ProgressTrophy("trophy_16", 1);
-        }
-    }
-    // 2.
-    m_MinuteTime += dt;
-    if (m_MinuteTime >= MINUTE)
-    {
-        m_MinuteTime = 0.0f;
-        if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
-            player->ResetTrophyProgress("trophy_17");
-    }
-    // 3.-4.
     if (CPopUpManager* popUps = m_PopUpManager.get())
         popUps->Update(dt);
-    UpdateLevelTimer(dt);
-}
-
-void CSceneDuskhollow::UpdateLevelTimer(float dt)
-{
+    // The clock stands still under the timer bonus, once the level is complete, and in relaxed mode.
     const CGameBonusManager* bonuses = m_BonusManager.Get();
     const bool timerStopped = bonuses && bonuses->IsWorking(CGameBonusManager::KIND_TIMER);
     const CRunnerPlayer* player = CRunnerPlayer::GetCurrent();
     const bool relaxed = player && player->GetMode() == GAME_MODE_RELAXED;
-    if (!timerStopped && !m_LevelComplete && !relaxed)
-        m_LevelTime += dt;
-    if (ui::CSliderWidget* bar = m_TimeBar.Get())
-        bar->SetPercent(GetTimeBarValue(m_LevelTime, m_Limits.t3), false);
-    if (ui::CTextWidget* clock = m_Clock.Get())
-    {
-        m_ClockRefresh += dt;
-        if (m_ClockRefresh > 1.0f)
-        {
-            clock->SetText(FormatClock(m_LevelTime));
-            m_ClockRefresh = 0.0f;
-        }
-    }
-}
-
-// --- timer and stars ---
-
-CSceneDuskhollow::SStarLimits CSceneDuskhollow::GetStarLimits(float balanceTime)
-{
-    SStarLimits limits;
-    limits.t1 = balanceTime;
-    limits.t3 = balanceTime / 70.0f * 100.0f;
-    limits.t2 = limits.t1 + (limits.t3 - limits.t1) * 0.5f;
-    return limits;
-}
-
-int CSceneDuskhollow::GetStars(float levelTime, const SStarLimits& limits)
-{
-    if (levelTime <= limits.t1)
-        return 3;
-    if (levelTime <= limits.t2)
-        return 2;
-    if (levelTime <= limits.t3)
-        return 1;
-    return 0;
-}
-
-float CSceneDuskhollow::GetTimeBarValue(float levelTime, float t3)
-{
-    // A level without a time has nothing to drain.
-    if (!(t3 > 0.0f))
-        return 0.0f;
-    return 1.0f - std::min(levelTime / t3, 1.0f);
-}
-
-std::wstring CSceneDuskhollow::FormatClock(float levelTime)
-{
-    const int minutes = static_cast<int>(levelTime / 60.0f);
-    const int seconds = static_cast<int>(levelTime - 60.0f * static_cast<float>(minutes));
-    wchar_t text[32] = {};
-    std::swprintf(text, 32, L"%02d:%02d", minutes, seconds);
-    return text;
+    m_Timer.Update(dt, !timerStopped && !m_LevelComplete && !relaxed);
 }
 
 // --- the end of a level ---
@@ -897,7 +759,7 @@ void CSceneDuskhollow::CompleteLevel()
         return;
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CSleepAction(FINISH_DELAY));
-    queue->AddAction(Guarded(*this, [this] { m_Field.SendPersonsToFinish(); }));
+    queue->AddAction(Guarded(*this, [this] { m_Field.GetPersons().SendPersonsToFinish(); }));
     AddChild(queue);
     m_LevelComplete = true;
     StoreStars(GetStarCount());
@@ -951,7 +813,7 @@ void CSceneDuskhollow::ShowWinWindow()
 void CSceneDuskhollow::FadeOutTo(bool* request)
 {
     auto* queue = Create<helpers::CActionQueue>();
-    if (CBaseWidget* cover = FindLayoutPart(TAG_COVER))
+    if (CBaseWidget* cover = m_Layout.FindPart(TAG_COVER))
         queue->AddAction(new helpers::CShowAction(COVER_FADE, cover, helpers::EasingType_Linear, -1.0f));
     queue->AddAction(new helpers::CSleepAction(REQUEST_DELAY));
     queue->AddAction(Guarded(*this, [request] { *request = true; }));
@@ -1002,9 +864,9 @@ ReturnCodes CSceneDuskhollow::OnKeyEvent(CBaseWidget*, ui::CBaseWidget_EventType
 {
     if (type != ui::BW_KEY_UP)
         return ui::RC_CONTINUE;
-    if (CGameServices::GetConfigBool("cheats", false) && HandleDebugKey(data.key))
+    if (CGameServices::GetConfigBool("cheats", false) && m_DeveloperKeys.Handle(data.key))
         return ui::RC_CONTINUE;
-    if (data.key == KEY_ESCAPE)
+    if (data.key == TVZ::VK_ESCAPE)
     {
         CPauseWindow* pause = m_PauseWindow.Get();
         if (pause && !pause->IsShown())
@@ -1013,122 +875,11 @@ ReturnCodes CSceneDuskhollow::OnKeyEvent(CBaseWidget*, ui::CBaseWidget_EventType
     return ui::RC_CONTINUE;
 }
 
-bool CSceneDuskhollow::HandleDebugKey(int key)
-{
-    CGameInventoryManager* bar = m_InventoryManager.get();
-    switch (key)
-    {
-    case KEY_F3:
-        OpenEditor();
-        return true;
-    case KEY_F5:
-        RunScriptConsole();
-        return true;
-    case KEY_PAGE_UP:
-        ChangeLevelBy(-1);
-        return true;
-    case KEY_PAGE_DOWN:
-        ChangeLevelBy(1);
-        return true;
-    case KEY_M:
-        for (int i = 0; i < CGameResources::COUNT; ++i)
-            m_Resources.Add(i, 500);
-        return true;
-    case KEY_Y:
-    case KEY_I:
-        if (bar)
-            bar->AddItem(key == KEY_Y ? "food" : "stone", 1);
-        return true;
-    case KEY_H:
-    case KEY_J:
-    case KEY_K:
-        if (bar)
-            bar->TakeItem(key == KEY_H ? "food" : key == KEY_J ? "wood" : "stone", 1);
-        return true;
-    case KEY_B:
-        ToggleHud();
-        return true;
-    case KEY_U:
-        FinishLevel(true);
-        StoreStars(3);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CSceneDuskhollow::OpenEditor()
-{
-    managers::CScenesManager& scenes = CGameServices::GetScenes();
-    if (!scenes.IsSceneRegistered(EDITOR_SCENE))
-    {
-        TVZ::PrintError("There is no level editor (no scene \"%s\"): the level goes on", EDITOR_SCENE);
-        return;
-    }
-    g_GameScene = nullptr;
-    scenes.SetScene(scenes.CreateScene(EDITOR_SCENE));
-    if (g_SceneEditor)
-        g_SceneEditor->LoadLevel(m_Level, m_GVMode);
-}
-
-void CSceneDuskhollow::RunScriptConsole()
-{
-    ISnippetEditor* editor = CGameServices::GetSnippetEditor();
-    if (!editor)
-    {
-        TVZ::PrintError("The script console has no outside editor: nothing runs");
-        return;
-    }
-    std::string text;
-    if (!editor->EditSnippet("debug_script.lua", text))
-        return;
-    TVZ::CLuaManager& lua = CGameServices::GetScripts();
-    if (lua.IsStarted())
-        lua.RunWithThis(this, text);
-}
-
-void CSceneDuskhollow::ChangeLevelBy(int step)
-{
-    // The nearest level made in that direction; without one, the next number as asked.
-    const int last = m_GVMode ? LAST_BONUS_LEVEL : LAST_MAIN_LEVEL;
-    int level = m_Level + step;
-    for (int next = level; step != 0 && next >= 1 && next <= last; next += step)
-    {
-        if (ui::CWidgetServices::FileExists(CLevelLoader::GetFolder(next, m_GVMode) + "path.xml"))
-        {
-            level = next;
-            break;
-        }
-    }
-    Init();
-    StartLevel(level, m_GVMode);
-}
-
-void CSceneDuskhollow::ToggleHud()
-{
-    for (int tag : {static_cast<int>(TAG_HUD_TOGGLE), static_cast<int>(TAG_TASKS_PANEL), static_cast<int>(TAG_BONUS_PANEL),
-                    static_cast<int>(TAG_FULL_SCREEN_LAYER), static_cast<int>(TAG_PAUSE_BUTTON), static_cast<int>(TAG_TIME_BAR)})
-    {
-        if (CBaseWidget* widget = FindLayoutPart(tag))
-            widget->SetVisible(!widget->IsVisible());
-    }
-    for (const char* name : {"t1", "t2", "t3"})
-    {
-        if (CBaseWidget* widget = GetChildByName(name, false))
-            widget->SetVisible(!widget->IsVisible());
-    }
-    for (int tag : {110, 111, 112})
-    {
-        if (CBaseWidget* widget = FindLayoutPart(tag))
-            widget->SetVisible(false);
-    }
-}
-
 ReturnCodes CSceneDuskhollow::DrawDebug()
 {
     if (!GetDebug())
         return ui::RC_CONTINUE;
-    CZarvokh* hero = m_Field.GetZarvokh();
+    CZarvokh* hero = m_Field.GetPersons().GetZarvokh();
     const TVZ::CInputState* input = CGameServices::GetInput();
     if (!hero || !input)
         return ui::RC_CONTINUE;

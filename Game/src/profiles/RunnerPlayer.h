@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-struct SSkipped;
-
 // The game's player profile: beside the name and settings, the game mode and, per mode, the
 // best stars of every level, the trophies, the craft potions and the finds; the worn boosters
-// and the first-time flags. Saved as the elements "system" and "runner" of its document.
+// and the first-time flags. Saved as the elements "system" and "runner" of its document (the
+// latter's format is CProfileFormat's).
 class CRunnerPlayer : public TVZ::CBasePlayer
 {
 public:
@@ -120,6 +119,9 @@ public:
     void SetWornBooster(int slot, const std::string& id);
 
 private:
+    // The file format reads and writes the records.
+    friend class CProfileFormat;
+
     // Saves made inside a batch are made once, when the batch ends.
     class CSaveBatch
     {
@@ -143,9 +145,6 @@ private:
     void ReadTrophiesFile();
     // Saves the current profile through the players manager (or once at the batch's end).
     void SaveProfile();
-
-    void SaveMode(pugi::xml_node runner, int mode) const;
-    void LoadMode(pugi::xml_node runner, int mode, SSkipped& skipped);
 
     // A cat or a princess picture; the strings name its trophy and message texts.
     void FoundPicture(std::vector<std::string> SModeProgress::*list, const char* trophy, const char* titleKey,

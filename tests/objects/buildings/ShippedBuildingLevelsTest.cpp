@@ -84,7 +84,7 @@ protected:
 
     int ActiveWorkers()
     {
-        const std::vector<CWorker*> workers = world.Field().GetWorkers();
+        const std::vector<CWorker*> workers = world.Field().GetPersons().GetWorkers();
         return static_cast<int>(
             std::count_if(workers.begin(), workers.end(), [](const CWorker* w) { return w->IsActive(); }));
     }
@@ -161,12 +161,12 @@ TEST_F(ShippedBuildingLevelsTest, LevelThreeHasTheTowerTheCastBuildingsAndTheFun
     auto* workshop = Building<CMasterBuilding>("building_master");
     ASSERT_NE(workshop, nullptr);
     EXPECT_EQ(world.Field().GetMasterPoint(), workshop->GetPoint());
-    EXPECT_EQ(world.Field().GetMaster(), nullptr);
+    EXPECT_EQ(world.Field().GetPersons().GetMaster(), nullptr);
 
     auto* tower = Building<CGuardTowerBuilding>("building_guard_tower");
     ASSERT_NE(tower, nullptr);
     ASSERT_NE(tower->GetGuard(), nullptr);
-    EXPECT_EQ(world.Field().GetGuards().size(), 1u);
+    EXPECT_EQ(world.Field().GetPersons().GetGuards().size(), 1u);
     EXPECT_EQ(tower->GetGuard()->GetHome(), tower->GetPoint());
 
     auto* sawmill = Building<CWoodFactory>("building_wood");

@@ -107,7 +107,7 @@ TEST_F(PauseWinWindowsTest, ThePauseWindowAsksBeforeItRestartsOrLeaves)
             EXPECT_FALSE(pause.IsShown());
             EXPECT_EQ(pause.GetResult(), CPauseWindow::RESULT_CONTINUE);
         }
-        EXPECT_EQ(pause.GetParent(), scene->GetWindowLayer()); // the window stays for the next time
+        EXPECT_EQ(pause.GetParent(), scene->GetLayout().GetWindowLayer()); // the window stays for the next time
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(PauseWinWindowsTest, ALayoutWithTheOptionsAndTheGuideOpensThem)
                     "<object type='button' tag='104' texture='images/windows/button'/>"
                     "</pause>");
     CPauseWindow* pause = TVZ::tarvel::Create<CPauseWindow>();
-    scene->GetWindowLayer()->AddChild(pause);
+    scene->GetLayout().GetWindowLayer()->AddChild(pause);
     pause->Show();
     Click(*pause, CPauseWindow::TAG_OPTIONS);
     COptionsWindow* options = CKeptWindow<COptionsWindow>::Get();
@@ -170,7 +170,7 @@ TEST_F(PauseWinWindowsTest, ALayoutWithTheOptionsAndTheGuideOpensThem)
 TEST_F(PauseWinWindowsTest, TheWinWindowFliesInTheEarnedStars)
 {
     CWinWindow& win = *scene->GetWinWindow();
-    scene->GetWindowLayer()->BringChildToFront(&win);
+    scene->GetLayout().GetWindowLayer()->BringChildToFront(&win);
     win.Show();
     EXPECT_FALSE(win.GetCloseOnEsc());
     EXPECT_EQ(win.GetOpenSound(), "game_win_window");
@@ -246,4 +246,23 @@ TEST_F(PauseWinWindowsTest, ReplayingFromTheWinWindowPlaysTheSameLevel)
     Click(win, CWinWindow::TAG_REPLAY);
     ASSERT_TRUE(Requested(false));
     EXPECT_EQ(dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene())->GetLevel(), 3);
+}
+
+TEST_F(PauseWinWindowsTest, ThePauseWindowOpensTheOptionsOverItself)
+{
+    CPauseWindow& pause = *scene->GetPauseWindow();
+    scene->ShowPauseWindow();
+    world.Frames(0.3f);
+    Click(pause, CPauseWindow::TAG_OPTIONS);
+    world.Frames(0.3f);
+    COptionsWindow* options = CKeptWindow<COptionsWindow>::Get();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->IsShown());
+    EXPECT_EQ(options->GetParent(), &pause);
+    options->OnKeyUp(KEY_ESCAPE);
+    world.Frames(0.3f);
+    EXPECT_FALSE(options->IsShown());
+    EXPECT_EQ(options->GetParent(), nullptr);
+    EXPECT_TRUE(pause.IsShown()) << "closing the options leaves the level paused";
+    EXPECT_EQ(pause.GetResult(), CPauseWindow::RESULT_CONTINUE);
 }

@@ -103,7 +103,7 @@ void CGuardTowerBuilding::Load(const pugi::xml_node& node)
     m_Guard.Reset(guard);
     if (TVZ::tarvel::ui::CBaseWidget* layer = field.GetObjectsLayer())
         layer->AddChild(guard);
-    field.AddGuard(guard);
+    field.GetPersons().AddGuard(guard);
 }
 
 bool CGuardTowerBuilding::OnClick()
@@ -155,7 +155,7 @@ bool CGuardTowerBuilding::IsRaidable(CBaseBuilding* building)
     if (CGameActionManager::GetSceneQueue().HasAction(building) || building->GetLevel() <= 0 || IsRaidTarget(building))
         return false;
     CField& field = g_GameScene->GetField();
-    for (const CWorker* worker : field.GetWorkers())
+    for (const CWorker* worker : field.GetPersons().GetWorkers())
     {
         const std::shared_ptr<SGameAction>& action = worker->GetAction();
         if (worker->IsVisible() && action && action->object == building)

@@ -155,7 +155,7 @@ void CMainBuilding::SetLevel(int level, bool lowering)
     CBaseBuilding::SetLevel(level, lowering);
     if (g_GameScene)
     {
-        const std::vector<CWorker*> workers = g_GameScene->GetField().GetWorkers();
+        const std::vector<CWorker*> workers = g_GameScene->GetField().GetPersons().GetWorkers();
         if (static_cast<size_t>(m_Level) < workers.size() && !workers[static_cast<size_t>(m_Level)]->IsActive())
             workers[static_cast<size_t>(m_Level)]->SetActive(true);
     }

@@ -13,7 +13,7 @@ void CMasterBuilding::OnAddedToParent()
     if (m_MasterAwaitsPoint && g_GameScene)
     {
         m_MasterAwaitsPoint = false;
-        g_GameScene->GetField().SpawnMaster(this, true);
+        g_GameScene->GetField().GetPersons().SpawnMaster(this, true);
     }
 }
 
@@ -25,13 +25,13 @@ void CMasterBuilding::Load(const pugi::xml_node& node)
     if (!GetPoint() && GetPlacement() == PLACED_ON_SEGMENT)
         m_MasterAwaitsPoint = true;
     else
-        g_GameScene->GetField().SpawnMaster(this, true);
+        g_GameScene->GetField().GetPersons().SpawnMaster(this, true);
 }
 
 void CMasterBuilding::SetLevel(int level, bool lowering)
 {
     CBaseBuilding::SetLevel(level, lowering);
     if (g_GameScene)
-        g_GameScene->GetField().SpawnMaster(this, false);
+        g_GameScene->GetField().GetPersons().SpawnMaster(this, false);
     PresentLevelChange(m_Level, "building_complete_master");
 }

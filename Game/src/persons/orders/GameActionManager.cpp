@@ -14,6 +14,7 @@
 #include "level/GameServices.h"
 #include "level/InfoDisplay.h"
 #include "level/ItemStock.h"
+#include "level/LevelStock.h"
 #include "level/ResourceCounters.h"
 #include "objects/BasePathObject.h"
 #include "objects/Field.h"
@@ -258,14 +259,14 @@ bool CGameActionManager::IsHeld(const SGameAction* action)
     if (!g_GameScene)
         return false;
     const CField& field = g_GameScene->GetField();
-    for (const CWorker* worker : field.GetWorkers())
+    for (const CWorker* worker : field.GetPersons().GetWorkers())
     {
         if (worker->GetAction().get() == action)
             return true;
     }
-    const CZarvokh* hero = field.GetZarvokh();
-    const CCompanion* companion = field.GetCompanion();
-    const CMaster* master = field.GetMaster();
+    const CZarvokh* hero = field.GetPersons().GetZarvokh();
+    const CCompanion* companion = field.GetPersons().GetCompanion();
+    const CMaster* master = field.GetPersons().GetMaster();
     return (hero && hero->GetCurrentAction().get() == action) || (companion && companion->GetAction().get() == action) ||
            (master && master->GetAction().get() == action);
 }
@@ -295,7 +296,7 @@ SGamePoint* CGameActionManager::GetStartPoint(int performer)
     SGamePoint* start = field.GetHousePoint();
     if (performer == E_PERFORMER_ZARVOKH)
     {
-        if (const CZarvokh* hero = field.GetZarvokh())
+        if (const CZarvokh* hero = field.GetPersons().GetZarvokh())
             return hero->GetHome();
     }
     const CBasePathObject* building = nullptr;
@@ -327,17 +328,17 @@ int CGameActionManager::CheckPerformer(int performer)
     switch (performer)
     {
     case E_PERFORMER_WORKER:
-        return !normal || field.GetFreeWorker() ? -1 : E_ERROR_NO_FREE_WORKER;
+        return !normal || field.GetPersons().GetFreeWorker() ? -1 : E_ERROR_NO_FREE_WORKER;
     case E_PERFORMER_ZARVOKH:
-        return !normal || (field.GetZarvokh() && field.GetZarvokh()->IsFree()) ? -1 : E_ERROR_NO_FREE_HERO;
+        return !normal || (field.GetPersons().GetZarvokh() && field.GetPersons().GetZarvokh()->IsFree()) ? -1 : E_ERROR_NO_FREE_HERO;
     case E_PERFORMER_COMPANION:
-        if (!field.GetCompanion())
+        if (!field.GetPersons().GetCompanion())
             return E_ERROR_NO_ACTIVE_COMPANION;
-        return !normal || field.GetCompanion()->IsFree() ? -1 : E_ERROR_NO_FREE_COMPANION;
+        return !normal || field.GetPersons().GetCompanion()->IsFree() ? -1 : E_ERROR_NO_FREE_COMPANION;
     case E_PERFORMER_MASTER:
-        if (!field.GetMaster())
+        if (!field.GetPersons().GetMaster())
             return E_ERROR_NO_ACTIVE_MASTER;
-        return !normal || field.GetMaster()->IsFree() ? -1 : E_ERROR_NO_FREE_MASTER;
+        return !normal || field.GetPersons().GetMaster()->IsFree() ? -1 : E_ERROR_NO_FREE_MASTER;
     default:
         TVZ::PrintError("An order names an unknown performer %d", performer);
         return E_ERROR_NO_FREE_WORKER;
@@ -352,15 +353,15 @@ void CGameActionManager::PlayVoice(int performer)
     switch (performer)
     {
     case E_PERFORMER_WORKER:
-        if (CWorker* worker = field.GetFreeWorker())
+        if (CWorker* worker = field.GetPersons().GetFreeWorker())
             worker->PlayClickVoice();
         return;
     case E_PERFORMER_ZARVOKH:
-        if (CZarvokh* hero = field.GetZarvokh(); hero && hero->IsFree())
+        if (CZarvokh* hero = field.GetPersons().GetZarvokh(); hero && hero->IsFree())
             hero->PlayVoice();
         return;
     case E_PERFORMER_COMPANION:
-        if (CCompanion* companion = field.GetCompanion(); companion && companion->IsFree())
+        if (CCompanion* companion = field.GetPersons().GetCompanion(); companion && companion->IsFree())
             companion->PlayVoice();
         return;
     default:
@@ -377,7 +378,7 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
         return false;
     CField& field = g_GameScene->GetField();
     // 2.
-    if (field.IsGuardOnRoad() && kind != E_ACTION_COMPANION_FIGHT_GUARD && kind != E_ACTION_COMPANION_TOWER &&
+    if (field.GetPersons().IsGuardOnRoad() && kind != E_ACTION_COMPANION_FIGHT_GUARD && kind != E_ACTION_COMPANION_TOWER &&
         kind != E_ACTION_COMPANION_REPAIR)
     {
         ShowError(E_ERROR_GUARD_ON_ROAD);
@@ -653,7 +654,7 @@ void CGameActionManager::DispatchWorkerActions()
     const std::shared_ptr<SGameAction> order = FindWaiting(E_PERFORMER_WORKER);
     if (!order)
         return;
-    CWorker* worker = g_GameScene->GetField().FindNearestFreeWorker(order->object.Get());
+    CWorker* worker = g_GameScene->GetField().GetPersons().FindNearestFreeWorker(order->object.Get());
     const int task = GetWorkerTask(order->kind);
     if (!worker || task < 0)
         return;
@@ -663,7 +664,7 @@ void CGameActionManager::DispatchWorkerActions()
 
 void CGameActionManager::DispatchZarvokhActions()
 {
-    CZarvokh* hero = g_GameScene->GetField().GetZarvokh();
+    CZarvokh* hero = g_GameScene->GetField().GetPersons().GetZarvokh();
     if (!hero || !hero->IsFree())
         return;
     const std::shared_ptr<SGameAction> order = FindWaiting(E_PERFORMER_ZARVOKH);
@@ -675,7 +676,7 @@ void CGameActionManager::DispatchZarvokhActions()
 
 void CGameActionManager::DispatchCompanionActions()
 {
-    CCompanion* companion = g_GameScene->GetField().GetCompanion();
+    CCompanion* companion = g_GameScene->GetField().GetPersons().GetCompanion();
     if (!companion || !companion->IsFree())
         return;
     const std::shared_ptr<SGameAction> order = FindWaiting(E_PERFORMER_COMPANION);
@@ -687,7 +688,7 @@ void CGameActionManager::DispatchCompanionActions()
 
 void CGameActionManager::DispatchMasterActions()
 {
-    CMaster* master = g_GameScene->GetField().GetMaster();
+    CMaster* master = g_GameScene->GetField().GetPersons().GetMaster();
     if (!master || !master->IsFree())
         return;
     const std::shared_ptr<SGameAction> order = FindWaiting(E_PERFORMER_MASTER);
@@ -701,12 +702,7 @@ void CGameActionManager::GiveToLevel(const Shortfall& items)
 {
     if (!g_GameScene)
         return;
+    CLevelStock stock(g_GameScene->GetResources(), g_GameScene->GetInventory());
     for (const auto& [id, count] : items)
-    {
-        const int index = g_GameScene->GetResources().FindIndex(id);
-        if (index >= 0)
-            g_GameScene->GetResources().Add(index, count);
-        else if (const std::string item = ParseInventoryItemId(id); !item.empty())
-            g_GameScene->GetInventory().AddItem(item, count);
-    }
+        stock.Give(id, count);
 }

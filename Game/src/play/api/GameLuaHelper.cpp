@@ -40,7 +40,7 @@ void CGameLuaHelper::RegisterLuaApi()
     TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (!lua.IsStarted())
         return;
-    m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) { game_api::RegisterAll(binder, *this); });
+    m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) { game_api::BindAll(binder, *this); });
     m_Generation = lua.GetGeneration();
 }
 
@@ -63,9 +63,9 @@ void CGameLuaHelper::ResetForLevel()
             binder.SetGlobalObject("g_Tasks", scene ? scene->GetTasks() : nullptr);
             binder.SetGlobalObject("g_DialogWindow", scene ? scene->GetDialogWindow() : nullptr);
             binder.SetGlobalObject("g_UpdateContainer",
-                                   scene ? scene->GetUpdateContainer() : nullptr);
+                                   scene ? scene->GetLayout().GetUpdateContainer() : nullptr);
             binder.SetGlobalObject("g_BlockedUpdateContainer",
-                                   scene ? scene->GetBlockedUpdateContainer() : nullptr);
+                                   scene ? scene->GetLayout().GetBlockedUpdateContainer() : nullptr);
             binder.SetGlobalObject("g_Inventory", scene ? &scene->GetInventory() : nullptr);
             binder.SetGlobalObject("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
         });
@@ -216,7 +216,7 @@ CWalkingNPC* CGameLuaHelper::GetWalkingNPC(const std::string& name)
 
 CZarvokh* CGameLuaHelper::GetZarvokh() const
 {
-    return g_GameScene ? g_GameScene->GetField().GetZarvokh() : nullptr;
+    return g_GameScene ? g_GameScene->GetField().GetPersons().GetZarvokh() : nullptr;
 }
 
 void CGameLuaHelper::ChangeZarvokhSkin(const std::string& path)
@@ -228,7 +228,7 @@ void CGameLuaHelper::ChangeZarvokhSkin(const std::string& path)
 void CGameLuaHelper::SetWorkersSkin(const std::string& path)
 {
     if (g_GameScene)
-        g_GameScene->GetField().SetWorkersSkin(path);
+        g_GameScene->GetField().GetPersons().SetWorkersSkin(path);
 }
 
 void CGameLuaHelper::SetManualFinish()
@@ -276,11 +276,11 @@ void CGameLuaHelper::AddFoundPrincessPicture(const std::string& id)
 void CGameLuaHelper::ActivateCompanion(SGamePoint* point)
 {
     if (SGamePoint* checked = LevelPoint(point, "ActivateCompanion"))
-        g_GameScene->GetField().ActivateCompanion(checked);
+        g_GameScene->GetField().GetPersons().ActivateCompanion(checked);
 }
 
 void CGameLuaHelper::ActivateCompanionFast(SGamePoint* point)
 {
     if (SGamePoint* checked = LevelPoint(point, "ActivateCompanionFast"))
-        g_GameScene->GetField().ActivateCompanionFast(checked);
+        g_GameScene->GetField().GetPersons().ActivateCompanionFast(checked);
 }

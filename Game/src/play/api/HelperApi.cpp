@@ -12,7 +12,7 @@
 
 namespace game_api
 {
-void RegisterHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
+void BindHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
 {
     binder.Class<CGameLuaHelper>("CGameLuaHelper")
         .Constructor([]() { return &CGameLuaHelper::GetInstance(); })

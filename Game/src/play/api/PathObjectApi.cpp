@@ -7,7 +7,7 @@
 
 namespace game_api
 {
-void RegisterPathObjects(TVZ::script::CLuaBinder& binder)
+void BindPathObjects(TVZ::script::CLuaBinder& binder)
 {
     using TVZ::tarvel::Create;
     using TVZ::tarvel::ui::CBaseWidget;

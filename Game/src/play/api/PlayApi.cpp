@@ -24,7 +24,7 @@ bool Order(CGameActionManager& queue, CBasePathObject* object)
 }
 } // namespace
 
-void RegisterPlayClasses(TVZ::script::CLuaBinder& binder)
+void BindPlayClasses(TVZ::script::CLuaBinder& binder)
 {
     using TVZ::script::EOwnership;
     using TVZ::tarvel::Create;

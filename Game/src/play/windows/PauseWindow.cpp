@@ -20,8 +20,8 @@ void CPauseWindow::Init()
     }, "continue button");
     BindButton(TAG_RESTART, [this] { Confirm(RESULT_RESTART, "dialog_restart_level_title", "dialog_restart_level_text"); },
                "restart button");
-    // The options and the guide come with the front end's screens; a layout may leave them out.
-    BindButton(TAG_OPTIONS, [this] { ShowOptions(); }, "options button", false);
+    BindButton(TAG_OPTIONS, [this] { ShowOptions(); }, "options button");
+    // A layout may leave the strategy guide out.
     BindButton(TAG_GUIDE, [this] { ShowGuide(); }, "strategy guide button", false);
 }
 

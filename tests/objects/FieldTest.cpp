@@ -1,5 +1,5 @@
+#include "../level/LevelFixture.h"
 #include "ConsoleCapture.h"
-#include "LevelFixture.h"
 
 #include "persons/Guard.h"
 #include "persons/Zarvokh.h"
@@ -32,11 +32,11 @@ TEST(Field, NewFieldDefaults)
     EXPECT_EQ(field.GetHousePoint(), nullptr);
     EXPECT_EQ(field.GetFinishPoint(), nullptr);
     EXPECT_EQ(field.GetSelectedObject(), nullptr);
-    EXPECT_EQ(field.GetZarvokh(), nullptr);
+    EXPECT_EQ(field.GetPersons().GetZarvokh(), nullptr);
     EXPECT_EQ(field.GetFirstBlocker(), nullptr);
     EXPECT_EQ(field.GetBlockedRoutePointCount(), 9999);
     EXPECT_TRUE(field.GetFinishScript().empty());
-    EXPECT_FALSE(field.IsGuardOnRoad());
+    EXPECT_FALSE(field.GetPersons().IsGuardOnRoad());
 }
 
 TEST(Field, GuardOnRoadNeedsAVisibleGuardAboveAlpha50)
@@ -52,8 +52,8 @@ TEST(Field, GuardOnRoadNeedsAVisibleGuardAboveAlpha50)
     {
         CField field;
         auto guard = MakeGuard(c.visible, c.alpha);
-        field.AddGuard(guard.get());
-        EXPECT_EQ(field.IsGuardOnRoad(), c.onRoad) << "visible " << c.visible << " alpha " << c.alpha;
+        field.GetPersons().AddGuard(guard.get());
+        EXPECT_EQ(field.GetPersons().IsGuardOnRoad(), c.onRoad) << "visible " << c.visible << " alpha " << c.alpha;
     }
 }
 
@@ -63,15 +63,15 @@ TEST(Field, OneGuardOnTheRoadAmongHiddenOnesIsEnough)
     auto hidden = MakeGuard(false, 255);
     auto faint = MakeGuard(true, 40);
     auto standing = MakeGuard(true, 200);
-    field.AddGuard(hidden.get());
-    field.AddGuard(faint.get());
-    EXPECT_FALSE(field.IsGuardOnRoad());
-    field.AddGuard(standing.get());
-    EXPECT_TRUE(field.IsGuardOnRoad());
+    field.GetPersons().AddGuard(hidden.get());
+    field.GetPersons().AddGuard(faint.get());
+    EXPECT_FALSE(field.GetPersons().IsGuardOnRoad());
+    field.GetPersons().AddGuard(standing.get());
+    EXPECT_TRUE(field.GetPersons().IsGuardOnRoad());
     // A guard that is gone is no longer listed.
     standing.reset();
-    EXPECT_FALSE(field.IsGuardOnRoad());
-    EXPECT_EQ(field.GetGuards().size(), 2u);
+    EXPECT_FALSE(field.GetPersons().IsGuardOnRoad());
+    EXPECT_EQ(field.GetPersons().GetGuards().size(), 2u);
 }
 
 TEST(Field, ClearDeletesPointsAndEmptiesTheLevelLists)
@@ -86,14 +86,14 @@ TEST(Field, ClearDeletesPointsAndEmptiesTheLevelLists)
     field.SetSelectedObject(object);
     level.AddWorker(0);
     auto guard = MakeGuard(true, 255);
-    field.AddGuard(guard.get());
+    field.GetPersons().AddGuard(guard.get());
     field.SetHousePoint(field.FindPoint(0));
     field.SetFinishPoint(field.FindPoint(2));
 
     field.Clear();
     EXPECT_EQ(field.GetPointCount(), 0u);
     EXPECT_TRUE(field.GetObjects().empty());
-    EXPECT_TRUE(field.GetWorkers().empty());
+    EXPECT_TRUE(field.GetPersons().GetWorkers().empty());
     EXPECT_TRUE(field.GetQuestMarkedObjects().empty());
     EXPECT_GE(field.GetQuestMarkedCapacity(), 64u);
     EXPECT_EQ(field.GetSelectedObject(), nullptr);
@@ -102,7 +102,7 @@ TEST(Field, ClearDeletesPointsAndEmptiesTheLevelLists)
     EXPECT_EQ(field.GetFinishPoint(), nullptr);
     // The level loader resets these itself.
     EXPECT_EQ(field.GetBuildings().size(), 1u);
-    EXPECT_EQ(field.GetGuards().size(), 1u);
+    EXPECT_EQ(field.GetPersons().GetGuards().size(), 1u);
     // A new level starts with fresh ids.
     EXPECT_EQ(field.AddPoint(TVZ::Vector(5, 5))->id, 0);
 }
@@ -161,14 +161,14 @@ TEST(Field, ObjectsAndPersonsThatAreGoneDropOutOfItsLists)
     field.AddObject(passing.get());
     field.SetSelectedObject(passing.get());
     auto hero = std::make_unique<CZarvokh>();
-    field.SetZarvokh(hero.get());
+    field.GetPersons().SetZarvokh(hero.get());
     ASSERT_EQ(field.GetObjects().size(), 2u);
     passing.reset();
     hero.reset();
     ASSERT_EQ(field.GetObjects().size(), 1u);
     EXPECT_EQ(field.GetObjects()[0], kept);
     EXPECT_EQ(field.GetSelectedObject(), nullptr);
-    EXPECT_EQ(field.GetZarvokh(), nullptr);
+    EXPECT_EQ(field.GetPersons().GetZarvokh(), nullptr);
     EXPECT_TRUE(field.RemoveObject(kept));
     EXPECT_FALSE(field.RemoveObject(kept));
 }

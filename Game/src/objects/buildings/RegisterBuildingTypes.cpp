@@ -1,4 +1,4 @@
-#include "objects/buildings/RegisterBuildings.h"
+#include "objects/buildings/RegisterBuildingTypes.h"
 
 #include "level/PathObjectFactory.h"
 #include "objects/buildings/FoodFactory.h"
@@ -13,7 +13,7 @@
 #include "objects/buildings/WarriorBuilding.h"
 #include "objects/buildings/WoodFactory.h"
 
-void RegisterBuildings(CPathObjectFactory& factory)
+void RegisterBuildingTypes(CPathObjectFactory& factory)
 {
     factory.RegisterClass<CFoodFactory>("building_food");
     factory.RegisterClass<CFunicularBuilding>("building_funicular");

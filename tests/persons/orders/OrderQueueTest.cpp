@@ -1,10 +1,10 @@
 // The order queue: finding orders, the route check and the start points; the outcome of an
 // order by the game mode, the performers, guards, roads and needs; the toggle, the arrows, the
 // dots of a barred road, removals, and orders whose object went.
-#include "../level/LevelFixture.h"
-#include "ListEnds.h"
+#include "../../level/LevelFixture.h"
+#include "../PersonsWorld.h"
 #include "ConsoleCapture.h"
-#include "PersonsWorld.h"
+#include "ListEnds.h"
 
 #include "objects/GuardPathObject.h"
 #include "persons/Companion.h"
@@ -105,7 +105,7 @@ TEST_F(OrderQueue, StartPointsOfThePerformers)
     CZarvokh hero;
     hero.Init();
     hero.SetHome(Field().FindPoint(1));
-    Field().SetZarvokh(&hero);
+    Field().GetPersons().SetZarvokh(&hero);
     EXPECT_EQ(CGameActionManager::GetStartPoint(E_PERFORMER_ZARVOKH), Field().FindPoint(1));
     CBasePathObject warriors;
     warriors.SetPoint(Field().FindPoint(2));
@@ -236,7 +236,7 @@ TEST(OrderOutcome, Table)
         {
             auto* guard = Create<CGuard>();
             level.world.Layer().AddChild(guard);
-            level.Field().AddGuard(guard);
+            level.Field().GetPersons().AddGuard(guard);
         }
         if (c.setup & (COMPANION_FREE | COMPANION_BUSY))
         {
@@ -244,7 +244,7 @@ TEST(OrderOutcome, Table)
             companion->SetFree(!(c.setup & COMPANION_BUSY));
             level.world.Layer().AddChild(companion);
             companion->PlaceAtPoint(0);
-            level.Field().SetCompanion(companion);
+            level.Field().GetPersons().SetCompanion(companion);
         }
         if (c.setup & (MASTER_FREE | MASTER_BUSY))
         {
@@ -252,7 +252,7 @@ TEST(OrderOutcome, Table)
             master->SetFree(!(c.setup & MASTER_BUSY));
             level.world.Layer().AddChild(master);
             master->PlaceAtPoint(0);
-            level.Field().SetMaster(master);
+            level.Field().GetPersons().SetMaster(master);
         }
         if (c.setup & BLOCKED)
             level.AddObject("quick_rock", 2)->blocking = true;
@@ -306,12 +306,12 @@ TEST(OrderVoices, OnlyAFreePerformerSpeaksAndOnlyWithVoicesOn)
         companion->SetFree(!(c.busy && c.performer == E_PERFORMER_COMPANION));
         level.world.Layer().AddChild(companion);
         companion->PlaceAtPoint(0);
-        level.Field().SetCompanion(companion);
+        level.Field().GetPersons().SetCompanion(companion);
         auto* master = Create<CMaster>();
         master->SetFree(!(c.busy && c.performer == E_PERFORMER_MASTER));
         level.world.Layer().AddChild(master);
         master->PlaceAtPoint(0);
-        level.Field().SetMaster(master);
+        level.Field().GetPersons().SetMaster(master);
         CTestObject* rock = level.AddObject("rock", 3);
         level.world.sounds.clear();
         ASSERT_TRUE(PersonsWorld::Queue().AddAction(rock, c.kind, c.performer));
@@ -579,7 +579,7 @@ TEST_F(OrdersTest, AFightOrdersArrowWalksWithTheGuard)
     auto* companion = Create<CCompanion>();
     level.world.Layer().AddChild(companion);
     companion->PlaceAtPoint(0);
-    level.Field().SetCompanion(companion);
+    level.Field().GetPersons().SetCompanion(companion);
     auto* guard = Create<CGuard>();
     level.world.Layer().AddChild(guard);
     guard->PlaceAtPoint(3);

@@ -4,4 +4,4 @@ class CPathObjectFactory;
 
 // Enters the path-object types of the level files in the registry, each under its type name
 // with its creation function.
-void RegisterPathObjects(CPathObjectFactory& factory);
+void RegisterPathObjectTypes(CPathObjectFactory& factory);

@@ -1,7 +1,7 @@
 // The dispatch of waiting orders: the task codes, the oldest order of each performer type first,
 // the nearest free worker, the route from a person standing inside a segment, and the orders
 // that end at once.
-#include "PersonsWorld.h"
+#include "../PersonsWorld.h"
 
 #include "persons/Companion.h"
 #include "persons/Master.h"
@@ -47,11 +47,11 @@ TEST_F(DispatchTest, TaskCodesOfEveryKind)
     auto* companion = Create<CCompanion>();
     level.world.Layer().AddChild(companion);
     companion->PlaceAtPoint(0);
-    level.Field().SetCompanion(companion);
+    level.Field().GetPersons().SetCompanion(companion);
     auto* master = Create<CMaster>();
     level.world.Layer().AddChild(master);
     master->PlaceAtPoint(0);
-    level.Field().SetMaster(master);
+    level.Field().GetPersons().SetMaster(master);
     const int workerTasks[] = {2, 6, 7, 3, 4, 5, 8, 9, 10};
     for (int kind = 0; kind <= E_ACTION_MASTER_REPAIR; ++kind)
     {
@@ -131,11 +131,11 @@ TEST_F(DispatchTest, EachPerformerServesOnlyTheKindsOfItsOwn)
     auto* companion = Create<CCompanion>();
     level.world.Layer().AddChild(companion);
     companion->PlaceAtPoint(0);
-    level.Field().SetCompanion(companion);
+    level.Field().GetPersons().SetCompanion(companion);
     auto* master = Create<CMaster>();
     level.world.Layer().AddChild(master);
     master->PlaceAtPoint(0);
-    level.Field().SetMaster(master);
+    level.Field().GetPersons().SetMaster(master);
     CPerformer* const performers[] = {worker, hero, companion, master};
     const struct
     {
@@ -178,11 +178,11 @@ TEST_F(DispatchTest, TheNearestFreeWorkerGoesTheFirstOnATie)
     CWorker* tieFirst = level.AddWorker(3);
     CWorker* tieSecond = level.AddWorker(5);
     CTestObject* object = level.AddObject("stump", 4);
-    EXPECT_EQ(level.Field().FindNearestFreeWorker(object), tieFirst);
+    EXPECT_EQ(level.Field().GetPersons().FindNearestFreeWorker(object), tieFirst);
     tieFirst->SetActive(false);
-    EXPECT_EQ(level.Field().FindNearestFreeWorker(object), tieSecond);
+    EXPECT_EQ(level.Field().GetPersons().FindNearestFreeWorker(object), tieSecond);
     tieSecond->SetFree(false);
-    EXPECT_EQ(level.Field().FindNearestFreeWorker(object), far);
+    EXPECT_EQ(level.Field().GetPersons().FindNearestFreeWorker(object), far);
     tieFirst->SetActive(true);
     const auto order = Waiting(object, E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER);
     PersonsWorld::Queue().Update(0.02f);
@@ -245,11 +245,11 @@ TEST_F(DispatchTest, AnOrderWaitsForItsPerformerAndGoesInTheFirstFrameHeIsFree)
     auto* companion = Create<CCompanion>();
     level.world.Layer().AddChild(companion);
     companion->PlaceAtPoint(0);
-    level.Field().SetCompanion(companion);
+    level.Field().GetPersons().SetCompanion(companion);
     auto* master = Create<CMaster>();
     level.world.Layer().AddChild(master);
     master->PlaceAtPoint(0);
-    level.Field().SetMaster(master);
+    level.Field().GetPersons().SetMaster(master);
     const struct
     {
         CPerformer* who;

@@ -2,8 +2,8 @@
 // points of objects on road segments, the order of the level's scripts, the edition filter, the
 // workers and the hero, the finish extension and the reports of bad files.
 #include "ConsoleCapture.h"
-#include "ListEnds.h"
 #include "GameWorld.h"
+#include "ListEnds.h"
 
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
@@ -266,7 +266,7 @@ TEST_F(LevelLoaderTest, TheHeroAndTheWorkersArePlaced)
   <point id="1" x="80" y="33.9" initS="g_GameHelper:SetZarvokhPoint(this)"><neighbours><neighbour id="0"/></neighbours></point>
 </points>)~");
     Load();
-    const std::vector<CWorker*> workers = Field().GetWorkers();
+    const std::vector<CWorker*> workers = Field().GetPersons().GetWorkers();
     ASSERT_EQ(workers.size(), 3u);
     for (size_t i = 0; i < workers.size(); ++i)
     {
@@ -278,7 +278,7 @@ TEST_F(LevelLoaderTest, TheHeroAndTheWorkersArePlaced)
         EXPECT_EQ(workers[i]->IsActive(), i == 0);
         EXPECT_EQ(workers[i]->GetLook(), CLevelLoader::WORKER_LOOK);
     }
-    CZarvokh* hero = Field().GetZarvokh();
+    CZarvokh* hero = Field().GetPersons().GetZarvokh();
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero, CPersonsPool::GetInstance().GetHero());
     EXPECT_EQ(hero->GetParent(), Layer());
@@ -304,15 +304,15 @@ TEST_F(LevelLoaderTest, NoWorkerIsPlacedWithoutAHousePointOrWithoutWorkers)
     CPersonsPool::GetInstance().CreatePersons();
     WritePath(R"~(<points><point id="0" x="0" y="0"/></points>)~");
     Load();
-    ASSERT_EQ(Field().GetWorkers().size(), 2u);
-    for (CWorker* worker : Field().GetWorkers())
+    ASSERT_EQ(Field().GetPersons().GetWorkers().size(), 2u);
+    for (CWorker* worker : Field().GetPersons().GetWorkers())
         EXPECT_EQ(worker->GetParent(), nullptr);
 
     world.Config().SetInt("max_workers", 0);
     CPersonsPool::GetInstance().CreatePersons();
     WritePath(R"~(<points><point id="0" x="0" y="0" initS="g_GameHelper:SetHousePoint(this)"/></points>)~");
     Load();
-    EXPECT_TRUE(Field().GetWorkers().empty());
+    EXPECT_TRUE(Field().GetPersons().GetWorkers().empty());
 }
 
 TEST_F(LevelLoaderTest, StableWorkersFollowTheMainBuildingsLevel)
@@ -329,7 +329,7 @@ TEST_F(LevelLoaderTest, StableWorkersFollowTheMainBuildingsLevel)
     world.WriteData("xml/levels_gv/7/scene.xml", SCENE);
     auto active = [this] {
         std::vector<bool> flags;
-        for (CWorker* worker : Field().GetWorkers())
+        for (CWorker* worker : Field().GetPersons().GetWorkers())
             flags.push_back(worker->IsActive());
         return flags;
     };
@@ -364,7 +364,7 @@ TEST_F(LevelLoaderTest, MoreStableWorkersThanTheLevelHasAreReported)
     ConsoleCapture console;
     Load();
     EXPECT_TRUE(console.HasErrors());
-    EXPECT_TRUE(Field().GetWorkers()[1]->IsActive());
+    EXPECT_TRUE(Field().GetPersons().GetWorkers()[1]->IsActive());
 }
 
 TEST_F(LevelLoaderTest, WithoutTheLargerEditionItsHiddenCollectiblesGo)
@@ -536,7 +536,7 @@ TEST_F(LevelLoaderTest, PositionsBeyondTheLevelAreReportedAndMovedToItsEdge)
         ASSERT_EQ(objects.size(), 1u);
         EXPECT_EQ(objects[0]->GetPosition(), c.at);
         EXPECT_EQ(objects[0]->GetLayer(), static_cast<int>(c.at.y));
-        CZarvokh* hero = Field().GetZarvokh();
+        CZarvokh* hero = Field().GetPersons().GetZarvokh();
         ASSERT_NE(hero, nullptr);
         EXPECT_EQ(hero->GetPosition(), c.at);
         EXPECT_EQ(hero->GetLayer(), static_cast<int>(c.at.y));

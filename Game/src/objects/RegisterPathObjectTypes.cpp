@@ -1,4 +1,4 @@
-#include "objects/RegisterPathObjects.h"
+#include "objects/RegisterPathObjectTypes.h"
 
 #include "level/PathObjectFactory.h"
 #include "objects/AcidGVObject.h"
@@ -40,9 +40,9 @@
 #include "objects/StruchokObject.h"
 #include "objects/SwampObject.h"
 #include "objects/WoodObject.h"
-#include "objects/buildings/RegisterBuildings.h"
+#include "objects/buildings/RegisterBuildingTypes.h"
 
-void RegisterPathObjects(CPathObjectFactory& factory)
+void RegisterPathObjectTypes(CPathObjectFactory& factory)
 {
     // Resources, collectibles and the scripted spot.
     factory.RegisterClass<CScriptedObject>("resource_scripted");
@@ -90,5 +90,5 @@ void RegisterPathObjects(CPathObjectFactory& factory)
     factory.RegisterClass<CIfritPathObject>("ifrit");
 
     // Buildings.
-    RegisterBuildings(factory);
+    RegisterBuildingTypes(factory);
 }

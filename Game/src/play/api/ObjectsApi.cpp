@@ -10,7 +10,7 @@
 
 namespace game_api
 {
-void RegisterObjectClasses(TVZ::script::CLuaBinder& binder)
+void BindObjectClasses(TVZ::script::CLuaBinder& binder)
 {
     using TVZ::tarvel::Create;
     binder.Class<CScriptedObject>("CScriptedObject")

@@ -7,7 +7,7 @@
 
 namespace game_api
 {
-void RegisterPersons(TVZ::script::CLuaBinder& binder)
+void BindPersons(TVZ::script::CLuaBinder& binder)
 {
     using TVZ::tarvel::Create;
     using TVZ::tarvel::ui::CBaseWidget;

@@ -30,7 +30,7 @@ T* CastTo(CBasePathObject* object, const char* call)
 }
 } // namespace
 
-void RegisterBuildings(TVZ::script::CLuaBinder& binder)
+void BindBuildings(TVZ::script::CLuaBinder& binder)
 {
     using TVZ::tarvel::Create;
     binder.Class<CMarket>("CMarket")

@@ -13,7 +13,7 @@
 
 namespace game_api
 {
-void RegisterCharacters(TVZ::script::CLuaBinder& binder)
+void BindCharacters(TVZ::script::CLuaBinder& binder)
 {
     using TVZ::tarvel::Create;
     binder.Class<CGuard>("CGuard")

@@ -1,7 +1,7 @@
 // The field's persons: the walk to the finish when a level is won, and the companion and the
 // master coming into a level.
-#include "ConsoleCapture.h"
 #include "../persons/PersonsWorld.h"
+#include "ConsoleCapture.h"
 
 #include "level/BalanceConfig.h"
 #include "persons/Companion.h"
@@ -46,7 +46,7 @@ TEST_F(FieldPersonsTest, TheActiveWorkersFollowEachOtherToTheFinishAndTheHeroGoe
     first->SetAction(order, false);
     hero->SetCurrentAction(order);
 
-    level.Field().SendPersonsToFinish();
+    level.Field().GetPersons().SendPersonsToFinish();
     EXPECT_EQ(first->GetAction(), nullptr);
     EXPECT_EQ(hero->GetCurrentAction(), nullptr);
     EXPECT_TRUE(WalksToFinish(hero));
@@ -89,7 +89,7 @@ TEST(FieldPersons, PersonsWalkingToAJobStandAtTheFinish)
         worker->SetTask(c.worker);
         hero->SetCurrentAction(order);
         hero->SetTask(c.hero);
-        world.Field().SendPersonsToFinish();
+        world.Field().GetPersons().SendPersonsToFinish();
         world.Play(8.0f);
         for (CPerson* person : {static_cast<CPerson*>(worker), static_cast<CPerson*>(hero)})
         {
@@ -106,7 +106,7 @@ TEST_F(FieldPersonsTest, OnlyTheHeroWhenTheLevelSaysSoAndNoScriptWhenTheLevelFin
     level.world.Scene().SetManualFinish(true);
     CWorker* worker = level.AddWorker();
     CZarvokh* hero = level.AddHero();
-    level.Field().SendPersonsToFinish();
+    level.Field().GetPersons().SendPersonsToFinish();
     level.Play(1.0f);
     EXPECT_EQ(worker->GetState(), CPerson::STATE_STANDING);
     EXPECT_EQ(worker->GetPosition(), TVZ::Vector(0, 0));
@@ -121,7 +121,7 @@ TEST_F(FieldPersonsTest, WithoutAFinishPointNobodyWalksAndTheLevelFinishesAtOnce
     CWorker* worker = level.AddWorker();
     CZarvokh* hero = level.AddHero();
     ConsoleCapture console;
-    level.Field().SendPersonsToFinish();
+    level.Field().GetPersons().SendPersonsToFinish();
     level.Play(0.5f);
     EXPECT_TRUE(console.HasErrors());
     EXPECT_EQ(worker->GetState(), CPerson::STATE_STANDING);
@@ -134,7 +134,7 @@ TEST_F(FieldPersonsTest, AWorkerLeftWhileItWalksDoesNotStopTheOthers)
 {
     CWorker* first = level.AddWorker();
     CWorker* second = level.AddWorker();
-    level.Field().SendPersonsToFinish();
+    level.Field().GetPersons().SendPersonsToFinish();
     // The second goes away before its turn: its departure is dropped.
     level.world.Layer().RemoveChild(second);
     second->Destroy();
@@ -149,10 +149,10 @@ TEST_F(FieldPersonsTest, TheCompanionComesInFadingOrAtOnce)
     for (bool fast : {false, true})
     {
         SCOPED_TRACE(fast);
-        CCompanion* companion = fast ? level.Field().ActivateCompanionFast(level.Point(3))
-                                     : level.Field().ActivateCompanion(level.Point(3));
+        CCompanion* companion = fast ? level.Field().GetPersons().ActivateCompanionFast(level.Point(3))
+                                     : level.Field().GetPersons().ActivateCompanion(level.Point(3));
         ASSERT_NE(companion, nullptr);
-        EXPECT_EQ(level.Field().GetCompanion(), companion);
+        EXPECT_EQ(level.Field().GetPersons().GetCompanion(), companion);
         EXPECT_EQ(companion->GetParent(), &level.world.Layer());
         EXPECT_EQ(companion->GetCurrentPoint(), 3);
         EXPECT_EQ(companion->GetHome(), level.Point(3));
@@ -170,10 +170,10 @@ TEST_F(FieldPersonsTest, TheCompanionComesInFadingOrAtOnce)
 
 TEST_F(FieldPersonsTest, AScriptsCompanionIsTheLevelsOneCompanion)
 {
-    CCompanion* first = level.Field().ActivateCompanionFast(level.Point(2));
+    CCompanion* first = level.Field().GetPersons().ActivateCompanionFast(level.Point(2));
     ASSERT_NE(first, nullptr);
     // Called again, the same companion comes to the new point.
-    CCompanion* again = level.Field().ActivateCompanion(level.Point(4));
+    CCompanion* again = level.Field().GetPersons().ActivateCompanion(level.Point(4));
     EXPECT_EQ(again, first);
     EXPECT_EQ(first->GetCurrentPoint(), 4);
     EXPECT_EQ(level.Field().GetWarriorPoint(), level.Point(4));
@@ -182,15 +182,15 @@ TEST_F(FieldPersonsTest, AScriptsCompanionIsTheLevelsOneCompanion)
     // A point that is not the level's brings nobody.
     ConsoleCapture console;
     SGamePoint stranger;
-    EXPECT_EQ(level.Field().ActivateCompanion(&stranger), nullptr);
-    EXPECT_EQ(level.Field().ActivateCompanion(nullptr), nullptr);
+    EXPECT_EQ(level.Field().GetPersons().ActivateCompanion(&stranger), nullptr);
+    EXPECT_EQ(level.Field().GetPersons().ActivateCompanion(nullptr), nullptr);
     EXPECT_TRUE(console.HasErrors());
 }
 TEST_F(FieldPersonsTest, TheCompanionAndTheMasterMoveIntoTheirBuildings)
 {
     persons_test::CTestObject* barracks = level.AddObject("stump", 2);
-    level.Field().SpawnCompanion(barracks);
-    CCompanion* companion = level.Field().GetCompanion();
+    level.Field().GetPersons().SpawnCompanion(barracks);
+    CCompanion* companion = level.Field().GetPersons().GetCompanion();
     ASSERT_NE(companion, nullptr);
     EXPECT_FALSE(companion->IsVisible());
     EXPECT_FALSE(companion->IsAlwaysVisible());
@@ -200,8 +200,8 @@ TEST_F(FieldPersonsTest, TheCompanionAndTheMasterMoveIntoTheirBuildings)
     EXPECT_EQ(companion->GetColor().GetPackedColor(), 0xFFFFFFFFu);
 
     persons_test::CTestObject* workshop = level.AddObject("stump", 4);
-    level.Field().SpawnMaster(workshop, true);
-    CMaster* master = level.Field().GetMaster();
+    level.Field().GetPersons().SpawnMaster(workshop, true);
+    CMaster* master = level.Field().GetPersons().GetMaster();
     ASSERT_NE(master, nullptr);
     EXPECT_TRUE(master->IsVisible());
     EXPECT_TRUE(master->IsAlwaysVisible());
@@ -211,10 +211,10 @@ TEST_F(FieldPersonsTest, TheCompanionAndTheMasterMoveIntoTheirBuildings)
     // A building on no waypoint brings nobody.
     ConsoleCapture console;
     auto* loose = TVZ::tarvel::Create<persons_test::CTestObject>();
-    level.Field().SpawnCompanion(loose);
-    level.Field().SpawnMaster(loose, true);
+    level.Field().GetPersons().SpawnCompanion(loose);
+    level.Field().GetPersons().SpawnMaster(loose, true);
     EXPECT_TRUE(console.HasErrors());
-    EXPECT_EQ(level.Field().GetCompanion(), companion);
-    EXPECT_EQ(level.Field().GetMaster(), master);
+    EXPECT_EQ(level.Field().GetPersons().GetCompanion(), companion);
+    EXPECT_EQ(level.Field().GetPersons().GetMaster(), master);
     loose->Destroy();
 }
