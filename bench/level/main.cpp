@@ -88,7 +88,8 @@ double Median(std::vector<double> values)
     return values[middle];
 }
 
-// One frame in wall milliseconds: the whole turn of the loop, and its parts.
+// One frame in wall milliseconds: the whole turn of the loop (from one update to the next), and
+// its parts.
 struct SFrame
 {
     double whole = 0.0;
@@ -96,6 +97,7 @@ struct SFrame
     double draw = 0.0;   // the draw handler: the widget walk and the batches handed over
     double finish = 0.0; // waiting until the frame before is drawn
     double swap = 0.0;   // showing it
+    double Rest() const { return whole - update - draw - finish - swap; } // the loop's own work
     double updateCpu = 0.0; // the main thread's CPU time of the update
 };
 
@@ -296,9 +298,18 @@ SResult Play(const SLevel& level)
     CMeasuringDevice* device = nullptr;
     const char* traceAt = std::getenv("TVZ_BENCH_TRACE"); // the played frame whose draws are printed
     double turnStart = 0.0;
+    bool pending = false; // a frame of play waits for the next turn's start
     std::set<std::string> cachedAtStart;
     app.SetUpdateHandler([&] {
-        turnStart = WallMs();
+        const double wall = WallMs();
+        // The frame before ends where this turn starts.
+        if (pending && stage == 2)
+        {
+            frame.whole = wall - turnStart;
+            result.frames.push_back(frame);
+        }
+        pending = false;
+        turnStart = wall;
         now += STEP_MS;
         ++turn;
         CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
@@ -389,14 +400,12 @@ SResult Play(const SLevel& level)
     });
     app.SetPostDrawHandler([&] {
         HandlePostDraw();
-        frame.whole = WallMs() - turnStart;
         if (device)
         {
             frame.finish = device->finishMs;
             frame.swap = device->swapMs;
         }
-        if (stage == 2 && played > 0)
-            result.frames.push_back(frame);
+        pending = stage == 2 && played > 0;
         // The next turn follows at once, as in a program that is behind: the loop finds an event
         // waiting and does not sleep.
         SDL_Event wake{};
@@ -430,7 +439,7 @@ void Report(const SLevel& level, const SResult& result)
                 " over %d frames\n",
                 level.Name().c_str(), result.workers, result.persons, result.load, result.update.Mean(), result.update.worst,
                 result.draw.Mean(), result.draw.worst, result.update.count);
-    std::vector<double> whole, update, draw, finish, swap;
+    std::vector<double> whole, update, draw, finish, swap, rest;
     for (const SFrame& f : result.frames)
     {
         whole.push_back(f.whole);
@@ -438,12 +447,13 @@ void Report(const SLevel& level, const SResult& result)
         draw.push_back(f.draw);
         finish.push_back(f.finish);
         swap.push_back(f.swap);
+        rest.push_back(f.Rest());
     }
     const double worst = whole.empty() ? 0.0 : *std::max_element(whole.begin(), whole.end());
     std::printf("level %s whole frame at %dx%d: median %.2f ms, worst %.2f ms (medians: update %.2f, draw %.2f, finish %.2f,"
-                " swap %.2f) over %zu frames; %zu files read during play\n",
+                " swap %.2f, the loop's rest %.2f) over %zu frames; %zu files read during play\n",
                 level.Name().c_str(), result.outputWidth, result.outputHeight, Median(whole), worst, Median(update),
-                Median(draw), Median(finish), Median(swap), whole.size(), result.readDuringPlay.size());
+                Median(draw), Median(finish), Median(swap), Median(rest), whole.size(), result.readDuringPlay.size());
     for (const std::string& path : result.readDuringPlay)
         std::fprintf(stderr, "read during play: %s\n", path.c_str());
     // The slowest frames and their parts.
@@ -454,8 +464,9 @@ void Report(const SLevel& level, const SResult& result)
     for (size_t k = 0; k < order.size() && k < 5; ++k)
     {
         const SFrame& f = result.frames[order[k]];
-        std::fprintf(stderr, "slow frame %zu: %.2f ms (update %.2f of which %.2f on the CPU, draw %.2f, finish %.2f, swap %.2f)\n",
-                     order[k], f.whole, f.update, f.updateCpu, f.draw, f.finish, f.swap);
+        std::fprintf(stderr,
+                     "slow frame %zu: %.2f ms (update %.2f of which %.2f on the CPU, draw %.2f, finish %.2f, swap %.2f, rest %.2f)\n",
+                     order[k], f.whole, f.update, f.updateCpu, f.draw, f.finish, f.swap, f.Rest());
     }
 }
 } // namespace

@@ -101,6 +101,7 @@ bool CGameApplication::Run()
     m_Render.Init();
     InitSubsystems();
     m_OperatingSystem->Run();
+    m_PlayersManager.SetWritesInBackground(false); // what waits is written, the writer ends
     m_SoundManager.Shutdown();
     return true;
 }
@@ -126,6 +127,8 @@ void CGameApplication::InitSubsystems()
     m_PlayersManager.LoadAll();
     for (int i = 0; i < m_PlayersManager.GetPlayersCount(); ++i)
         m_PlayersManager.GetProfile(i)->Refresh();
+    // The saves of play (a trophy's step, a level's stars) do not wait for the disk in a frame.
+    m_PlayersManager.SetWritesInBackground(true);
     if (m_StartHandler)
         m_StartHandler();
 }
