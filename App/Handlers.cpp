@@ -33,7 +33,7 @@ void HandleStart()
     // area ("splash", "title", "map" and "preloader" come with the front end).
     RegisterPlay(*g_ScenesManager);
     RegisterEditor(*g_ScenesManager);
-    RegisterFrontend();
+    RegisterFrontend(*g_ScenesManager);
     RegisterWindows();
     // The engine's widget showcase, the start scene until the game's screens exist.
     g_ScenesManager->RegisterScene("gallery", [] { return TVZ::tarvel::Create<CSceneGallery>(); });
@@ -48,13 +48,18 @@ void HandleStart()
         }
         cursor->SetScaleF(0.75f, 0.75f, 0.75f);
     }
-    // the widget types "map_marker" and "tutorial_arrow" are registered here
+    // the widget type "tutorial_arrow" is registered here ("map_marker" comes with the front end)
     // The path-object types the level files name.
     RegisterPathObjectTypes(CPathObjectFactory::GetInstance());
     std::string startScene;
     g_Application->m_Config.GetString("start_scene", startScene);
-    // "map_gv": the map scene of the bonus chapter (Create<CSceneMap>, InitGV, SetScene) goes here
+    // "map_gv" is the bonus chapter's map (a map scene rebuilt by InitGV).
     g_ScenesManager->ChangeScene(startScene);
+}
+
+void HandleStop()
+{
+    StopFrontend();
 }
 
 void HandleUpdate()

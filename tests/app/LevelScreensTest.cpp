@@ -212,7 +212,7 @@ LevelVisit::SStep NothingUnderTheHud()
                     for (int tag : {110, 111, int(CSceneDuskhollow::TAG_LEVEL_NUMBER), int(CSceneDuskhollow::TAG_TASKS_PANEL),
                                     int(CSceneDuskhollow::TAG_START_ITEMS_A), int(CSceneDuskhollow::TAG_START_ITEMS_B)})
                     {
-                        const CBaseWidget* part = scene.FindLayoutPart(tag);
+                        const CBaseWidget* part = scene.GetLayout().FindPart(tag);
                         if (!part)
                             continue;
                         state->hud.push_back(BoxOf(*part));
@@ -458,12 +458,12 @@ LevelVisit::SStep WalkToTheFinish(std::vector<std::string>& offRoad)
                         nullptr, "for kind = E_TASK_FOOD, E_TASK_IRON do g_Tasks:Complete(kind, 1000) end");
                 const CField& field = scene.GetField();
                 std::vector<CPerson*> persons;
-                for (CWorker* worker : field.GetWorkers())
+                for (CWorker* worker : field.GetPersons().GetWorkers())
                 {
                     if (worker->IsActive())
                         persons.push_back(worker);
                 }
-                if (CZarvokh* hero = field.GetZarvokh())
+                if (CZarvokh* hero = field.GetPersons().GetZarvokh())
                     persons.push_back(hero);
                 for (CPerson* person : persons)
                 {
@@ -471,7 +471,7 @@ LevelVisit::SStep WalkToTheFinish(std::vector<std::string>& offRoad)
                         continue;
                     const float off = DistanceToRoad(field, person->GetPosition());
                     if (off > 3.0f && offRoad.size() < 20)
-                        offRoad.push_back((person == field.GetZarvokh() ? "the hero" : "a worker") + std::string(" ") +
+                        offRoad.push_back((person == field.GetPersons().GetZarvokh() ? "the hero" : "a worker") + std::string(" ") +
                                           std::to_string(static_cast<int>(off)) + " units off the road at " +
                                           std::to_string(static_cast<int>(person->GetPosition().x)) + "," +
                                           std::to_string(static_cast<int>(person->GetPosition().y)));

@@ -6,6 +6,7 @@
 #include "core/StringUtils.h"
 #include "editor/SceneEditor.h"
 #include "editor/OutsideEditor.h"
+#include "frontend/scenes/SceneMap.h"
 #include "managers/ScenesManager.h"
 #include "play/GameInventoryManager.h"
 #include "play/InfoPanel.h"
@@ -114,7 +115,7 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
         const char* what;
         int level;
         bool gv, survey, next;
-        const char* shows; // "scene <level>", "survey", "credits"
+        const char* shows; // "scene <level>", "survey", "credits", "map"
     };
     const Case cases[] = {
         {"restart", 3, false, false, false, "scene 3"},
@@ -122,7 +123,7 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
         {"survey on the level asked", 3, false, true, false, "survey"},
         {"after the main campaign", 45, false, false, true, "credits"},
         {"after the bonus chapter", 15, true, false, true, "credits"},
-        {"to a level not made", 4, false, false, true, "start"}, // there is no level 5
+        {"to a level not made", 4, false, false, true, "map"}, // there is no level 5
     };
     world.WriteData("xml/config/ballance.xml",
                     "<levels><level id='3' time='70' skin='night' start_resources='0,4,0,0,0'/>"
@@ -153,10 +154,11 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
             scene.RestartLevel();
         world.Frames(0.5f);
         const std::string shows = c.shows;
-        if (shows == "start")
+        if (shows == "map")
         {
-            EXPECT_TRUE(world.FramesUntil([] { return GameWorld::CurrentScene()->GetName() == "start"; }, 1.0f)) << c.what;
-            EXPECT_TRUE(console.Contains("ERROR: There is no level 5 (no xml/levels/5/path.xml): back to the start scene"));
+            EXPECT_TRUE(world.FramesUntil([] { return dynamic_cast<CSceneMap*>(GameWorld::CurrentScene()) != nullptr; }, 1.0f))
+                << c.what;
+            EXPECT_TRUE(console.Contains("ERROR: There is no level 5 (no xml/levels/5/path.xml): back to the map"));
             continue;
         }
         auto* now = dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene());
@@ -203,25 +205,42 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
         }
         credits->Hide();
         world.Frames(0.5f);
-        EXPECT_EQ(GameWorld::CurrentScene()->GetName(), "start") << c.what;
+        // Closing them leads to the map of the chapter played.
+        const auto* map = dynamic_cast<CSceneMap*>(GameWorld::CurrentScene());
+        ASSERT_NE(map, nullptr) << c.what;
+        EXPECT_EQ(map->IsBonusChapter(), c.gv) << c.what;
     }
 }
 
-TEST_F(LevelFlowTest, LeavingALevelGoesBackToTheStartScene)
+TEST_F(LevelFlowTest, LeavingALevelGoesToTheMapOfItsChapter)
 {
-    CSceneDuskhollow& scene = Playing(3);
-    world.soundCalls.calls.clear();
-    scene.ExitToMap();
-    // The cover fades in first.
-    world.Frames(0.1f);
-    EXPECT_EQ(GameWorld::CurrentScene(), &scene);
-    EXPECT_GT(scene.GetLayout().FindPart(CSceneDuskhollow::TAG_COVER)->GetColor().GetA(), 0u);
-    ASSERT_TRUE(world.FramesUntil([] { return GameWorld::CurrentScene()->GetName() == "start"; }, 1.0f));
-    const std::vector<std::string>& calls = world.soundCalls.calls;
-    for (const char* call : {"stop amb_a", "stop amb_b", "stop group sounds"})
-        EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
-    world.Frames(0.1f);
-    EXPECT_EQ(g_GameScene, nullptr);
+    world.WriteData("xml/levels_gv/3/path.xml", LevelFile(""));
+    world.WriteData("xml/levels_gv/3/scene.xml", SCENE_FILE);
+    for (bool gv : {false, true})
+    {
+        CSceneDuskhollow& scene = world.OpenGameScene();
+        scene.StartLevel(3, gv);
+        Ready(scene);
+        Begin(scene);
+        world.soundCalls.calls.clear();
+        scene.ExitToMap();
+        // The cover fades in first.
+        world.Frames(0.1f);
+        EXPECT_EQ(GameWorld::CurrentScene(), &scene);
+        EXPECT_GT(scene.GetLayout().FindPart(CSceneDuskhollow::TAG_COVER)->GetColor().GetA(), 0u);
+        ASSERT_TRUE(world.FramesUntil([] { return dynamic_cast<CSceneMap*>(GameWorld::CurrentScene()) != nullptr; }, 1.0f));
+        EXPECT_EQ(dynamic_cast<CSceneMap*>(GameWorld::CurrentScene())->IsBonusChapter(), gv);
+        const std::vector<std::string>& calls = world.soundCalls.calls;
+        for (const char* call : {"stop group sounds"})
+            EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+        if (!gv)
+        {
+            for (const char* call : {"stop amb_a", "stop amb_b"})
+                EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+        }
+        world.Frames(0.1f);
+        EXPECT_EQ(g_GameScene, nullptr);
+    }
 }
 
 TEST_F(LevelFlowTest, TheReplayIsNamedAfterTheLevelAndTheLocalTime)

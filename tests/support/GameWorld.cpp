@@ -47,6 +47,7 @@
 #include "windows/OptionsWindow.h"
 #include "windows/RegisterWindows.h"
 #include "windows/StrategyGuideWindow.h"
+#include "windows/TrophyWindow.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -111,7 +112,7 @@ GameWorld::GameWorld(bool shippedConfig)
     TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
     RegisterPlay(scenes);
     RegisterWindows();
-    RegisterFrontend();
+    RegisterFrontend(scenes);
     RegisterEditor(scenes);
     TVZ::tarvel::particles::RegisterWidgetTypes();
     if (CPathObjectFactory::GetInstance().GetTypeNames().empty())
@@ -349,6 +350,7 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<COptionsWindow>();
     ForgetKept<CCreditsWindow>();
     ForgetKept<CStrategyGuideWindow>();
+    ForgetKept<CTrophyWindow>();
     ForgetKept<CGameModeWindow>();
     ForgetKept<CPlayersWindow>();
     ForgetKept<CAddPlayerWindow>();

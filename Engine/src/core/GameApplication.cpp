@@ -102,6 +102,8 @@ bool CGameApplication::Run()
     InitSubsystems();
     m_OperatingSystem->Run();
     m_PlayersManager.SetWritesInBackground(false); // what waits is written, the writer ends
+    if (m_StopHandler)
+        m_StopHandler();
     m_SoundManager.Shutdown();
     return true;
 }

@@ -32,6 +32,9 @@ public:
     virtual bool GetManualFinish() const = 0;
     // The hero reached the finish (force false) or a script or debug key finishes (force true).
     virtual void FinishLevel(bool force) = 0;
+    // Plays a level of the main (gv false) or the bonus chapter in this scene (the map starts
+    // levels this way).
+    virtual void StartLevel(int level, bool gv) = 0;
 
     virtual CField& GetField() = 0;
     virtual IResourceCounters& GetResources() = 0;

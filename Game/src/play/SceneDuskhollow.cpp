@@ -65,6 +65,9 @@ constexpr float REQUEST_DELAY = 0.1f;
 constexpr float FINISH_DELAY = 0.1f;
 constexpr float WIN_DELAY = 0.5f;
 constexpr int NO_LEVEL = -1;
+// The maps of the two chapters, where a level is left to.
+constexpr const char* MAP_SCENE = "map";
+constexpr const char* MAP_GV_SCENE = "map_gv";
 
 const char* const UPDATE_LOG_START = "CSceneDuskhollow::Update - Start";
 const char* const UPDATE_LOG_MUSIC = "CSceneDuskhollow::Update - After InGame music update";
@@ -669,11 +672,11 @@ void CSceneDuskhollow::ServeStartRequest()
         ShowCredits(!m_GVMode);
         return;
     }
-    // A level that does not exist (after the last level made so far) leads back to the start.
+    // A level that does not exist (after the last level made so far) leads back to the map.
     const std::string levelFile = CLevelLoader::GetFolder(m_Level, m_GVMode) + "path.xml";
     if (!ui::CWidgetServices::FileExists(levelFile))
     {
-        TVZ::PrintError("There is no level %d (no %s): back to the start scene", m_Level, levelFile.c_str());
+        TVZ::PrintError("There is no level %d (no %s): back to the map", m_Level, levelFile.c_str());
         m_StartRequest = false;
         m_ExitRequest = true;
         return;
@@ -722,9 +725,9 @@ void CSceneDuskhollow::ServeExitRequest()
     StopAmbience();
     if (IGameSounds* sounds = Sounds())
         sounds->StopGroup("sounds");
-    // 3. Back to the start scene until the map of levels exists.
+    // 3. The map of the level's chapter.
     m_ExitRequest = false;
-    CGameServices::GetScenes().ChangeScene(CGameServices::GetConfigString("start_scene", ""));
+    CGameServices::GetScenes().ChangeScene(m_GVMode ? MAP_GV_SCENE : MAP_SCENE);
 }
 
 void CSceneDuskhollow::UpdateTimers(float dt)

@@ -128,7 +128,7 @@ public:
     // --- the level ---
 
     // Builds a level: 0.2 s later the layout keys are read and the level is loaded.
-    void StartLevel(int level, bool gv);
+    void StartLevel(int level, bool gv) override;
     // The layout keys, then LoadLevel; the preloader then blocks until the player starts.
     void LoadLayout();
     // Builds the level: counters, tasks, managers, windows, the field with its scripts, the HUD.
