@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using TVZ::Vector;
@@ -194,8 +195,8 @@ SBox BoxOf(const CBaseWidget& widget)
 }
 
 // What the level draws (its decor, path objects and persons; not its ground, which fills the
-// screen, nor its fog) stays clear of the HUD along the top and of the start board's hints:
-// each of its widgets is drawn alone, and none of its pixels lies in their rectangles.
+// screen, nor its fog) stays clear of the HUD and of the start board's hints: each of its
+// widgets is drawn alone, and none of its pixels lies in their rectangles.
 LevelVisit::SStep NothingUnderTheHud()
 {
     struct SState
@@ -208,16 +209,29 @@ LevelVisit::SStep NothingUnderTheHud()
     return {[state](CSceneDuskhollow& scene, int turn) {
                 if (turn == 0)
                 {
-                    // The top bar, the time bar, the level number, the goals line and the hints.
-                    for (int tag : {110, 111, int(CSceneDuskhollow::TAG_LEVEL_NUMBER), int(CSceneDuskhollow::TAG_TASKS_PANEL),
-                                    int(CSceneDuskhollow::TAG_START_ITEMS_A), int(CSceneDuskhollow::TAG_START_ITEMS_B)})
+                    // Every visible part of the HUD (the top bar's container) and of the start
+                    // board's hints, with their visible parts.
+                    const auto addBoxes = [&state](const CBaseWidget& part, int depth, auto&& self) -> void {
+                        if (!part.IsVisible())
+                            return;
+                        // A plain container draws nothing of its own: only its parts count.
+                        const bool container = typeid(part) == typeid(CBaseWidget);
+                        if (!container && part.GetSize().x > 0.0f && part.GetSize().y > 0.0f)
+                            state->hud.push_back(BoxOf(part));
+                        if (depth > 0)
+                        {
+                            for (const CBaseWidget* child : part.GetChildren())
+                                self(*child, depth - 1, self);
+                        }
+                    };
+                    const CBaseWidget* bar = scene.GetLayout().FindPart(CSceneDuskhollow::TAG_TOP_BAR);
+                    EXPECT_TRUE(bar && bar->GetParent()) << "no top bar";
+                    if (bar && bar->GetParent())
+                        addBoxes(*bar->GetParent(), 3, addBoxes);
+                    for (int tag : {int(CSceneDuskhollow::TAG_START_ITEMS_A), int(CSceneDuskhollow::TAG_START_ITEMS_B)})
                     {
-                        const CBaseWidget* part = scene.GetLayout().FindPart(tag);
-                        if (!part)
-                            continue;
-                        state->hud.push_back(BoxOf(*part));
-                        for (const CBaseWidget* item : part->GetChildren())
-                            state->hud.push_back(BoxOf(*item));
+                        if (const CBaseWidget* hints = scene.GetLayout().FindPart(tag))
+                            addBoxes(*hints, 2, addBoxes);
                     }
                     const CField& field = scene.GetField();
                     CBaseWidget* objects = field.GetObjectsLayer();
@@ -447,12 +461,14 @@ float DistanceToRoad(const CField& field, const Vector& at)
     return best;
 }
 
-// The goals are met (by script) while the workers are out on their orders: the hero and the
-// workers walk to the finish along the roads; each goes back onto its road first, the first leg
-// of its walk, and is on a road from then on, until the win window shows.
+// The goals are met (by script) while the workers are out on their orders and the pointer rests
+// on an object: the hero and the workers walk to the finish along the roads (each goes back onto
+// its road first, the first leg of its walk, and is on a road from then on) until the win window
+// shows, and the object's panel is gone.
 LevelVisit::SStep WalkToTheFinish(std::vector<std::string>& offRoad)
 {
-    return {[&offRoad](CSceneDuskhollow& scene, int turn) {
+    auto shownFor = std::make_shared<int>(0);
+    return {[&offRoad, shownFor](CSceneDuskhollow& scene, int turn) {
                 if (turn == 0)
                     TVZ::CLuaManager::GetInstance().RunWithThis(
                         nullptr, "for kind = E_TASK_FOOD, E_TASK_IRON do g_Tasks:Complete(kind, 1000) end");
@@ -478,7 +494,13 @@ LevelVisit::SStep WalkToTheFinish(std::vector<std::string>& offRoad)
                 }
                 const bool won = scene.GetWinWindow() && scene.GetWinWindow()->IsShown();
                 EXPECT_TRUE(won || turn < 60 * 50) << "no win a minute after the goals were met";
-                return won || turn >= 60 * 50;
+                if (won && ++*shownFor == 30)
+                {
+                    // The panel of the object under the pointer went when the goals were met.
+                    const CInfoPanel* panel = scene.GetInfoPanel();
+                    EXPECT_TRUE(panel && panel->GetColor().GetA() == 0 && !panel->IsShowPending());
+                }
+                return *shownFor >= 30 || turn >= 60 * 50;
             },
             nullptr};
 }

@@ -142,6 +142,29 @@ TEST_F(Objects, CountsBeyondTheBoundAreBoundedWithAnError)
     }
 }
 
+TEST_F(Objects, AGiveOrNeedThatIsNeitherAResourceNorAnItemIsReported)
+{
+    const struct
+    {
+        const char* id;
+        bool reported;
+    } cases[] = {
+        {"Inventory:rope", true}, {"INVENTORY:rope", true}, {"inventory:", true}, {"Wood", true},
+        {"inventory:rope", false}, {"wood", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        const std::string objects = std::string("<objects><object id=\"crate\"><gives><give id=\"") + c.id +
+                                    "\" count=\"1\"/></gives><needs><need id=\"" + c.id + "\" count=\"1\"/></needs></object></objects>";
+        ConsoleCapture console;
+        Config().Load(fixtures::ParseXml(objects.c_str()), pugi::xml_document(), 1);
+        // The entry stays as written (a wrong prefix reads as a resource name, which no counter has).
+        EXPECT_EQ(Config()["crate"].gives, (SObjectConfig::Items{{c.id, 1}}));
+        EXPECT_EQ(console.ErrorCount(), c.reported ? 2 : 0);
+    }
+}
+
 TEST_F(Objects, TheLaterOfTwoRecordsWins)
 {
     EXPECT_EQ(Config()["twice"].take_time, 2.0f);

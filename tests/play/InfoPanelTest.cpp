@@ -232,7 +232,7 @@ TEST_F(InfoPanelTest, ItOpensBelowItsPointWhereAboveItTheHudWouldCoverIt)
     FillTwoLines(); // 165 high
     // The HUD's top bar, 60 high along the top edge, in front of the panel.
     auto* bar = TVZ::tarvel::Create<TVZ::tarvel::ui::CBaseWidget>();
-    bar->SetTag(110);
+    bar->SetTag(CSceneDuskhollow::TAG_TOP_BAR);
     bar->SetSize(Vector(2 * half.x, 60));
     bar->SetPosition(Vector(0, -half.y + 30));
     world.Scene().AddChild(bar);

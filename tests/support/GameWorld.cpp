@@ -345,6 +345,7 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<CPauseWindow>();
     ForgetKept<CWinWindow>();
     ForgetKept<CCraftWindow>();
+    ForgetKept<CGameCraftManager>();
     ForgetKept<CTutorialWindow>();
     ForgetKept<CConfirmWindow>();
     ForgetKept<COptionsWindow>();

@@ -213,6 +213,11 @@ bool CGameServices::DirectoryExists(const std::string& path)
     return g_Application && g_Application->m_FileSystem && g_Application->m_FileSystem->DirectoryExists(path);
 }
 
+bool CGameServices::FileExists(const std::string& path)
+{
+    return !g_Application || !g_Application->m_FileSystem || g_Application->m_FileSystem->FileExists(path);
+}
+
 void CGameServices::WriteLog(const std::string& line)
 {
     if (g_Application)

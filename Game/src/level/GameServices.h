@@ -74,6 +74,8 @@ public:
     static double GetMilliseconds();
     // Whether a data folder exists (in the pack or on the disk); false without files.
     static bool DirectoryExists(const std::string& path);
+    // Whether a data file exists (in the pack or on the disk); true without files (nothing to ask).
+    static bool FileExists(const std::string& path);
     // A line of the log file (nothing while the log is closed).
     static void WriteLog(const std::string& line);
 

@@ -6,11 +6,23 @@
 #include "level/DataLimits.h"
 #include "level/DataNumber.h"
 #include "level/GameServices.h"
+#include "level/ResourceCounters.h"
 
 #include <pugixml.hpp>
 
 namespace
 {
+// A resource name ("food" ... "gold") or an item reference ("inventory:" exactly, then the name).
+bool IsResourceOrItem(const std::string& id)
+{
+    for (int i = 0; i < IResourceCounters::COUNT; ++i)
+    {
+        if (id == IResourceCounters::GetName(i))
+            return true;
+    }
+    return id.rfind("inventory:", 0) == 0 && id.size() > std::string("inventory:").size();
+}
+
 TVZ::Vector ReadVector(const pugi::xml_node& node)
 {
     return TVZ::Vector(node.attribute("x").as_float(), node.attribute("y").as_float(), 0.0f);
@@ -108,6 +120,10 @@ SObjectConfig::Items CObjectsConfig::ReadItems(const pugi::xml_node& list, const
                             id.c_str(), ITEM_COUNT_LIMIT, bounded);
             count = bounded;
         }
+        if (!IsResourceOrItem(id))
+            TVZ::PrintError("Object \"%s\": the %s \"%s\" names no resource and no item (an item is written "
+                            "\"inventory:<name>\"); it counts for nothing",
+                            key.c_str(), name, id.c_str());
         items.emplace_back(std::move(id), count);
     }
     return items;

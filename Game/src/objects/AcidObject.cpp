@@ -1,6 +1,7 @@
 #include "objects/AcidObject.h"
 
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/ScaleToAction.h"
 #include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
@@ -11,7 +12,6 @@ using namespace TVZ::tarvel;
 
 namespace
 {
-constexpr int EASE_SINE_IN = 17;
 // The acid is gone after this many take times.
 constexpr float SHRINK_TIME = 1.5f;
 } // namespace
@@ -33,7 +33,7 @@ void CAcidObject::OnWorkStart()
     CGameServices::PlaySound(SOUND);
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CScaleToAction(SHRINK_TIME * GetTakeTime(), this, TVZ::Vector(0.0f, 0.0f, 0.0f),
-                                                 EASE_SINE_IN, 0.0f));
+                                                 helpers::EasingType_SineIn, 0.0f));
     AddChild(queue);
 }
 

@@ -5,6 +5,7 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/ColorToAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ScaleByAction.h"
 #include "helpers/ScaleToAction.h"
@@ -17,8 +18,8 @@
 #include "level/GameScriptApi.h"
 #include "level/GameServices.h"
 #include "level/InfoDisplay.h"
-#include "level/LevelStock.h"
 #include "level/ItemStock.h"
+#include "level/LevelStock.h"
 #include "level/ObjectsConfig.h"
 #include "level/PopUps.h"
 #include "level/ResourceCounters.h"
@@ -47,13 +48,7 @@ using TVZ::tarvel::ui::ReturnCodes;
 
 namespace
 {
-// G shows the hit outlines, T covers every need (both with "cheats").
-constexpr int KEY_G = TVZ::VK_A + ('G' - 'A');
-constexpr int KEY_T = TVZ::VK_A + ('T' - 'A');
 
-constexpr int EASE_LINEAR = 0;
-constexpr int EASE_SINE_IN = 17;
-constexpr int EASE_HIDE = 19;
 constexpr uint32_t DEBUG_LINE_COLOR = 0xB4FFFFFF;
 constexpr float DEBUG_LINE_THICKNESS = 3.0f;
 
@@ -390,7 +385,7 @@ bool CBasePathObject::HitTest(const TVZ::Vector& point)
 
 ReturnCodes CBasePathObject::DrawDebug()
 {
-    if (!m_DebugDraw || !m_Config || !CGameServices::IsKeyDown(KEY_G))
+    if (!m_DebugDraw || !m_Config || !CGameServices::IsKeyDown(TVZ::LetterKey('G')))
         return ui::RC_CONTINUE;
     TVZ::CRender* render = ui::GetWidgetRender();
     if (!render)
@@ -469,7 +464,8 @@ void CBasePathObject::Select()
         previous->Deselect(false);
     }
     field.SetSelectedObject(this);
-    if (m_HasInfo)
+    // A won level's objects take no more input: a panel opened then would stay behind the win.
+    if (m_HasInfo && !g_GameScene->IsLevelComplete())
     {
         if (IInfoDisplay* panel = g_GameScene->GetInfoPanel())
         {
@@ -546,12 +542,14 @@ void CBasePathObject::ShowBlockedEffect()
     container->SetCascadeColorChange(true);
     const float sign = container->GetScale().x < 0.0f ? -1.0f : 1.0f;
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CColorToAction(0.2f, container, TVZ::Color::FromPacked(0xFFFF5050), EASE_LINEAR, 0.0f));
-    queue->AddAction(
-        new helpers::CScaleToAction(0.2f, container, TVZ::Vector(0.85f * sign, 0.85f, 0.0f), EASE_SINE_IN, 0.2f));
-    queue->AddAction(new helpers::CColorToAction(0.2f, container, TVZ::Color::FromPacked(0xFFFFFFFF), EASE_LINEAR, 0.0f));
-    queue->AddAction(
-        new helpers::CScaleToAction(0.2f, container, TVZ::Vector(0.75f * sign, 0.75f, 0.0f), EASE_LINEAR, -1.0f));
+    queue->AddAction(new helpers::CColorToAction(0.2f, container, TVZ::Color::FromPacked(0xFFFF5050),
+                                                 helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(new helpers::CScaleToAction(0.2f, container, TVZ::Vector(0.85f * sign, 0.85f, 0.0f),
+                                                 helpers::EasingType_SineIn, 0.2f));
+    queue->AddAction(new helpers::CColorToAction(0.2f, container, TVZ::Color::FromPacked(0xFFFFFFFF),
+                                                 helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(new helpers::CScaleToAction(0.2f, container, TVZ::Vector(0.75f * sign, 0.75f, 0.0f),
+                                                 helpers::EasingType_Linear, -1.0f));
     queue->SetRepeatType(helpers::RepeatType_Count, 2);
     AddChild(queue);
 }
@@ -813,7 +811,8 @@ void CBasePathObject::ResetWork()
 
 bool CBasePathObject::CheckNeeds(Items& missing, bool checkOnly)
 {
-    if (CGameServices::GetConfigBool("cheats", false) && CGameServices::IsKeyDown(KEY_T))
+    // T held with "cheats" on covers every need.
+    if (CGameServices::GetConfigBool("cheats", false) && CGameServices::IsKeyDown(TVZ::LetterKey('T')))
         return true;
     missing.clear();
     if (!m_Config)
@@ -913,9 +912,11 @@ void CBasePathObject::HideResource(CBaseWidget* widget)
         return;
     auto* queue = Create<helpers::CActionQueue>();
     m_PendingHide.Reset(queue);
-    queue->AddAction(new helpers::CHideAction(0.5f, widget, EASE_HIDE, 0.0f));
-    queue->AddAction(new helpers::CScaleByAction(0.2f, widget, TVZ::Vector(0.2f, 0.2f, 0.0f), EASE_HIDE, -1.0f));
-    queue->AddAction(new helpers::CScaleByAction(0.2f, widget, TVZ::Vector(-0.4f, -0.4f, 0.0f), EASE_HIDE, -1.0f));
+    queue->AddAction(new helpers::CHideAction(0.5f, widget, helpers::EasingType_SineOutIn, 0.0f));
+    queue->AddAction(
+        new helpers::CScaleByAction(0.2f, widget, TVZ::Vector(0.2f, 0.2f, 0.0f), helpers::EasingType_SineOutIn, -1.0f));
+    queue->AddAction(new helpers::CScaleByAction(0.2f, widget, TVZ::Vector(-0.4f, -0.4f, 0.0f),
+                                                 helpers::EasingType_SineOutIn, -1.0f));
     auto* done = new helpers::CCallbackAction([this] { m_PendingHide.Reset(nullptr); });
     done->SetGuard(GetLifeToken());
     queue->AddAction(done);

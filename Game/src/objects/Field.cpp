@@ -8,14 +8,13 @@
 #include "objects/LevelLoader.h"
 #include "objects/QuestMark.h"
 #include "objects/buildings/BaseBuilding.h"
+#include "platform/KeyMap.h"
 #include "ui/WidgetRegistry.h"
 
 #include <algorithm>
 
 namespace
 {
-// The virtual-key number of S, which holds the blockers off while "cheats" is on.
-constexpr int KEY_S = 0x53;
 constexpr size_t QUEST_MARKED_ROOM = 64;
 } // namespace
 
@@ -150,7 +149,8 @@ void CField::AddQuestMarkedObject(CBasePathObject* object)
 
 bool CField::IsBypassOn()
 {
-    return CGameServices::GetConfigBool("cheats", false) && CGameServices::IsKeyDown(KEY_S);
+    // S held with "cheats" on holds the blockers off.
+    return CGameServices::GetConfigBool("cheats", false) && CGameServices::IsKeyDown(TVZ::LetterKey('S'));
 }
 
 std::vector<CBasePathObject*> CField::CollectBlockers() const

@@ -127,7 +127,7 @@ void CLevelLoader::RunLevelScript(const std::string& text)
 
 void CLevelLoader::Load(int level, bool gv)
 {
-    // 1. The level and its special points.
+    // The level and its special points.
     m_Field.SetLevel(level);
     m_Field.SetHousePoint(nullptr);
     m_Field.SetZarvokhPoint(nullptr);
@@ -140,25 +140,25 @@ void CLevelLoader::Load(int level, bool gv)
     m_Field.GetPersons().ClearGuards();
     m_Field.ClearBuildings();
 
-    // 2. The balance record's skin; the persons back from the previous level.
+    // The balance record's skin; the persons back from the previous level.
     const SLevelBalance& record = CBalanceConfig::GetInstance().GetLevel(level, gv);
     CPersonsPool& pool = CPersonsPool::GetInstance();
     pool.ResetPersons();
     m_Field.SetSkin(record.skin);
 
-    // 3.-4.
+    // Nothing selected; the scripts start the level with empty globals.
     m_Field.SetSelectedObject(nullptr);
     const double levelStart = CGameServices::GetMilliseconds();
     if (IGameScriptApi* api = CGameServices::GetScriptApi())
         api->ResetForLevel();
 
-    // 5.-6. The scene layout and the level file.
+    // The scene layout and the level file.
     const std::string folder = GetFolder(level, gv);
     CBaseWidget* layer = LoadScene(folder);
     CLevelDocument document(folder + "path.xml");
     const pugi::xml_document& path = document.Get();
 
-    // 7.-9. The settings; the hero's look; before_init.
+    // The settings; the hero's look; before_init.
     const pugi::xml_node settings = path.child("settings");
     const std::string afterInit = settings.attribute("after_init").value();
     m_Field.SetFinishScript(settings.attribute("finish").value());
@@ -167,7 +167,7 @@ void CLevelLoader::Load(int level, bool gv)
     RunLevelScript(settings.attribute("before_init").value());
     const double pathStart = CGameServices::GetMilliseconds();
 
-    // 10.-11. The waypoints, then their roads.
+    // The waypoints, then their roads.
     const pugi::xml_node points = path.child("points");
     ReadPoints(points);
     LinkPoints(points);
@@ -176,7 +176,7 @@ void CLevelLoader::Load(int level, bool gv)
     for (const SGamePoint* point : m_Field.GetPoints())
         roads.push_back(point->neighbours);
 
-    // 12.-15. The objects, the edition filter, the points on road segments, into the layer.
+    // The objects, the edition filter, the points on road segments, into the layer.
     ReadObjects(path.child("objects"), layer != nullptr);
     FilterEdition();
     InsertSegmentPoints(roads);
@@ -186,11 +186,10 @@ void CLevelLoader::Load(int level, bool gv)
             layer->AddChild(object);
     }
 
-    // 16.
     TVZ::PrintColored(TVZ::CONSOLE_GREEN, "Time to load path: %dms", Elapsed(pathStart));
     document.Release();
 
-    // 17.-19. The workers and the hero.
+    // The workers and the hero.
     const double workersStart = CGameServices::GetMilliseconds();
     PlaceWorkers(layer);
     m_Field.GetPersons().SetWorkersSkin(WORKER_LOOK);
@@ -198,7 +197,7 @@ void CLevelLoader::Load(int level, bool gv)
     ActivateStableWorkers(level, gv);
     PlaceHero(layer);
 
-    // 20.-22.
+    // The walk on from the finish, then the level's after_init script.
     ExtendFinish();
     RunLevelScript(afterInit);
     TVZ::PrintColored(TVZ::CONSOLE_GREEN, "Time to load level: %dms", Elapsed(levelStart));

@@ -2,6 +2,7 @@
 
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "level/GameScene.h"
 #include "level/GameServices.h"
@@ -16,7 +17,6 @@ using namespace TVZ::tarvel;
 
 namespace
 {
-constexpr int EASE_LINEAR = 0;
 constexpr float VANISH_TIME = 0.2f;
 } // namespace
 
@@ -80,7 +80,7 @@ void CPersonSpotObject::Vanish(CPerson& person, CBasePathObject* spot)
     if (spot)
         spot->SetCatchTouch(false);
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CHideAction(VANISH_TIME, &person, EASE_LINEAR, -1.0f));
+    queue->AddAction(new helpers::CHideAction(VANISH_TIME, &person, helpers::EasingType_Linear, -1.0f));
     if (spot)
     {
         auto* gone = new helpers::CCallbackAction([spot] { CancelOrdersOn(*spot); });

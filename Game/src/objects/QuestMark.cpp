@@ -1,6 +1,7 @@
 #include "objects/QuestMark.h"
 
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveByAction.h"
 #include "helpers/ScaleByAction.h"
@@ -11,7 +12,6 @@ using namespace TVZ::tarvel;
 
 namespace
 {
-constexpr int EASE_SINE_IN = 17;
 } // namespace
 
 void CQuestMark::Init()
@@ -27,7 +27,8 @@ void CQuestMark::Init()
         for (ui::CBaseWidget* picture : {m_Unready.Get(), m_Ready.Get()})
         {
             if (picture)
-                bob->AddAction(new helpers::CMoveByAction(0.82f, picture, TVZ::Vector(0.0f, dy, 0.0f), EASE_SINE_IN,
+                bob->AddAction(new helpers::CMoveByAction(0.82f, picture, TVZ::Vector(0.0f, dy, 0.0f),
+                                                          helpers::EasingType_SineIn,
                                                           picture == m_Unready.Get() ? 0.0f : -1.0f));
         }
     }
@@ -81,8 +82,9 @@ void CQuestMark::SetComplete()
     {
         if (!picture)
             continue;
-        vanish->AddAction(new helpers::CHideAction(0.4f, picture, EASE_SINE_IN, 0.0f));
-        vanish->AddAction(new helpers::CScaleByAction(0.4f, picture, TVZ::Vector(0.1f, 0.1f, 0.0f), EASE_SINE_IN, 0.0f));
+        vanish->AddAction(new helpers::CHideAction(0.4f, picture, helpers::EasingType_SineIn, 0.0f));
+        vanish->AddAction(new helpers::CScaleByAction(0.4f, picture, TVZ::Vector(0.1f, 0.1f, 0.0f),
+                                                      helpers::EasingType_SineIn, 0.0f));
     }
     AddChild(vanish);
 }

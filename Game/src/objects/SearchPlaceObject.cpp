@@ -1,6 +1,7 @@
 #include "objects/SearchPlaceObject.h"
 
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
@@ -17,7 +18,6 @@ using namespace TVZ::tarvel;
 
 namespace
 {
-constexpr int EASE_SINE_IN = 17;
 constexpr float SHOW_TIME = 0.3f;
 constexpr int PICTURE_LAYER = 1000;
 constexpr int LAYER_DROP = 100;
@@ -68,8 +68,9 @@ void CSearchPlaceObject::Show(bool instant)
     }
     CGameServices::PlaySound("game_2_common_search_place");
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CShowAction(SHOW_TIME, this, EASE_SINE_IN, 0.0f));
-    queue->AddAction(new helpers::CScaleToAction(SHOW_TIME, this, TVZ::Vector(1.0f, 1.0f, 0.0f), EASE_SINE_IN, 0.0f));
+    queue->AddAction(new helpers::CShowAction(SHOW_TIME, this, helpers::EasingType_SineIn, 0.0f));
+    queue->AddAction(
+        new helpers::CScaleToAction(SHOW_TIME, this, TVZ::Vector(1.0f, 1.0f, 0.0f), helpers::EasingType_SineIn, 0.0f));
     AddChild(queue);
 }
 
@@ -78,8 +79,9 @@ void CSearchPlaceObject::Hide()
     SetCatchTouch(false);
     SetTaked(true);
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CHideAction(SHOW_TIME, this, EASE_SINE_IN, 0.0f));
-    queue->AddAction(new helpers::CScaleToAction(SHOW_TIME, this, TVZ::Vector(0.0f, 0.0f, 0.0f), EASE_SINE_IN, 0.0f));
+    queue->AddAction(new helpers::CHideAction(SHOW_TIME, this, helpers::EasingType_SineIn, 0.0f));
+    queue->AddAction(
+        new helpers::CScaleToAction(SHOW_TIME, this, TVZ::Vector(0.0f, 0.0f, 0.0f), helpers::EasingType_SineIn, 0.0f));
     AddChild(queue);
     CompleteQuest();
 }

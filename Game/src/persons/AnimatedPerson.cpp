@@ -4,6 +4,7 @@
 #include "core/Random.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/SleepAction.h"
@@ -21,7 +22,6 @@ using TVZ::tarvel::ui::CBaseWidget;
 
 namespace
 {
-constexpr int EASE_FADE_AWAY = 3;
 constexpr float FADE_AWAY_TIME = 0.4f;
 constexpr float SWELL_TIME = 0.2f;
 constexpr float SWELL_SCALE = 1.1f;
@@ -207,9 +207,10 @@ void CAnimatedPerson::WaitThen(float seconds, std::function<void()> then)
 void CAnimatedPerson::FadeAway()
 {
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CHideAction(FADE_AWAY_TIME, this, EASE_FADE_AWAY, 0.0f));
-    queue->AddAction(
-        new helpers::CScaleToAction(SWELL_TIME, this, TVZ::Vector(SWELL_SCALE, SWELL_SCALE, 0.0f), EASE_FADE_AWAY, -1.0f));
-    queue->AddAction(new helpers::CScaleToAction(SWELL_TIME, this, TVZ::Vector(0.0f, 0.0f, 0.0f), EASE_FADE_AWAY, -1.0f));
+    queue->AddAction(new helpers::CHideAction(FADE_AWAY_TIME, this, helpers::EasingType_QuadInOut, 0.0f));
+    queue->AddAction(new helpers::CScaleToAction(SWELL_TIME, this, TVZ::Vector(SWELL_SCALE, SWELL_SCALE, 0.0f),
+                                                 helpers::EasingType_QuadInOut, -1.0f));
+    queue->AddAction(new helpers::CScaleToAction(SWELL_TIME, this, TVZ::Vector(0.0f, 0.0f, 0.0f),
+                                                 helpers::EasingType_QuadInOut, -1.0f));
     AddChild(queue);
 }

@@ -3,6 +3,7 @@
 #include "core/Console.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
 #include "level/BalanceConfig.h"
@@ -24,7 +25,6 @@ namespace
 // The workers leave for the finish one after another, this many seconds apart.
 constexpr float FINISH_STAGGER = 0.3f;
 constexpr float COMPANION_FADE_IN = 0.35f;
-constexpr int EASE_LINEAR = 0;
 } // namespace
 
 void CFieldPersons::SetZarvokh(CZarvokh* hero)
@@ -138,7 +138,8 @@ CCompanion* CFieldPersons::CreateCompanion(SGamePoint* point, bool fadeIn)
     if (fadeIn)
     {
         auto* queue = TVZ::tarvel::Create<TVZ::tarvel::helpers::CActionQueue>();
-        queue->AddAction(new TVZ::tarvel::helpers::CShowAction(COMPANION_FADE_IN, companion, EASE_LINEAR, -1.0f));
+        queue->AddAction(new TVZ::tarvel::helpers::CShowAction(COMPANION_FADE_IN, companion,
+                                                               TVZ::tarvel::helpers::EasingType_Linear, -1.0f));
         companion->AddChild(queue);
     }
     return companion;

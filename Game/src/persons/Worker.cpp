@@ -4,6 +4,7 @@
 #include "level/BonusEffects.h"
 #include "level/BoosterEffects.h"
 #include "level/DataLimits.h"
+#include "level/GamePoint.h"
 #include "level/GameScene.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
@@ -18,7 +19,7 @@
 #include <cmath>
 #include <utility>
 
-using TVZ::tarvel::particles::CEmmiterWidget;
+    using TVZ::tarvel::particles::CEmmiterWidget;
 using TVZ::tarvel::ui::CBaseWidget;
 using TVZ::tarvel::ui::ReturnCodes;
 
@@ -262,14 +263,14 @@ void CWorker::OnPointTypeChanged(int type)
     const bool known = last >= 0 && last < 8;
     switch (type)
     {
-    case 2:
-    case 3:
+    case E_POINT_LADDER:
+    case E_POINT_LADDER_OTHER:
         if (m_OnLadder)
         {
             LeaveSpecialSegment();
             return;
         }
-        if (type == 2)
+        if (type == E_POINT_LADDER)
             m_LadderIndex = known ? last : 0;
         else if (known)
             m_LadderIndex = (last + 4) % 8;
@@ -277,7 +278,7 @@ void CWorker::OnPointTypeChanged(int type)
         m_OnLadder = true;
         m_Speed = LADDER_SPEED;
         return;
-    case 4:
+    case E_POINT_JUMP:
         m_FastIndex = known ? last : 0;
         ShowAnimation(SET_WALK, m_FastIndex);
         m_OnFastSegment = true;
@@ -402,27 +403,27 @@ void CWorker::OnWorkEnded(int end)
         return;
     const CBasePathObject* object = GetActionObject();
     const bool gives = object && HasGives(*object);
-    if (end == 2 || end == 3)
+    if (end == END_CLEARED || end == END_REPAIRED)
     {
         if (CEmmiterWidget* work = m_WorkEmitter.Get())
             work->Stop();
     }
     switch (end)
     {
-    case 1:
-    case 2:
+    case END_CARRY_OR_IDLE:
+    case END_CLEARED:
         if (gives)
             CarryHome(true);
         else
             IdleOutside();
         return;
-    case 3:
+    case END_REPAIRED:
         if (gives && object->GetCategory() != E_OBJECT_BUILDING)
             CarryHome(true);
         else
             IdleOutside();
         return;
-    case 5:
+    case END_HARVESTED:
         CarryHome(false);
         return;
     case END_TAKEN:

@@ -4,6 +4,7 @@
 #include "helpers/CallbackAction.h"
 #include "helpers/SleepAction.h"
 #include "level/DataLimits.h"
+#include "level/GamePoint.h"
 #include "level/GameScene.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
@@ -17,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-using TVZ::tarvel::particles::CEmmiterWidget;
+    using TVZ::tarvel::particles::CEmmiterWidget;
 using TVZ::tarvel::ui::CBaseWidget;
 using TVZ::tarvel::ui::ReturnCodes;
 
@@ -149,14 +150,14 @@ void CZarvokh::OnPointTypeChanged(int type)
     const int last = m_Direction;
     switch (type)
     {
-    case 2:
-    case 3:
+    case E_POINT_LADDER:
+    case E_POINT_LADDER_OTHER:
         if (m_OnLadder)
         {
             LeaveSpecialSegment();
             return;
         }
-        if (type == 2)
+        if (type == E_POINT_LADDER)
             m_LadderIndex = last == 6 || last == 7 ? 0 : 2;
         else
             m_LadderIndex = last == 2 || last == 3 ? 0 : 2;
@@ -164,13 +165,13 @@ void CZarvokh::OnPointTypeChanged(int type)
         m_OnLadder = true;
         m_Speed = LADDER_SPEED;
         return;
-    case 4:
+    case E_POINT_JUMP:
         m_BatFlight = true;
         m_FlightDirection = Clamped(last);
         ConvertToBat();
         m_Speed = BAT_SPEED;
         return;
-    case 5:
+    case E_POINT_FINISH:
         // Walking on from the level's finish point ends the level.
         if (g_GameScene)
             g_GameScene->FinishLevel(false);

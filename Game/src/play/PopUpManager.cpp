@@ -3,6 +3,7 @@
 #include "core/StringUtils.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveByAction.h"
 #include "helpers/ScaleToAction.h"
@@ -110,11 +111,14 @@ void CPopUpManager::ShowResourcePopUp(const std::string& id, int amount, int pla
     queue->AddAction(new helpers::CSleepAction(wait));
     const char* sound = amount > 0 ? "game_resource_add" : "game_resource_get";
     queue->AddAction(new helpers::CCallbackAction([sound] { CGameServices::PlaySound(sound); }));
-    queue->AddAction(new helpers::CMoveByAction(0.9f, icon, TVZ::Vector(0.0f, -40.0f, 0.0f), 0, 0.0f));
-    queue->AddAction(new helpers::CScaleToAction(0.3f, icon, TVZ::Vector(0.75f, 0.75f, 0.0f), 0, 0.0f));
-    queue->AddAction(new helpers::CShowAction(0.3f, icon, 0, 0.6f));
-    queue->AddAction(new helpers::CScaleToAction(0.3f, icon, TVZ::Vector(0.6f, 0.6f, 0.0f), 0, 0.0f));
-    queue->AddAction(new helpers::CHideAction(0.3f, icon, 0, -1.0f));
+    queue->AddAction(
+        new helpers::CMoveByAction(0.9f, icon, TVZ::Vector(0.0f, -40.0f, 0.0f), helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(
+        new helpers::CScaleToAction(0.3f, icon, TVZ::Vector(0.75f, 0.75f, 0.0f), helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(new helpers::CShowAction(0.3f, icon, helpers::EasingType_Linear, 0.6f));
+    queue->AddAction(
+        new helpers::CScaleToAction(0.3f, icon, TVZ::Vector(0.6f, 0.6f, 0.0f), helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(new helpers::CHideAction(0.3f, icon, helpers::EasingType_Linear, -1.0f));
     g_GameScene->GetSceneWidget()->AddChild(queue);
 }
 

@@ -21,6 +21,7 @@
 #include "level/MusicPlayer.h"
 #include "level/ObjectsConfig.h"
 #include "managers/ScenesManager.h"
+#include "objects/BasePathObject.h"
 #include "objects/LevelLoader.h"
 #include "objects/decor/DecorFactory.h"
 #include "persons/Zarvokh.h"
@@ -154,33 +155,31 @@ void CSceneDuskhollow::SetPopUpManager(CPopUpManager* manager)
 
 void CSceneDuskhollow::Init()
 {
-    // 1.
+    // The scene becomes the current one, paused until the first click.
     m_PauseWindow.Reset(nullptr);
     m_Paused = true;
     m_KeepGlobal = false;
     g_GameScene = this;
-    // 2.
+    // Nothing of a former level stays.
     RemoveAllChildren();
     if (TVZ::CResourceManager* cache = CGameServices::GetResources())
         cache->UnloadUnused();
-    // 3. The level layouts name the decoration types.
+    // The level layouts name the decoration types.
     CDecorFactory::Register();
-    // 4.
     LoadFromFile(LAYOUT);
     m_Timer.SetClock(nullptr);
     m_Layout.Clear();
-    // 5. The cover fades out, then the scene listens to keys.
+    // The cover fades out, then the scene listens to keys.
     auto* fade = Create<helpers::CActionQueue>();
     if (CBaseWidget* cover = m_Layout.FindPart(TAG_COVER))
         fade->AddAction(new helpers::CHideAction(COVER_FADE, cover, helpers::EasingType_Linear, -1.0f));
     fade->AddAction(Guarded(*this, [this] { AfterInitFade(); }));
     AddChild(fade);
-    // 6.
+    // The preloader over everything until the player starts.
     CLevelPreloader* preloader = Create<CLevelPreloader>();
     preloader->SetLayer(PRELOADER_LAYER);
     AddChild(preloader);
     m_Preloader.Reset(preloader);
-    // 7.
     m_ActionManager = nullptr;
     m_StartRequest = m_ExitRequest = false;
     m_Timer.ResetClockRefresh();
@@ -241,14 +240,14 @@ void CSceneDuskhollow::LoadLayout()
 
 void CSceneDuskhollow::LoadLevel(int level)
 {
-    // 1. The level's balance record (an empty one when the tables lack it).
+    // The level's balance record (an empty one when the tables lack it).
     CBalanceConfig& balance = CBalanceConfig::GetInstance();
     const bool known = (m_GVMode ? balance.GetBonusLevels() : balance.GetLevels()).count(level) != 0;
     const SLevelBalance record = balance.GetLevel(level, m_GVMode);
     // (A record with fewer start resources was reported when the table was read; the missing ones are 0.)
     if (!known)
         TVZ::PrintError("Level %d has no balance record: it starts without resources and with a time of 0", level);
-    // 2.-4.
+    // The counters, the items, the field and the level's own parts start empty.
     m_Timer.SetTime(0.0f);
     m_ManualFinish = false;
     m_Level = level;
@@ -257,76 +256,71 @@ void CSceneDuskhollow::LoadLevel(int level)
     m_Inventory.Clear();
     m_Layout.Clear();
     RemoveLevelParts();
-    // 5.
+    // The level's updated parts go in the update container.
     CBaseWidget* updates = m_Layout.OrScene(m_Layout.GetUpdateContainer(), TAG_UPDATE_CONTAINER, "update container");
     m_Resources.InitHud();
-    // 6. The tasks, made before the scripts add theirs.
+    // The tasks, made before the scripts add theirs.
     CGameTasks* tasks = Create<CGameTasks>();
     m_Tasks.Reset(tasks);
     updates->AddChild(tasks);
-    // 7.
+    // The run's bonuses, set up for the level's bonus group.
     CGameBonusManager& bonuses = CGameBonusManager::GetInstance();
     m_BonusManager.Reset(&bonuses);
     bonuses.Init();
     bonuses.SetupLevel(record.bonus_type);
-    // 8.
+    // The level's boosters.
     CGameBoosterManager* boosters = Create<CGameBoosterManager>();
     m_BoosterManager.Reset(boosters);
     boosters->LoadLevel(level, m_GVMode);
     updates->AddChild(boosters);
-    // 9.-10.
     SetPopUpManager(new CPopUpManager());
     SetInventoryManager(new CGameInventoryManager());
     m_InventoryManager->Init();
-    // 11.-12.
+    // Not complete; the start board's parts for the first click.
     m_LevelComplete = false;
     m_WinScheduled = false;
     m_StartPicture.Reset(m_Layout.FindPart(TAG_START_PICTURE));
     m_StartItemsA.Reset(m_Layout.FindPart(TAG_START_ITEMS_A));
     m_StartItemsB.Reset(m_Layout.FindPart(TAG_START_ITEMS_B));
-    // 13.
     if (auto* number = m_Layout.FindPart<ui::CTextWidget>(TAG_LEVEL_NUMBER))
         number->SetText(ReplaceInWString(number->GetSourceText(), L"%s", IntToWString(level), false));
-    // 14.-15.
+    // The stretches and the per-level trophies begin anew.
     m_Timer.ResetStretches();
     if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
     {
         player->ResetTrophyProgress("trophy_17");
         player->ResetTrophyProgress("trophy_18");
     }
-    // 16.
+    // The bonus bar runs with the level.
     CGameWindow::MoveUnder(&bonuses, updates);
-    // 17.-21. The kept windows and managers come over from the former scene.
+    // The kept windows and managers come over from the former scene.
     BindWindows();
-    // 22. The field: the level's layout, points, objects, persons and scripts.
+    // The field: the level's layout, points, objects, persons and scripts.
     m_Field.LoadLevel(level, m_GVMode);
-    // 23.
+    // The run's order queue, empty, updated by this scene.
     CGameActionManager& orders = CGameActionManager::GetInstance();
     m_ActionManager = &orders;
     orders.Clear();
-    // 24.
     m_Timer.SetBar(m_Layout.FindPart<ui::CSliderWidget>(TAG_TIME_BAR));
-    // 25.-27.
+    // The start resources, the stars' limits and the first ready marks.
     m_Resources.Init(record.GetStartResource(E_RESOURCE_FOOD), record.GetStartResource(E_RESOURCE_WOOD),
                      record.GetStartResource(E_RESOURCE_STONE), record.GetStartResource(E_RESOURCE_IRON),
                      record.GetStartResource(E_RESOURCE_GOLD));
     m_Timer.SetLimits(CLevelTimer::GetStarLimits(record.time));
     m_Field.RefreshReadyMarks(false);
-    // 28.
     CInfoPanel* panel = Create<CInfoPanel>();
     m_InfoPanel.Reset(panel);
     m_Layout.OrScene(m_Layout.FindPart(TAG_INFO_LAYER), TAG_INFO_LAYER, "info panel layer")->AddChild(panel);
-    // 29.
+    // The craft panel and the kept windows into their layers.
     CBaseWidget* windows = m_Layout.OrScene(m_Layout.GetWindowLayer(), TAG_WINDOW_LAYER, "window layer");
     CGameWindow::MoveUnder(m_CraftManager.Get(), m_Layout.OrScene(m_Layout.GetCraftLayer(), TAG_CRAFT_LAYER, "craft layer"));
     for (CBaseWidget* window : {static_cast<CBaseWidget*>(m_CraftWindow.Get()), static_cast<CBaseWidget*>(m_PauseWindow.Get()),
                                 static_cast<CBaseWidget*>(m_WinWindow.Get())})
         CGameWindow::MoveUnder(window, windows);
-    // 30.-31.
     BindButtons();
     // The level's sounds and ambience.
     BindLevelAudio(level);
-    // 35.-36.
+    // The HUD for the screen, then the preloader may let the player start.
     OnRenderChange(1);
     m_Pictures.Read(*this, m_Field);
     if (CLevelPreloader* preloader = m_Preloader.Get())
@@ -352,29 +346,29 @@ void CSceneDuskhollow::RemoveLevelParts()
 
 void CSceneDuskhollow::BindWindows()
 {
-    // 17. The craft window.
+    // The craft window.
     CCraftWindow* craft = CKeptWindow<CCraftWindow>::GetOrCreate();
     m_CraftWindow.Reset(craft);
     Unlink(craft);
     craft->ResetPlaces();
-    // 18. The pause and win windows.
+    // The pause and win windows.
     CPauseWindow* pause = CKeptWindow<CPauseWindow>::GetOrCreate();
     m_PauseWindow.Reset(pause);
     Unlink(pause);
     CWinWindow* win = CKeptWindow<CWinWindow>::GetOrCreate();
     m_WinWindow.Reset(win);
     Unlink(win);
-    // 19. The tutorial window.
+    // The tutorial window.
     CTutorialWindow* tutorial = CKeptWindow<CTutorialWindow>::GetOrCreate();
     m_TutorialWindow.Reset(tutorial);
     Unlink(tutorial);
     tutorial->Reset();
-    // 20. The craft manager.
+    // The craft manager.
     CGameCraftManager& crafting = CGameCraftManager::GetInstance();
     m_CraftManager.Reset(&crafting);
     Unlink(&crafting);
     crafting.RefreshPanel();
-    // 21. A dialog window for this level, which waits for the first click with its container.
+    // A dialog window for this level, which waits for the first click with its container.
     CDialogWindow* dialog = Create<CDialogWindow>();
     m_DialogWindow.Reset(dialog);
     CBaseWidget* blocked = m_Layout.OrScene(m_Layout.GetBlockedUpdateContainer(), TAG_BLOCKED_CONTAINER, "blocked update container");
@@ -473,13 +467,13 @@ ReturnCodes CSceneDuskhollow::OnStartScreenEvent(CBaseWidget* widget, ui::CBaseW
         return ui::RC_CONTINUE;
     if (!m_Paused)
         return ui::RC_CONSUMED;
-    // 1.-2.
+    // The level starts: the start board goes and its items vanish in pairs.
     m_Paused = false;
     auto* queueA = Create<helpers::CActionQueue>();
     auto* queueB = Create<helpers::CActionQueue>();
     if (CBaseWidget* picture = m_StartPicture.Get())
         queueA->AddAction(new helpers::CHideAction(0.3f, picture, helpers::EasingType_SineOut, 0.0f));
-    // 3. The items of the two groups go in pairs.
+    // The items of the two groups go in pairs.
     CBaseWidget* groupA = m_StartItemsA.Get();
     CBaseWidget* groupB = m_StartItemsB.Get();
     if (groupA && groupB)
@@ -501,7 +495,6 @@ ReturnCodes CSceneDuskhollow::OnStartScreenEvent(CBaseWidget* widget, ui::CBaseW
             queueA->AddAction(new helpers::CHideAction(0.05f, b, helpers::EasingType_SineOut, 0.025f));
         }
     }
-    // 4.
     AddChild(queueA);
     AddChild(queueB);
     if (widget)
@@ -571,7 +564,7 @@ void CSceneDuskhollow::OnRenderChange(int changeType)
     CBaseWidget::OnRenderChange(changeType);
     if (m_Level == NO_LEVEL)
         return;
-    // 1.-2.
+    // The scene and its full-screen layer take the screen's size.
     const TVZ::Vector screen = ui::GetWidgetScreenSize();
     SetSize(screen);
     if (CGameCraftManager* crafting = m_CraftManager.Get())
@@ -582,7 +575,7 @@ void CSceneDuskhollow::OnRenderChange(int changeType)
         if (scaleX != 0.0f)
             full->SetSize(TVZ::Vector(screen.x / scaleX, screen.y / scaleX, 0.0f));
     }
-    // 3.-5.
+    // The buttons and the wide-screen layers by the screen's width.
     CBaseWidget* pause = m_Layout.FindPart<ui::CButtonWidget>(TAG_PAUSE_BUTTON);
     m_PauseButton.Reset(pause);
     CBaseWidget* craft = m_Layout.FindPart<ui::CButtonWidget>(TAG_CRAFT_BUTTON);
@@ -620,12 +613,11 @@ void CSceneDuskhollow::OnReload()
 
 ReturnCodes CSceneDuskhollow::Update(float dt)
 {
-    // 1.-2.
     CGameServices::WriteLog(UPDATE_LOG_START);
     if (IMusicPlayer* music = CGameServices::GetMusic())
         music->KeepPlaying();
     CGameServices::WriteLog(UPDATE_LOG_MUSIC);
-    // 3.-4. A start request ends the frame here; after an exit request the frame goes on.
+    // A start request ends the frame here; after an exit request the frame goes on.
     if (m_StartRequest)
     {
         ServeStartRequest();
@@ -633,20 +625,18 @@ ReturnCodes CSceneDuskhollow::Update(float dt)
     }
     if (m_ExitRequest)
         ServeExitRequest();
-    // 5.
     if (m_Level == NO_LEVEL)
         StartLevel(DEFAULT_LEVEL, false);
-    // 6. The preloader and shown modal windows stop the walk: the level below them waits.
+    // The preloader and shown modal windows stop the walk: the level below them waits.
     const ReturnCodes children = CBaseWidget::Update(dt);
     CGameServices::WriteLog(UPDATE_LOG_CHILDREN);
     if (static_cast<int>(children) > 1)
         return children;
-    // 7.
+    // The clocks run while the level is played and no tutorial step is shown.
     const CTutorialWindow* tutorial = m_TutorialWindow.Get();
     if (!m_Paused && tutorial && !tutorial->IsShown())
         UpdateTimers(dt);
     CGameServices::WriteLog(UPDATE_LOG_TIMER);
-    // 9.
     if (m_ActionManager)
         m_ActionManager->Update(dt);
     CGameServices::WriteLog(UPDATE_LOG_END);
@@ -655,17 +645,16 @@ ReturnCodes CSceneDuskhollow::Update(float dt)
 
 void CSceneDuskhollow::ServeStartRequest()
 {
-    // 1.
     if (IGameSounds* sounds = Sounds())
         sounds->StopGroup("sounds");
-    // 2. The survey before the requested level.
+    // The survey before the requested level.
     if (CGameServices::GetConfigBool("survey", false) && m_Level >= CGameServices::GetConfigInt("survey_level", 999))
     {
         m_StartRequest = false;
         ShowSurveyWindow();
         return;
     }
-    // 3.-4. The credits after the last level of a chapter.
+    // The credits after the last level of a chapter.
     if (m_Level > LAST_MAIN_LEVEL || (m_GVMode && m_Level > LAST_BONUS_LEVEL))
     {
         m_StartRequest = false;
@@ -681,7 +670,7 @@ void CSceneDuskhollow::ServeStartRequest()
         m_ExitRequest = true;
         return;
     }
-    // 5. A new scene plays the level; this one keeps the pointer away from its own end.
+    // A new scene plays the level; this one keeps the pointer away from its own end.
     StopAmbience();
     CSceneDuskhollow* next = Create<CSceneDuskhollow>();
     next->StartLevel(m_Level, m_GVMode);
@@ -713,7 +702,7 @@ std::string CSceneDuskhollow::GetReplayFileName(int level, const std::tm& localT
 
 void CSceneDuskhollow::ServeExitRequest()
 {
-    // 1. The recorded input (written only while recording is on).
+    // The recorded input (written only while recording is on).
     if (CGameServices::GetConfigBool("cheats", false))
     {
         const std::time_t now = std::time(nullptr);
@@ -721,11 +710,10 @@ void CSceneDuskhollow::ServeExitRequest()
         localtime_r(&now, &local);
         helpers::CReplayHelper::GetInstance().Save(GetReplayFileName(m_Field.GetLevel(), local));
     }
-    // 2.
     StopAmbience();
     if (IGameSounds* sounds = Sounds())
         sounds->StopGroup("sounds");
-    // 3. The map of the level's chapter.
+    // The map of the level's chapter.
     m_ExitRequest = false;
     CGameServices::GetScenes().ChangeScene(m_GVMode ? MAP_GV_SCENE : MAP_SCENE);
 }
@@ -760,6 +748,11 @@ void CSceneDuskhollow::CompleteLevel()
     // Once: a task added and done after the win would send the persons off and store again.
     if (m_LevelComplete)
         return;
+    // From now on the objects take no input: the panel of the one under the pointer goes.
+    if (CBasePathObject* selected = m_Field.GetSelectedObject())
+        selected->Deselect(false);
+    else if (CInfoPanel* panel = m_InfoPanel.Get())
+        panel->Hide();
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CSleepAction(FINISH_DELAY));
     queue->AddAction(Guarded(*this, [this] { m_Field.GetPersons().SendPersonsToFinish(); }));

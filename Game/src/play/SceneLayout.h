@@ -39,6 +39,8 @@ public:
         TAG_START_ITEMS_B = 314,
         TAG_START_ITEMS_A = 315,
         TAG_FULL_SCREEN_LAYER = 316,
+        TAG_TOP_BAR = 130,
+        TAG_TIMER = 131,
         TAG_HUD_TOGGLE = 999,
         TAG_CLOCK = 4000
     };
@@ -52,17 +54,22 @@ public:
     static bool ReadConfig(TVZ::CConfig& config);
 
     // A part of the scene's own layout by tag and type, depth first, outside the level's scene
-    // container (whose objects and persons carry tags of their own); null when absent.
+    // container (whose objects and persons carry tags of their own) and outside what the window
+    // layer and the craft layer hold (windows and the craft panel, with tags of their own); null
+    // when absent.
     template <class T = TVZ::tarvel::ui::CBaseWidget>
     T* FindPart(int tag) const
     {
         const auto search = [this, tag](const auto& widgets) -> T* {
             for (TVZ::tarvel::ui::CBaseWidget* child : widgets)
             {
-                if (child->GetTag() == TAG_SCENE_CONTAINER && child->GetParent() == &m_Scene)
+                const bool own = child->GetParent() == &m_Scene;
+                if (child->GetTag() == TAG_SCENE_CONTAINER && own)
                     continue;
                 if (T* typed = child->GetTag() == tag ? dynamic_cast<T*>(child) : nullptr)
                     return typed;
+                if (own && (child->GetTag() == TAG_WINDOW_LAYER || child->GetTag() == TAG_CRAFT_LAYER))
+                    continue;
                 if (T* below = FindTagged<T>(*child, tag))
                     return below;
             }

@@ -2,6 +2,7 @@
 
 #include "core/Vector.h"
 #include "level/WidgetRef.h"
+#include "platform/KeyMap.h"
 #include "ui/BaseWidget.h"
 
 #include <string>
@@ -25,7 +26,7 @@ public:
     static constexpr const char* LAYOUT_GV = "xml/screens/map/map_gv.xml";
     static constexpr int MAIN_LEVELS = 45;
     static constexpr int BONUS_LEVELS = 15;
-    static constexpr int KEY_CHEAT_STARS = 0x53; // S
+    static constexpr int KEY_CHEAT_STARS = TVZ::LetterKey('S');
 
     enum ETag
     {

@@ -4,6 +4,7 @@
 #include "core/Random.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveByAction.h"
 #include "helpers/ScaleToAction.h"
@@ -35,9 +36,6 @@ using TVZ::tarvel::ui::ReturnCodes;
 
 namespace
 {
-constexpr int EASE_LINEAR = 0;
-constexpr int EASE_SINE_IN = 17;
-constexpr int EASE_SINE_OUT = 18;
 constexpr int READY_BURST = 200;
 // How far the marks bob, and how long one way takes.
 constexpr float BOB_HEIGHT = 10.0f;
@@ -240,9 +238,9 @@ void CBaseBuilding::PlaceMarks()
     for (float dy : {-BOB_HEIGHT, BOB_HEIGHT})
     {
         const TVZ::Vector offset(0.0f, dy, 0.0f);
-        bob->AddAction(new helpers::CMoveByAction(BOB_TIME, ready, offset, EASE_SINE_OUT, 0.0f));
-        bob->AddAction(new helpers::CMoveByAction(BOB_TIME, unready, offset, EASE_SINE_OUT, 0.0f));
-        bob->AddAction(new helpers::CMoveByAction(BOB_TIME, effect, offset, EASE_LINEAR, BOB_TIME));
+        bob->AddAction(new helpers::CMoveByAction(BOB_TIME, ready, offset, helpers::EasingType_SineOut, 0.0f));
+        bob->AddAction(new helpers::CMoveByAction(BOB_TIME, unready, offset, helpers::EasingType_SineOut, 0.0f));
+        bob->AddAction(new helpers::CMoveByAction(BOB_TIME, effect, offset, helpers::EasingType_Linear, BOB_TIME));
     }
     bob->SetRepeatType(helpers::RepeatType_Unlimited, 0);
     m_MarksBob.Reset(bob);
@@ -272,9 +270,10 @@ void CBaseBuilding::ShowReady(bool playEffect)
     {
         auto* pulse = Create<helpers::CActionQueue>();
         const float z = ready->GetScale().z;
-        pulse->AddAction(new helpers::CScaleToAction(0.2f, ready, TVZ::Vector(0.9f, 0.9f, z), EASE_SINE_IN, 0.2f));
         pulse->AddAction(
-            new helpers::CScaleToAction(0.1f, ready, TVZ::Vector(ICON_SCALE, ICON_SCALE, z), EASE_SINE_IN, 0.1f));
+            new helpers::CScaleToAction(0.2f, ready, TVZ::Vector(0.9f, 0.9f, z), helpers::EasingType_SineIn, 0.2f));
+        pulse->AddAction(new helpers::CScaleToAction(0.1f, ready, TVZ::Vector(ICON_SCALE, ICON_SCALE, z),
+                                                     helpers::EasingType_SineIn, 0.1f));
         AddChild(pulse);
         if (playEffect)
         {
@@ -481,8 +480,8 @@ helpers::CBaseAction* CBaseBuilding::MakeLookSwap(int level)
 
 void CBaseBuilding::AddLevelChangeActions(helpers::CActionQueue& queue, int level)
 {
-    queue.AddAction(new helpers::CShowAction(0.4f, m_NextLook.Get(), EASE_LINEAR, 0.15f));
-    queue.AddAction(new helpers::CHideAction(0.25f, m_CurrentLook.Get(), EASE_LINEAR, 0.3f));
+    queue.AddAction(new helpers::CShowAction(0.4f, m_NextLook.Get(), helpers::EasingType_Linear, 0.15f));
+    queue.AddAction(new helpers::CHideAction(0.25f, m_CurrentLook.Get(), helpers::EasingType_Linear, 0.3f));
     queue.AddAction(MakeLookSwap(level));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Console.h"
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveToAction.h"
 #include "helpers/ShowAction.h"
@@ -23,7 +24,6 @@ using TVZ::tarvel::ui::ReturnCodes;
 
 namespace
 {
-constexpr int EASE_LINEAR = 0;
 
 CBaseWidget* ObjectsLayer()
 {
@@ -107,7 +107,7 @@ void CFunicularBuilding::SetLevel(int level, bool lowering)
 
 void CFunicularBuilding::AddLevelChangeActions(helpers::CActionQueue& queue, int level)
 {
-    queue.AddAction(new helpers::CShowAction(0.4f, m_Overlay.Get(), EASE_LINEAR, 0.0f));
+    queue.AddAction(new helpers::CShowAction(0.4f, m_Overlay.Get(), helpers::EasingType_Linear, 0.0f));
     CBaseBuilding::AddLevelChangeActions(queue, level);
 }
 
@@ -179,13 +179,13 @@ void CFunicularBuilding::Start(const TVZ::Vector& start, const TVZ::Vector& end,
 
     const CWidgetRef<CPerson> rider(person);
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CHideAction(0.15f, person, EASE_LINEAR, 0.0f));
+    queue->AddAction(new helpers::CHideAction(0.15f, person, helpers::EasingType_Linear, 0.0f));
     if (m_Countdown > 0.0f)
         queue->AddAction(new helpers::CSleepAction(m_Countdown));
     if (picture)
     {
-        queue->AddAction(new helpers::CShowAction(0.3f, picture, EASE_LINEAR, 0.0f));
-        queue->AddAction(new helpers::CMoveToAction(rideTime, picture, end, EASE_LINEAR, 0.0f));
+        queue->AddAction(new helpers::CShowAction(0.3f, picture, helpers::EasingType_Linear, 0.0f));
+        queue->AddAction(new helpers::CMoveToAction(rideTime, picture, end, helpers::EasingType_Linear, 0.0f));
     }
     queue->AddAction(new helpers::CSleepAction(rideTime * 0.5f));
     queue->AddAction(MakeCallback([this] { m_LayerOffset = m_LayerOffset == 0 ? LOWER_OFFSET : 0; }));
@@ -194,10 +194,10 @@ void CFunicularBuilding::Start(const TVZ::Vector& start, const TVZ::Vector& end,
         if (CPerson* arrived = rider.Get())
             PlacePersonAtPoint(endPoint, arrived);
     }));
-    queue->AddAction(new helpers::CShowAction(0.15f, person, EASE_LINEAR, 0.0f));
+    queue->AddAction(new helpers::CShowAction(0.15f, person, helpers::EasingType_Linear, 0.0f));
     if (picture)
     {
-        queue->AddAction(new helpers::CHideAction(0.3f, picture, EASE_LINEAR, 0.3f));
+        queue->AddAction(new helpers::CHideAction(0.3f, picture, helpers::EasingType_Linear, 0.3f));
         const size_t index = static_cast<size_t>(wagon - m_Wagons.data());
         queue->AddAction(MakeCallback([this, index] { m_Wagons[index].free = true; }));
     }

@@ -5,6 +5,7 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/AlphaToAction.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
@@ -41,7 +42,6 @@ namespace
 {
 constexpr float ARROW_FADE = 0.2f;
 constexpr float ARROW_SCALE = 0.5f;
-constexpr int EASE_LINEAR = 0;
 constexpr uint32_t DOT_GREEN = 0xB900FF00;
 constexpr uint32_t DOT_RED = 0xB9FF0000;
 // A dot every 15 units of a segment, never closer than 26 units to the one before.
@@ -230,8 +230,9 @@ void CGameActionManager::FadeArrowOut(SGameAction& action)
         return;
     }
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CHideAction(ARROW_FADE, arrow, EASE_LINEAR, 0.0f));
-    queue->AddAction(new helpers::CScaleToAction(ARROW_FADE, arrow, TVZ::Vector(0.0f, 0.0f, 0.0f), EASE_LINEAR, -1.0f));
+    queue->AddAction(new helpers::CHideAction(ARROW_FADE, arrow, helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(new helpers::CScaleToAction(ARROW_FADE, arrow, TVZ::Vector(0.0f, 0.0f, 0.0f),
+                                                 helpers::EasingType_Linear, -1.0f));
     auto* release = new helpers::CCallbackAction([this, arrow] { ReleaseArrow(arrow); });
     release->SetGuard(arrow->GetLifeToken());
     queue->AddAction(release);
@@ -373,39 +374,38 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
 {
     if (!object || !g_GameScene)
         return false;
-    // 1. A second order on the object cancels the first.
+    // A second order on the object cancels the first.
     if (CancelQueuedAction(object))
         return false;
     CField& field = g_GameScene->GetField();
-    // 2.
+    // A guard in sight keeps everyone at home, except the companion's own orders.
     if (field.GetPersons().IsGuardOnRoad() && kind != E_ACTION_COMPANION_FIGHT_GUARD && kind != E_ACTION_COMPANION_TOWER &&
         kind != E_ACTION_COMPANION_REPAIR)
     {
         ShowError(E_ERROR_GUARD_ON_ROAD);
         return false;
     }
-    // 3.-4.
+    // A road from the performer's start to the object.
     std::vector<int> route;
     if (!CheckRoute(object, GetStartPoint(performer), route))
     {
         ShowError(E_ERROR_PATH_BLOCKED);
         return false;
     }
-    // 5.
+    // A performer who may take the order.
     if (const int refusal = CheckPerformer(performer); refusal >= 0)
     {
         ShowError(refusal);
         return false;
     }
-    // 6. The needs are paid now.
+    // The needs are paid now.
     if (!object->CheckNeeds(m_Shortfall, false))
     {
         ShowError(E_ERROR_NOT_ENOUGH_RESOURCES);
         return false;
     }
-    // 7.
     PlayVoice(performer);
-    // 8. The record, with its arrow fading in over the object.
+    // The record, with its arrow fading in over the object.
     auto action = std::make_shared<SGameAction>();
     action->object.Reset(object);
     action->route = route;
@@ -419,7 +419,7 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
         arrow->SetColor(TVZ::Color::FromPacked(0x00FFFFFF), true);
         arrow->SetScaleF(ARROW_SCALE, ARROW_SCALE, ARROW_SCALE);
         auto* queue = Create<helpers::CActionQueue>();
-        queue->AddAction(new helpers::CShowAction(ARROW_FADE, arrow, EASE_LINEAR, -1.0f));
+        queue->AddAction(new helpers::CShowAction(ARROW_FADE, arrow, helpers::EasingType_Linear, -1.0f));
         auto* shown = new helpers::CCallbackAction([record = std::weak_ptr<SGameAction>(action)] {
             if (const std::shared_ptr<SGameAction> live = record.lock())
                 live->arrowQueue.Reset(nullptr);
@@ -451,7 +451,6 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
         else
             queue->Destroy();
     }
-    // 9.
     QueueAction(action);
     CGameServices::PlaySound("game_queue_add");
     return true;
@@ -547,11 +546,12 @@ void CGameActionManager::ShowBlockedRoute()
             dot->SetColor(TVZ::Color::FromPacked(color), true);
             if (!dot->GetParent())
                 container->AddChild(dot);
-            appear->AddAction(
-                new helpers::CScaleToAction(DOT_GROW, dot, TVZ::Vector(DOT_SCALE, DOT_SCALE, 0.0f), EASE_LINEAR, 0.0f));
+            appear->AddAction(new helpers::CScaleToAction(DOT_GROW, dot, TVZ::Vector(DOT_SCALE, DOT_SCALE, 0.0f),
+                                                          helpers::EasingType_Linear, 0.0f));
             appear->AddAction(new helpers::CSleepAction(DOT_CASCADE));
-            vanish->AddAction(new helpers::CScaleToAction(DOT_GROW, dot, TVZ::Vector(), EASE_LINEAR, 0.0f));
-            vanish->AddAction(new helpers::CAlphaToAction(DOT_GROW, dot, 0.0f, EASE_LINEAR, 0.0f));
+            vanish->AddAction(
+                new helpers::CScaleToAction(DOT_GROW, dot, TVZ::Vector(), helpers::EasingType_Linear, 0.0f));
+            vanish->AddAction(new helpers::CAlphaToAction(DOT_GROW, dot, 0.0f, helpers::EasingType_Linear, 0.0f));
             vanish->AddAction(new helpers::CSleepAction(DOT_CASCADE));
             auto* freed = new helpers::CCallbackAction([this, dot] {
                 for (SPooled& entry : m_Dots)
