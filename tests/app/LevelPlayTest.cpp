@@ -5,6 +5,7 @@
 #include "ChildTest.h"
 #include "EntryPoint.h"
 #include "FixedStepGame.h"
+#include "FrameReadback.h"
 #include "Handlers.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
@@ -41,11 +42,6 @@ namespace
 constexpr int STEP_MS = 20;
 // Four minutes of game time: far more than a level needs.
 constexpr int MAX_TURNS = 12000;
-
-struct SRgb
-{
-    int r = 0, g = 0, b = 0;
-};
 
 // What the player does, turn by turn, and what the test sees of it.
 class CPlayer
@@ -142,7 +138,7 @@ public:
     void AfterDraw()
     {
         if (m_Sample)
-            *m_Sample = Sample(TVZ::Vector(-230, 100, 0));
+            *m_Sample = SampleFrame(TVZ::Vector(-230, 100, 0));
         m_Sample = nullptr;
     }
 
@@ -171,20 +167,6 @@ private:
             if (TVZ::CResourceManager::GetResourceFileType(record.path) == TVZ::RESOURCE_TEXTURE)
                 paths.insert(record.path);
         return paths;
-    }
-
-    // The colour drawn at a design point in the frame being drawn.
-    static SRgb Sample(const TVZ::Vector& design)
-    {
-        TVZ::CRender& render = g_Application->m_Render;
-        render.Flush(true);
-        int width = 0, height = 0;
-        render.GetDevice()->GetOutputSize(width, height);
-        const SDL_Point at = ToWindow(design);
-        uint8_t pixel[3] = {0, 0, 0};
-        // Rows are counted from the bottom of the output.
-        render.ReadPixels(at.x, height - 1 - at.y, 1, 1, pixel);
-        return SRgb{pixel[0], pixel[1], pixel[2]};
     }
 
     int m_Level;

@@ -29,6 +29,7 @@
 #include "play/PopUpManager.h"
 #include "play/RegisterPlay.h"
 #include "play/api/GameLuaHelper.h"
+#include "play/windows/BoosterWindow.h"
 #include "play/windows/CraftWindow.h"
 #include "play/windows/PauseWindow.h"
 #include "play/windows/TutorialWindow.h"
@@ -351,6 +352,7 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<COptionsWindow>();
     ForgetKept<CCreditsWindow>();
     ForgetKept<CStrategyGuideWindow>();
+    ForgetKept<CBoosterWindow>();
     ForgetKept<CTrophyWindow>();
     ForgetKept<CGameModeWindow>();
     ForgetKept<CPlayersWindow>();

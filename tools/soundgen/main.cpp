@@ -60,6 +60,9 @@ std::vector<Item> Effects()
     add("game_craft_show", Blip(600.0f, 750.0f, 0.15f, RATE, 0.5f));
     add("game_craft_create", Arpeggio({E5, G5}, 0.07f, 0.4f, RATE, 0.7f));
     add("game_craft_activated", Chime({A4, E5}, 0.6f, RATE, 0.7f));
+    // The booster window: a rising fanfare as it opens, a soft fall as it closes.
+    add("game_booster_show", Arpeggio({G4, C5, E5, G5}, 0.07f, 0.5f, RATE, 0.7f));
+    add("game_booster_hide", Blip(800.0f, 500.0f, 0.16f, RATE, 0.5f));
     add("game_inventory_new", Arpeggio({G4, D4 * 2.0f, G5}, 0.07f, 0.5f, RATE, 0.7f));
     add("game_inventory_increase", Blip(1000.0f, 1300.0f, 0.1f, RATE, 0.6f));
     add("game_acid", Hiss(0.6f, RATE, 0.7f, 21));

@@ -603,6 +603,9 @@ void CSceneDuskhollow::OnReload()
         cache->UnloadUnused();
     CObjectsConfig::GetInstance().Load();
     CBalanceConfig::GetInstance().Load();
+    CGameBonusManager& bonuses = CGameBonusManager::GetInstance();
+    bonuses.ClearGroups();
+    bonuses.LoadConfig();
     StartLevel(m_Level, m_GVMode);
     if (CTutorialWindow* tutorial = CKeptWindow<CTutorialWindow>::GetOrCreate())
         tutorial->Init();

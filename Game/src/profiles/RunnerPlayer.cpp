@@ -418,6 +418,32 @@ void CRunnerPlayer::SetWornBooster(int slot, const std::string& id)
     m_WornBoosters[slot] = id;
 }
 
+void CRunnerPlayer::WearBooster(int slot, const std::string& id)
+{
+    if (slot < 0 || slot >= BOOSTER_SLOTS)
+    {
+        SetWornBooster(slot, id);
+        return;
+    }
+    m_WornBoosters[slot] = id;
+    SaveProfile();
+}
+
+void CRunnerPlayer::TakeOffBooster(const std::string& id)
+{
+    bool changed = false;
+    for (std::string& worn : m_WornBoosters)
+    {
+        if (!id.empty() && worn == id)
+        {
+            worn.clear();
+            changed = true;
+        }
+    }
+    if (changed)
+        SaveProfile();
+}
+
 void CRunnerPlayer::SaveProfile()
 {
     if (m_SaveBatches > 0)

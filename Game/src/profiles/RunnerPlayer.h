@@ -117,6 +117,10 @@ public:
 
     const std::string& GetWornBooster(int slot) const;
     void SetWornBooster(int slot, const std::string& id);
+    // Puts a booster on a body slot and saves the profile at once.
+    void WearBooster(int slot, const std::string& id);
+    // Takes a booster off every body slot that holds it and saves the profile when one did.
+    void TakeOffBooster(const std::string& id);
 
 private:
     // The file format reads and writes the records.

@@ -25,6 +25,7 @@
 #include "persons/Person.h"
 #include "persons/PersonsPool.h"
 #include "persons/Worker.h"
+#include "play/GameBoosterManager.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
 
@@ -46,6 +47,8 @@ protected:
         CBalanceConfig::GetInstance().Load();
         CPersonsPool::GetInstance().CreatePersons();
         world.Scene().SetLevel(level);
+        // The boosters of the level come before its scripts, which may wear them.
+        world.Boosters().LoadLevel(level, false);
         world.Field().Clear();
         world.Field().LoadLevel(level, false);
         for (const std::string& line : console.Lines())

@@ -15,10 +15,12 @@
 #include "play/GameTasks.h"
 #include "play/SceneDuskhollow.h"
 #include "play/api/GameApi.h"
+#include "play/windows/BoosterWindow.h"
 #include "play/windows/DialogWindow.h"
 #include "profiles/RunnerPlayer.h"
 #include "script/LuaManager.h"
 #include "ui/WidgetRegistry.h"
+#include "windows/KeptWindow.h"
 
 #include <algorithm>
 
@@ -283,4 +285,55 @@ void CGameLuaHelper::ActivateCompanionFast(SGamePoint* point)
 {
     if (SGamePoint* checked = LevelPoint(point, "ActivateCompanionFast"))
         g_GameScene->GetField().GetPersons().ActivateCompanionFast(checked);
+}
+
+// --- boosters ---
+
+void CGameLuaHelper::ActivateBooster(const std::string& id)
+{
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    CGameBoosterManager* boosters = LevelBoosters("ActivateBooster", id);
+    if (!boosters)
+        return;
+    if (!boosters->FindBooster(id))
+    {
+        // Nothing to tell of: the manager reports the id.
+        boosters->ActivateBooster(id);
+        return;
+    }
+    CBoosterWindow* window = CKeptWindow<CBoosterWindow>::GetOrCreate();
+    window->ShowBooster(id);
+    boosters->ActivateBooster(id);
+    if (CBaseWidget* layer = scene->GetLayout().GetWindowLayer())
+    {
+        CGameWindow::MoveUnder(window, layer);
+        window->Show();
+        layer->BringChildToFront(window);
+    }
+    else
+    {
+        TVZ::PrintError("ActivateBooster(\"%s\"): the scene has no window layer (tag %d)", id.c_str(),
+                        CSceneDuskhollow::TAG_WINDOW_LAYER);
+    }
+}
+
+void CGameLuaHelper::WearBooster(const std::string& id)
+{
+    if (CGameBoosterManager* boosters = LevelBoosters("WearBooster", id))
+        boosters->WearBooster(id);
+}
+
+void CGameLuaHelper::UnwearBooster(const std::string& id)
+{
+    if (CGameBoosterManager* boosters = LevelBoosters("UnwearBooster", id))
+        boosters->UnwearBooster(id);
+}
+
+CGameBoosterManager* CGameLuaHelper::LevelBoosters(const char* call, const std::string& id)
+{
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    CGameBoosterManager* boosters = scene ? scene->GetBoosterManager() : nullptr;
+    if (!boosters)
+        TVZ::PrintError("%s(\"%s\"): no level is played", call, id.c_str());
+    return boosters;
 }

@@ -8,6 +8,7 @@
 
 struct SGamePoint;
 class CBasePathObject;
+class CGameBoosterManager;
 class CGuard;
 class CMummy;
 class CWalkingNPC;
@@ -83,10 +84,21 @@ public:
     void ActivateCompanion(SGamePoint* point);
     void ActivateCompanionFast(SGamePoint* point);
 
+    // --- boosters ---
+
+    // The booster window tells of the booster, which the booster manager makes available on
+    // the level; the window shows in the scene's window layer with its sound.
+    void ActivateBooster(const std::string& id);
+    // The booster manager puts the booster on or takes it off.
+    void WearBooster(const std::string& id);
+    void UnwearBooster(const std::string& id);
+
 
 private:
     CGameLuaHelper();
 
+    // The current level's booster manager; null with an error line naming the call without a level.
+    static CGameBoosterManager* LevelBoosters(const char* call, const std::string& id);
     // The point when it is one of the current level's waypoints, else null with an error line.
     static SGamePoint* LevelPoint(SGamePoint* point, const char* call);
 
