@@ -441,6 +441,23 @@ TEST_F(BonusesTest, TakenBonusesCountForTheTrophies)
     }
 }
 
+TEST_F(BonusesTest, TheHotReloadReadsTheBonusFileAgain)
+{
+    Bonus& bonuses = Play(0);
+    ASSERT_EQ(bonuses.GetGroups().size(), 5u);
+    world.WriteData(Bonus::CONFIG_FILE, std::string("<bonuses_file>") + KINDS +
+                                            "<bonuses><bonus_group time='30' count='1' radius='0'><bonus id='1' percent='0.5'/></bonus_group>"
+                                            "</bonuses></bonuses_file>");
+    scene->OnReload();
+    // The groups at once, the level built again a moment later.
+    ASSERT_EQ(bonuses.GetGroups().size(), 1u);
+    EXPECT_TRUE(world.FramesUntil([&bonuses] { return bonuses.GetFullChargeTime() == 30.0f; }, 2.0f));
+    EXPECT_FLOAT_EQ(bonuses.GetFullChargeTime(), 30.0f);
+    EXPECT_EQ(bonuses.GetMarker(Bonus::KIND_WALK)->state, Bonus::STATE_OFF);
+    EXPECT_EQ(bonuses.GetMarker(Bonus::KIND_WORK)->state, Bonus::STATE_CHARGING);
+    EXPECT_TRUE(bonuses.GetBar()->IsVisible());
+}
+
 TEST_F(BonusesTest, TheInfoAreasExplainTheBonuses)
 {
     Bonus& bonuses = Play(0);
