@@ -268,6 +268,24 @@ TEST_F(PlayServicesTest, PopUpsNearTheScreenEdgesStayOnIt)
     EXPECT_FLOAT_EQ(icons[2]->GetPosition().x, 0.0f);
 }
 
+// A name that is neither a resource nor an item shows the picture of that name; without such a
+// picture the icon has the cache's empty texture, and the pop-up runs as any other.
+TEST_F(PlayServicesTest, APopUpOfAnUnknownNameShowsThePictureOfThatName)
+{
+    CPopUpManager& popUps = *world.Scene().GetPopUpManager();
+    auto* source = Create<CBaseWidget>();
+    world.Scene().AddChild(source);
+    popUps.ShowResourcePopUp("moonstone", 4, CPopUpManager::AT_WIDGET, source);
+    const auto shown = world.PopUps();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "images/hud/tools/moonstone_big.png");
+    EXPECT_EQ(shown[0].second, "+4");
+    world.Play(0.1f, 0.02f);
+    EXPECT_EQ(world.sounds, std::vector<std::string>{"game_resource_add"});
+    world.Play(1.0f, 0.02f);
+    EXPECT_EQ(world.PopUpIcons().at(0)->GetColor().GetA(), 0u);
+}
+
 TEST_F(PlayServicesTest, QuestMarkStates)
 {
     auto* mark = Create<CQuestMark>();

@@ -24,6 +24,7 @@
 #include "play/GameResources.h"
 #include "play/api/GameLuaHelper.h"
 #include "play/windows/BoosterWindow.h"
+#include "play/windows/TutorialWindow.h"
 #include "play/windows/WinWindow.h"
 #include "script/LuaManager.h"
 #include "windows/KeptWindow.h"
@@ -127,7 +128,6 @@ protected:
     template <class T>
     T* Object(const char* name)
     {
-        Run(std::string("g_Kind = nil"));
         TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
         CBasePathObject* found = nullptr;
         for (CBasePathObject* object : Field().GetObjects())
@@ -190,7 +190,7 @@ TEST_F(ScriptApiListTest, EveryCallOfTheHelperDoesWhatItSays)
         auto found = player.GetTrophies().find(id);
         return found == player.GetTrophies().end() ? 0 : found->second.count;
     };
-    int catCount = 0, princessCount = 0, climbs = 0;
+    int catCount = 0, princessCount = 0, delivered = 0;
 
     const std::vector<SRow> rows = {
         {"SetSkin", "g_GameHelper:SetSkin('dusk')", [&] { EXPECT_EQ(Field().GetSkin(), "dusk"); }},
@@ -317,7 +317,7 @@ TEST_F(ScriptApiListTest, EveryCallOfTheHelperDoesWhatItSays)
          [&] { EXPECT_TRUE(scene->GetCraftManager()->IsRecipeUnlocked(1, 2)); }},
         {"ProgressTrophy", "g_GameHelper:ProgressTrophy('trophy_5', 2)",
          [&] {
-             EXPECT_EQ(trophy("trophy_5"), climbs + 2);
+             EXPECT_EQ(trophy("trophy_5"), delivered + 2);
          }},
         {"ActivateBooster", "g_GameHelper:ActivateBooster('crown')",
          [&] {
@@ -342,6 +342,28 @@ TEST_F(ScriptApiListTest, EveryCallOfTheHelperDoesWhatItSays)
              ASSERT_NE(comics, nullptr);
              EXPECT_EQ(comics->GetLayer(), 1410065407);
              EXPECT_GT(comics->GetPageCount(), 0u);
+         }},
+        // Step 4 has its picture and no step keys in the configuration.
+        {"ShowTutorial", "g_GameHelper:ShowTutorial(4, g_Array.market)",
+         [&] {
+             CTutorialWindow* tutorial = CKeptWindow<CTutorialWindow>::Get();
+             ASSERT_NE(tutorial, nullptr);
+             EXPECT_EQ(tutorial->GetCurrentStep(), 4);
+             EXPECT_EQ(tutorial->GetNextStep(), -1);
+         }},
+        {"HideTutorial", "g_GameHelper:HideTutorial()",
+         [&] {
+             CTutorialWindow* tutorial = CKeptWindow<CTutorialWindow>::Get();
+             ASSERT_NE(tutorial, nullptr);
+             EXPECT_EQ(tutorial->GetCurrentStep(), -1);
+             EXPECT_FALSE(tutorial->IsShown());
+         }},
+        {"ShowTutorialWithNext", "g_GameHelper:ShowTutorialWithNext(4, g_Array.main, 1)",
+         [&] {
+             CTutorialWindow* tutorial = CKeptWindow<CTutorialWindow>::Get();
+             ASSERT_NE(tutorial, nullptr);
+             EXPECT_EQ(tutorial->GetCurrentStep(), 4);
+             EXPECT_EQ(tutorial->GetNextStep(), 1);
          }},
         {"ActivateCompanion", "g_GameHelper:ActivateCompanion(g_Array.p3)",
          [&] {
@@ -368,7 +390,7 @@ TEST_F(ScriptApiListTest, EveryCallOfTheHelperDoesWhatItSays)
     EXPECT_FALSE(scene->GetBoosterManager()->FindBooster("crown")->unlocked);
     catCount = trophy("trophy_19");
     princessCount = trophy("trophy_20");
-    climbs = trophy("trophy_5");
+    delivered = trophy("trophy_5");
     for (const SRow& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -401,7 +423,7 @@ TEST_F(ScriptApiListTest, EveryClassHasItsBaseConstructorAndMembers)
         {"SGamePoint", "", RECORD, {}},
         {"CFunicularPoint", "", RECORD, {}},
         {"CGameLuaHelper", "", SINGLETON, {"SetSkin", "Finish", "ToSearchPlace"}},
-        {"CDialogWindow", "CWindowWidget", WIDGET, {}},
+        {"CDialogWindow", "CWindowWidget", WIDGET, {"SetBG", "InitDialog", "AddRemark", "AddRemarkWithOppositeChange", "ShowDelayed"}},
         {"CQuestMark", "CBaseWidget", WIDGET, {"SetReady", "SetUnready", "SetInstantReady", "SetComplete"}},
         {"CBasePathObject", "CBaseWidget", WIDGET,
          {"Take", "SetAfterTakeScript", "ActivateQuestMark", "GetQuestMark", "HideResource", "GetObjectContainer", "SetTaked",
