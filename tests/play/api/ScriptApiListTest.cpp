@@ -65,7 +65,7 @@ std::string ApiLevel()
            object("resource_scripted", "scripted", "point='5' percent='0'") + object("ifrit", "ifrit", "point='5'") +
            object("obstacle_search_place", "place", "point='6'") +
            object("building_funicular", "funicular", "point='7' level='1'") +
-           "</objects><settings before_init='' after_init='' finish=''/>";
+           "</objects><settings before_init='' after_init=\"g_Array['before_start_level'] = function() g_StartedBy = this end\" finish=''/>";
 }
 
 // What a file of the shipped data holds.
@@ -540,5 +540,42 @@ TEST_F(ScriptApiListTest, WrongArgumentsAndObjectsOfAFinishedLevelAreRefused)
     Run("g_GameHelper:InitResources(0, " + std::to_string(wood + 6) + ", 0, 0, 0)");
     world.Frames(0.5f);
     EXPECT_EQ(scene->GetResources().Get(E_RESOURCE_WOOD), wood + 6);
+    EXPECT_FALSE(console.HasErrors()) << console.Lines()[0];
+}
+
+// The hooks the game calls through g_Array: each with its argument and its "this"; a missing entry
+// is skipped.
+TEST_F(ScriptApiListTest, TheGameCallsTheScriptsHooks)
+{
+    // The level's own script set the start hook; the click on the preloader ran it.
+    EXPECT_TRUE(True("g_StartedBy ~= nil"));
+    Run("g_Collected = {}");
+    const struct
+    {
+        const char* name;
+        int resource;
+    } counters[] = {{"food", E_RESOURCE_FOOD}, {"wood", E_RESOURCE_WOOD}, {"stone", E_RESOURCE_STONE},
+                    {"iron", E_RESOURCE_IRON}, {"gold", E_RESOURCE_GOLD}};
+    for (const auto& c : counters)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string key = std::string(c.name) + "_collected";
+        Run("g_Array['" + key + "'] = function(total) g_Collected['" + c.name + "'] = total end");
+        const int before = scene->GetResources().Get(c.resource);
+        scene->GetResources().Add(c.resource, 3);
+        EXPECT_TRUE(True("g_Collected['" + std::string(c.name) + "'] == " + std::to_string(before + 3)));
+    }
+    // Without an entry nothing is called and nothing fails.
+    Run("g_Array['wood_collected'] = nil g_Collected['wood'] = nil");
+    scene->GetResources().Add(E_RESOURCE_WOOD, 1);
+    EXPECT_TRUE(True("g_Collected['wood'] == nil"));
+
+    Run("g_Array['before_win'] = function() g_WonBy = this end");
+    Publish("g_Scene", static_cast<CBaseWidget*>(scene));
+    Run("g_GameHelper:Finish()");
+    EXPECT_TRUE(True("g_WonBy == g_Scene"));
+    Run("g_Array['before_next_level'] = function() g_NextBy = this end");
+    scene->NextLevel();
+    EXPECT_TRUE(True("g_NextBy == g_Scene"));
     EXPECT_FALSE(console.HasErrors()) << console.Lines()[0];
 }
