@@ -6,6 +6,8 @@
 #include "frontend/scenes/ScenePreloader.h"
 #include "frontend/scenes/SceneSplash.h"
 #include "frontend/scenes/SceneTitle.h"
+#include "frontend/windows/CollectiblesOpener.h"
+#include "frontend/windows/FindNoticeWindows.h"
 #include "level/GameServices.h"
 #include "managers/ScenesManager.h"
 #include "ui/WidgetFactory.h"
@@ -16,6 +18,8 @@ using TVZ::tarvel::Create;
 void RegisterFrontend(TVZ::tarvel::managers::CScenesManager& scenes)
 {
     CGameServices::SetMusic(&CMusicPlaylist::GetInstance());
+    CGameServices::SetFindNotices(&CFindNoticeWindows::GetInstance());
+    CGameServices::SetCollectibles(&CCollectiblesOpener::GetInstance());
     scenes.RegisterScene("splash", [] { return Create<CSceneSplash>(); });
     scenes.RegisterScene("preloader", [] { return Create<CScenePreloader>(); });
     scenes.RegisterScene("title", [] { return Create<CSceneTitle>(); });

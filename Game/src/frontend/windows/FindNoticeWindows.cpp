@@ -1,0 +1,34 @@
+#include "frontend/windows/FindNoticeWindows.h"
+
+#include "frontend/windows/CollectionWindow.h"
+#include "frontend/windows/StickerWindow.h"
+#include "windows/ConfirmWindow.h"
+#include "windows/KeptWindow.h"
+
+CFindNoticeWindows& CFindNoticeWindows::GetInstance()
+{
+    static CFindNoticeWindows notices;
+    return notices;
+}
+
+void CFindNoticeWindows::ShowSticker(const std::string& id, int found, int total)
+{
+    CStickerWindow* notice = CKeptWindow<CStickerWindow>::GetOrCreate();
+    notice->SetSticker(id, found, total);
+    notice->ShowOnTop();
+}
+
+void CFindNoticeWindows::ShowCollection(int found, int total)
+{
+    CCollectionWindow* notice = CKeptWindow<CCollectionWindow>::GetOrCreate();
+    notice->SetProgress(found, total);
+    notice->ShowOnTop();
+}
+
+void CFindNoticeWindows::ShowMessage(const std::wstring& title, const std::wstring& text)
+{
+    CConfirmWindow* box = CKeptWindow<CConfirmWindow>::GetOrCreate();
+    box->Setup(CConfirmWindow::MODE_ONE_ANSWER, nullptr, nullptr);
+    box->SetWideTexts(title, text);
+    box->ShowOnTop();
+}
