@@ -25,6 +25,18 @@ void CFindNoticeWindows::ShowCollection(int found, int total)
     notice->ShowOnTop();
 }
 
+void CFindNoticeWindows::PrepareSticker(const std::string& id)
+{
+    CStickerWindow* notice = CKeptWindow<CStickerWindow>::GetOrCreate();
+    if (!notice->IsShown())
+        notice->SetSticker(id, 0, 0);
+}
+
+void CFindNoticeWindows::PrepareCollection()
+{
+    CKeptWindow<CCollectionWindow>::GetOrCreate();
+}
+
 void CFindNoticeWindows::ShowMessage(const std::wstring& title, const std::wstring& text)
 {
     CConfirmWindow* box = CKeptWindow<CConfirmWindow>::GetOrCreate();

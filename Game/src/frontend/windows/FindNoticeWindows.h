@@ -14,6 +14,10 @@ public:
     void ShowSticker(const std::string& id, int found, int total) override;
     // The kept collection notice (made on first use), filled and shown on top.
     void ShowCollection(int found, int total) override;
+    // The kept sticker notice made, with the sticker's picture read.
+    void PrepareSticker(const std::string& id) override;
+    // The kept collection notice made.
+    void PrepareCollection() override;
     // The kept message box with one answer and no callbacks, shown on top.
     void ShowMessage(const std::wstring& title, const std::wstring& text) override;
 };
