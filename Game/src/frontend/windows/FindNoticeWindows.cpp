@@ -2,6 +2,7 @@
 
 #include "frontend/windows/CollectionWindow.h"
 #include "frontend/windows/StickerWindow.h"
+#include "ui/WidgetServices.h"
 #include "windows/ConfirmWindow.h"
 #include "windows/KeptWindow.h"
 
@@ -28,7 +29,8 @@ void CFindNoticeWindows::ShowCollection(int found, int total)
 void CFindNoticeWindows::PrepareSticker(const std::string& id)
 {
     CStickerWindow* notice = CKeptWindow<CStickerWindow>::GetOrCreate();
-    if (!notice->IsShown())
+    // A picture that is not there is reported when the sticker is found, not while loading.
+    if (!notice->IsShown() && TVZ::tarvel::ui::CWidgetServices::FileExists(CStickerWindow::PicturePath(id)))
         notice->SetSticker(id, 0, 0);
 }
 

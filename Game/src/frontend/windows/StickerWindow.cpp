@@ -6,5 +6,5 @@ void CStickerWindow::SetSticker(const std::string& id, int found, int total)
 {
     SetProgress(found, total);
     if (TVZ::tarvel::ui::CImageWidget* picture = GetPicture())
-        picture->SetTexture("images/gv/stickers/" + id + ".png");
+        picture->SetTexture(PicturePath(id));
 }

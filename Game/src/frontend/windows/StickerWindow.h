@@ -14,4 +14,5 @@ public:
     void Init() override { InitNotice(LAYOUT, "Sticker window"); }
     // The progress text and the picture "images/gv/stickers/<id>.png" (the id goes in unchanged).
     void SetSticker(const std::string& id, int found, int total);
+    static std::string PicturePath(const std::string& id) { return "images/gv/stickers/" + id + ".png"; }
 };
