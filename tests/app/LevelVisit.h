@@ -8,6 +8,7 @@
 // frame's update until it says it is done, and may read back the frame drawn after it.
 #include "FixedStepGame.h"
 #include "Handlers.h"
+#include "LevelClicks.h"
 #include "LevelGuides.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
@@ -143,6 +144,8 @@ private:
         case 3:
             if (!level_guides::ClickThroughDialog(*scene, m_Wait))
                 return true;
+            if (m_Notices.Turn())
+                return true; // a find's notice is closed before the steps go on
             return RunSteps(*scene, m_Playing, [&] { Next(nullptr); });
         default:
             return false;
@@ -179,6 +182,7 @@ private:
     int m_Level;
     bool m_GV;
     int m_Turns = 0;
+    CNoticeCloser m_Notices;
     int m_Stage = 0;
     int m_Wait = 0;
     size_t m_Step = 0;
