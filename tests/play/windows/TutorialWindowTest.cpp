@@ -474,3 +474,30 @@ TEST_F(TutorialWindowTest, TheArrowBobsWithoutEnd)
     EXPECT_NEAR(lowest, rest, 0.5f);
     EXPECT_GE(highest, rest - CTutorialArrow::BOB_HEIGHT - 0.5f);
 }
+
+TEST_F(TutorialWindowTest, AStepShownAgainFadesInAndFinishedFadesGo)
+{
+    Play(3);
+    const auto queues = [this] {
+        size_t count = 0;
+        for (CBaseWidget* child : tutorial->GetChildren())
+            count += dynamic_cast<TVZ::tarvel::helpers::CActionQueue*>(child) && !child->IsDestroyed() ? 1 : 0;
+        return count;
+    };
+    const size_t before = queues();
+    // The same step again while it fades in: it ends shown, not pulled out by its own fade-out.
+    for (int i = 0; i < 3; ++i)
+    {
+        tutorial->ShowStep(13, nullptr, -1);
+        world.Frames(0.1f);
+    }
+    Faded();
+    EXPECT_GT(tutorial->GetStepWidget()->GetColor().GetA(), 250);
+    for (int id : {5, 6, 7, 8})
+    {
+        tutorial->ShowStep(id, nullptr, -1);
+        Faded();
+    }
+    world.Frames(0.5f);
+    EXPECT_EQ(queues(), before);
+}

@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/Console.h"
 #include "helpers/ActionQueue.h"
+#include "helpers/CallbackAction.h"
 #include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ShowAction.h"
@@ -198,9 +199,7 @@ void CTutorialWindow::ShowStep(int id, CBaseWidget* target, int next)
     step->SetCatchTouch(true);
     step->SetSize(ui::GetWidgetScreenSize());
     step->SetOpacity(0.0f);
-    auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CShowAction(FADE_TIME, step, helpers::EasingType_Linear, -1.0f));
-    AddChild(queue);
+    Fade(step, true);
     m_StepButton.Reset(nullptr);
     if (auto* button = dynamic_cast<ui::CButtonWidget*>(step->GetChildByTag(TAG_SKIP_BUTTON, true)))
     {
@@ -275,8 +274,32 @@ void CTutorialWindow::FadeOutStep()
     if (!step || m_CurrentStep == NO_STEP)
         return;
     step->SetCatchTouch(false);
+    Fade(step, false);
+}
+
+void CTutorialWindow::Fade(CBaseWidget* step, bool in)
+{
+    // A fade of the same picture still under way ends where it is: the two would pull its alpha
+    // both ways.
+    for (auto running = m_Fades.begin(); running != m_Fades.end();)
+    {
+        if (!running->first.Get() || running->first.Get() == step)
+        {
+            if (helpers::CActionQueue* queue = running->second.Get())
+                queue->Destroy();
+            running = m_Fades.erase(running);
+        }
+        else
+            ++running;
+    }
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CHideAction(FADE_TIME, step, helpers::EasingType_Linear, -1.0f));
+    if (in)
+        queue->AddAction(new helpers::CShowAction(FADE_TIME, step, helpers::EasingType_Linear, -1.0f));
+    else
+        queue->AddAction(new helpers::CHideAction(FADE_TIME, step, helpers::EasingType_Linear, -1.0f));
+    // The finished fade goes, so that the kept window does not gather them.
+    queue->AddAction(new helpers::CCallbackAction([queue] { queue->Destroy(); }));
+    m_Fades.emplace_back(CWidgetRef<CBaseWidget>(step), CWidgetRef<helpers::CActionQueue>(queue));
     AddChild(queue);
 }
 

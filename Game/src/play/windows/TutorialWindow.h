@@ -5,6 +5,13 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace TVZ::tarvel::helpers
+{
+class CActionQueue;
+}
 
 // The tutorial of the first levels: numbered steps, each a prepared picture of the layout (the
 // child whose tag is the step id) that points at the one widget the player may click: a path
@@ -62,6 +69,8 @@ private:
     void ApplyConfiguration(int id, TVZ::tarvel::ui::CBaseWidget*& target, int& next) const;
     // The current step's picture fades out and stops catching input.
     void FadeOutStep();
+    // A step's picture fades in or out over FADE_TIME.
+    void Fade(TVZ::tarvel::ui::CBaseWidget* step, bool in);
     void ClearStep();
     // The step after the current one is shown (no target, no next) unless the chain ends there.
     void ShowFollowing(int next);
@@ -75,4 +84,6 @@ private:
     CWidgetRef<TVZ::tarvel::ui::CBaseWidget> m_StepWidget;
     CWidgetRef<TVZ::tarvel::ui::CBaseWidget> m_StepButton;
     std::set<int> m_Blockers;
+    // The fades under way, by the picture they fade.
+    std::vector<std::pair<CWidgetRef<TVZ::tarvel::ui::CBaseWidget>, CWidgetRef<TVZ::tarvel::helpers::CActionQueue>>> m_Fades;
 };
