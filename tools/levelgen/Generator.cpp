@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -108,11 +109,11 @@ public:
         MakeRoads();
         PlaceHouse();
         PlaceBuildings();
+        PlacePersons();
         PlacePiles();
         PlaceObstacles();
         PlaceSpecials();
         PlaceFinds();
-        PlacePersons();
         PlaceDecor();
         Plan();
         WriteScripts();
@@ -301,12 +302,12 @@ private:
         return object;
     }
 
-    int TakeSite(const std::string& what)
+    int TakeSite(const std::string& what, const std::function<bool(int)>& fits = nullptr)
     {
         for (size_t i = 0; i < m_Sites.size(); ++i)
         {
             const int site = m_Sites[i];
-            if (m_Used.count(site))
+            if (m_Used.count(site) || (fits && !fits(site)))
                 continue;
             m_Sites.erase(m_Sites.begin() + static_cast<long>(i));
             return site;
@@ -359,21 +360,19 @@ private:
 
     void PlaceBuildings()
     {
+        // The funicular stands at its gorge; the others take the lots that are left.
+        if (BuildingCount("funicular") > 0)
+            PlaceFunicular();
         std::vector<const STemplateLot*> lots;
         for (const STemplateLot& lot : m_Template->lots)
-            if (Kept(lot.point) >= 0 && Kept(lot.point) != m_Level.house)
+            if (Kept(lot.point) >= 0 && Kept(lot.point) != m_Level.house && !m_Used.count(Kept(lot.point)))
                 lots.push_back(&lot);
         Shuffle(lots, m_Random);
         const int bonus = m_Spec.bonus;
         for (const auto& [name, level] : m_Spec.buildings)
         {
-            if (name == "main")
+            if (name == "main" || name == "funicular")
                 continue;
-            if (name == "funicular")
-            {
-                PlaceFunicular();
-                continue;
-            }
             if (lots.empty())
                 Fail("the template \"" + m_Template->name + "\" has no lot left for the building \"" + name + "\"");
             const STemplateLot* lot = lots.back();
@@ -392,6 +391,9 @@ private:
             }
             if (name == "tower")
                 building.targetLevel = 1;
+            // The companion comes first where an enemy tower raids the buildings.
+            if (name == "warrior" && BuildingCount("tower") > 0)
+                building.priority = 0;
         }
     }
 
@@ -417,11 +419,54 @@ private:
         m_RopeNeeded = true;
     }
 
+    // An object at a free place that fits, or else on a side road that nothing holds yet and
+    // whose both ends fit (a pile there bars the road until it is taken, as level 1's pile on
+    // the road does).
+    SLevelObject& PlaceFree(const std::string& type, const std::string& kindName, const std::string& what,
+                            const std::function<bool(int)>& fits = nullptr)
+    {
+        for (int site : m_Sites)
+            if (!m_Used.count(site) && (!fits || fits(site)))
+                return AddOnPoint(type, kindName, TakeSite(what, fits));
+        const auto fitsGate = [&](const SGate& g) { return !fits || (fits(g.a) && fits(g.b)); };
+        if (const SGate* gate = FindGate(false, fitsGate))
+        {
+            Cut(*gate);
+            return AddOnSegment(type, kindName, gate->a, gate->b, 0.5f);
+        }
+        // Behind the one object of a side road, further along it (the level loader chains the
+        // objects of a segment in their order).
+        for (const SGate& gate : m_Gates)
+        {
+            if (gate.water || !fitsGate(gate) || m_Open.count({std::min(gate.a, gate.b), std::max(gate.a, gate.b)}))
+                continue;
+            int held = 0;
+            bool early = true;
+            for (const SLevelObject& object : m_Level.objects)
+            {
+                if (object.point < 0 && std::min(object.p1, object.p2) == std::min(gate.a, gate.b) &&
+                    std::max(object.p1, object.p2) == std::max(gate.a, gate.b))
+                {
+                    ++held;
+                    early = early && object.p1 == gate.a && object.percent <= 0.55f;
+                }
+            }
+            const std::set<int> beyond = Beyond(gate.a, gate.b);
+            if (held == 1 && early && !beyond.count(m_Level.finishPoint) && !beyond.count(m_Level.hero))
+            {
+                return AddOnSegment(type, kindName, gate.a, gate.b, 0.8f);
+            }
+        }
+        Fail("the template \"" + m_Template->name + "\" has no place or road left for " + what);
+    }
+
+    void PlacePile(const std::string& name, const std::string& what) { PlaceFree("resource_" + name, name, what); }
+
     void PlacePiles()
     {
         for (const auto& [name, count] : m_Spec.piles)
             for (int i = 0; i < count; ++i)
-                AddOnPoint("resource_" + name, name, TakeSite("a " + name + " pile"));
+                PlacePile(name, "a " + name + " pile");
         std::vector<std::pair<std::string, int>> boxes = m_Spec.boxes;
         if (m_RopeNeeded && std::none_of(boxes.begin(), boxes.end(), [](auto& b) { return b.first == "rope"; }))
             boxes.emplace_back("rope", 1);
@@ -429,7 +474,16 @@ private:
         {
             for (int i = 0; i < count; ++i)
             {
-                SLevelObject& box = AddOnPoint("resource_box", "box_" + name, TakeSite("a box"));
+                // The funicular's cable lies on this side of its gorge.
+                std::function<bool(int)> fits;
+                if (name == "rope")
+                {
+                    const auto& [near, far] = m_Level.gorges.front();
+                    fits = [near_side = ReachedWithout(near, far), near = near](int point) {
+                        return near_side.count(point) > 0 && point != near;
+                    };
+                }
+                SLevelObject& box = PlaceFree("resource_box", "box_" + name, "a box", fits);
                 box.boxType = static_cast<int>(std::find_if(std::begin(BOXES), std::end(BOXES),
                                                             [&](const char* b) { return name == b; }) -
                                                std::begin(BOXES));
@@ -440,15 +494,15 @@ private:
             // The seed pods that the plant bridges grow from.
             for (int i = 0; i < ObstacleCount("plant_bridge"); ++i)
             {
-                SLevelObject& pod = AddOnPoint("obstacle_struchok", "struchok", TakeSite("a seed pod"));
+                SLevelObject& pod = PlaceFree("obstacle_struchok", "struchok", "a seed pod");
                 pod.performer = "hero";
             }
         }
         if (Has(m_Spec.specials, "search_place"))
         {
-            SLevelObject& place = AddOnPoint("obstacle_search_place", "search_place", TakeSite("the search place"));
+            SLevelObject& place = PlaceFree("obstacle_search_place", "search_place", "the search place");
             place.performer = "hero";
-            place.init = "g_GameHelper:ToSearchPlace(this):Show(true)";
+            place.init = "this:Show(true)";
         }
     }
 
@@ -484,6 +538,22 @@ private:
         return beyond;
     }
 
+    // The points that a walk from the house reaches without the road a-b (every other road open).
+    std::set<int> ReachedWithout(int a, int b) const
+    {
+        std::set<int> reached{m_Level.house};
+        std::deque<int> open{m_Level.house};
+        while (!open.empty())
+        {
+            const int at = open.front();
+            open.pop_front();
+            for (int next : Point(at).neighbours)
+                if (!((at == a && next == b) || (at == b && next == a)) && reached.insert(next).second)
+                    open.push_back(next);
+        }
+        return reached;
+    }
+
     // An object on the middle part of a road segment, p1 to p2.
     SLevelObject& AddOnSegment(const std::string& type, const std::string& kindName, int a, int b, float percent)
     {
@@ -499,11 +569,21 @@ private:
 
     // A free gate of the kind asked for: never on the way to the finish or the hero, and where
     // possible one with something behind it that is not barred yet.
-    const SGate* ChooseGate(bool water, const std::string& what)
+    const SGate* ChooseGate(bool water, const std::string& what, const std::function<bool(const SGate&)>& fits = nullptr)
+    {
+        const SGate* gate = FindGate(water, fits);
+        if (!gate)
+            Fail("the template \"" + m_Template->name + "\" has no " + (water ? "crossing" : "road") + " left for " + what);
+        return gate;
+    }
+
+    const SGate* FindGate(bool water, const std::function<bool(const SGate&)>& fits)
     {
         std::vector<const SGate*> candidates;
         for (const SGate& gate : m_Gates)
-            if (gate.water == water && !m_Cut.count({std::min(gate.a, gate.b), std::max(gate.a, gate.b)}))
+            if (gate.water == water && !m_Cut.count({std::min(gate.a, gate.b), std::max(gate.a, gate.b)}) &&
+                !m_Open.count({std::min(gate.a, gate.b), std::max(gate.a, gate.b)}) &&
+                (!fits || fits(gate)))
                 candidates.push_back(&gate);
         Shuffle(candidates, m_Random);
         const SGate* fallback = nullptr;
@@ -518,8 +598,6 @@ private:
             if (!fallback)
                 fallback = gate;
         }
-        if (!fallback)
-            Fail("the template \"" + m_Template->name + "\" has no " + (water ? "crossing" : "road") + " left for " + what);
         return fallback;
     }
 
@@ -533,7 +611,20 @@ private:
             const bool water = name == "bridge" || name == "plant_bridge";
             for (int i = 0; i < count; ++i)
             {
-                const SGate* gate = ChooseGate(water, "the obstacle \"" + name + "\"");
+                // A plant bridge never bars the way to the seed pods it grows from.
+                auto podsOnThisSide = [&](const SGate& candidate) {
+                    const std::set<int> reached = ReachedWithout(candidate.a, candidate.b);
+                    for (const SLevelObject& pod : m_Level.objects)
+                    {
+                        const bool near = pod.point >= 0 ? reached.count(pod.point) > 0
+                                                         : reached.count(pod.p1) > 0 && reached.count(pod.p2) > 0;
+                        if (pod.kindName == "struchok" && !near)
+                            return false;
+                    }
+                    return true;
+                };
+                const SGate* gate = ChooseGate(water, "the obstacle \"" + name + "\"",
+                                               name == "plant_bridge" ? std::function<bool(const SGate&)>(podsOnThisSide) : nullptr);
                 Cut(*gate);
                 const float percent = 0.4f + 0.05f * static_cast<float>(m_Random.Below(5));
                 SLevelObject& obstacle = AddOnSegment(kind->type, name, gate->a, gate->b, water ? 0.5f : percent);
@@ -558,12 +649,11 @@ private:
         const int curse = static_cast<int>(m_Level.objects.size());
         SLevelObject& spot = AddOnSegment("resource_scripted", "curse", gate->a, gate->b, 0.5f);
         spot.performer = "";
-        spot.init = "g_GameHelper:ToScripted(this):SetObstacle(true)\ng_Array['curse'] = this";
+        spot.init = "this:SetObstacle(true)\ng_Array['curse'] = this";
         SLevelObject& ifrit = AddOnSegment("ifrit", "ifrit", gate->a, gate->b, 0.5f);
         ifrit.performer = "click";
         ifrit.flip = false;
-        ifrit.click = "g_GameHelper:ToIfrit(this):Crash()\nlocal curse = g_GameHelper:ToScripted(g_Array['curse'])\n"
-                      "curse:SetObstacle(false)\ncurse:SetTaked(true)";
+        ifrit.click = "this:Crash()\ng_Array['curse']:SetObstacle(false)\ng_Array['curse']:SetTaked(true)";
         ifrit.lifts = curse;
     }
 
@@ -590,7 +680,8 @@ private:
                 {
                     for (int next : point.neighbours)
                     {
-                        if (!object && next > point.id && !m_Cut.count({point.id, next}) && !m_Used.count(next) &&
+                        if (!object && next > point.id && !m_Cut.count({point.id, next}) && !m_Open.count({point.id, next}) &&
+                            !m_Used.count(next) &&
                             !m_Used.count(point.id))
                         {
                             object = &AddOnSegment(type, type, point.id, next, 0.5f);
@@ -611,10 +702,24 @@ private:
 
     void PlacePersons()
     {
+        // Only walks whose every leg has a road that nothing bars; those roads stay free of
+        // what is placed later.
+        const CPlanner planner(m_Level, m_Inputs.records);
+        const std::vector<bool> standing = planner.Standing();
         std::vector<const std::vector<int>*> walks;
         for (const std::vector<int>& walk : m_Template->walks)
-            if (std::all_of(walk.begin(), walk.end(), [&](int id) { return Kept(id) >= 0; }))
+        {
+            if (!std::all_of(walk.begin(), walk.end(), [&](int id) { return Kept(id) >= 0; }))
+                continue;
+            bool open = true;
+            for (size_t k = 0; k < walk.size(); ++k)
+            {
+                const int a = Kept(walk[k]), b = Kept(walk[(k + 1) % walk.size()]);
+                open = open && planner.Reaches(a, b, standing) && planner.Reaches(b, a, standing);
+            }
+            if (open)
                 walks.push_back(&walk);
+        }
         Shuffle(walks, m_Random);
         int townsfolk = 0;
         for (const auto& [name, count] : m_Spec.persons)
@@ -636,10 +741,31 @@ private:
                     if (initS.find(line) == std::string::npos)
                         AddLine(initS, line);
                 }
+                for (size_t k = 0; k < person.points.size(); ++k)
+                    KeepOpen(person.points[k], person.points[(k + 1) % person.points.size()]);
                 walks.erase(walk);
                 m_Persons.push_back(person);
             }
         }
+    }
+
+    // The roads of the shortest walk from a to b are kept free of the objects placed later.
+    void KeepOpen(int a, int b)
+    {
+        std::map<int, int> from{{a, a}};
+        std::deque<int> open{a};
+        while (!open.empty() && !from.count(b))
+        {
+            const int at = open.front();
+            open.pop_front();
+            for (int next : Point(at).neighbours)
+                if (from.emplace(next, at).second)
+                    open.push_back(next);
+        }
+        if (!from.count(b))
+            return;
+        for (int at = b; at != a; at = from[at])
+            m_Open.insert({std::min(at, from[at]), std::max(at, from[at])});
     }
 
     void PlaceDecor()
@@ -656,18 +782,18 @@ private:
 
     // The plan: free orders whenever their object can be reached, the paid ones one after the
     // other; the level starts with what its first paid orders cost before the level gives it.
-    void Plan()
+    // Plays the level in thought from the start resources, raising them by what each paid order
+    // lacks until every order of the plan is paid.
+    CPlanner::SResult PlanFrom(const CPlanner& planner)
     {
-        CPlanner planner(m_Level, m_Inputs.records);
-        if (!planner.Reaches(m_Level.house, m_Level.finishPoint, planner.Standing()) ||
-            !planner.Reaches(m_Level.hero, m_Level.finishPoint, planner.Standing()))
-            Fail("the way to the finish is barred");
+        for (int& amount : m_Level.startResources)
+            amount = 0;
         CPlanner::SResult result;
         for (int round = 0; round < 64; ++round)
         {
             result = planner.Run(m_Level.startResources, {}, m_Spec.products);
             if (result.done)
-                break;
+                return result;
             if (result.shortfall.empty())
                 Fail(result.failure);
             for (const auto& [id, count] : result.shortfall)
@@ -678,20 +804,68 @@ private:
                 m_Level.startResources[resource] += (count + 4) / 5 * 5;
             }
         }
-        if (!result.done)
-            Fail(result.failure);
+        Fail(result.failure);
+    }
+
+    // The plan: free orders whenever their object can be reached, the paid ones one after the
+    // other; the level starts with what its first paid orders cost before the level gives it.
+    // A task's resource that the level spends nearly all of gets another pile.
+    void Plan()
+    {
+        {
+            const CPlanner start(m_Level, m_Inputs.records);
+            if (!start.Reaches(m_Level.house, m_Level.finishPoint, start.Standing()) ||
+                !start.Reaches(m_Level.hero, m_Level.finishPoint, start.Standing()))
+                Fail("the way to the finish is barred");
+        }
+        CPlanner::SResult result;
+        for (int round = 0;; ++round)
+        {
+            result = PlanFrom(CPlanner(m_Level, m_Inputs.records));
+            // Later levels ask for more: the level gives at least this much beyond what it spends.
+            const int least = 10 + Floor5(static_cast<float>(m_Spec.bonus ? m_Spec.number * 3 : m_Spec.number) / 3.0f);
+            std::vector<std::string> scarce;
+            for (const std::string& task : m_Spec.tasks)
+                if (result.stock[task] - m_Level.startResources[ResourceIndex(task)] < least)
+                    scarce.push_back(task);
+            if (scarce.empty())
+                break;
+            if (round >= 8)
+                Fail("the task \"" + scarce.front() + "\" cannot be paid for: the level spends what it gives of it");
+            for (const std::string& task : scarce)
+                PlacePile(task, "another " + task + " pile for its task");
+        }
         m_Level.plan = result.order;
+        // An enemy tower's guard may take a level off a building before the companion takes the
+        // tower: the level starts with what raising each of them once more costs.
+        if (BuildingCount("tower") > 0)
+        {
+            const CPlanner planner(m_Level, m_Inputs.records);
+            for (size_t i = 0; i < m_Level.objects.size(); ++i)
+            {
+                const SLevelObject& object = m_Level.objects[i];
+                if (object.type.rfind("building_", 0) != 0 || object.targetLevel <= 0 || object.type == "building_main" ||
+                    object.type == "building_guard_tower" || object.type == "building_warrior")
+                    continue;
+                for (const auto& [id, count] : planner.Record(static_cast<int>(i), object.targetLevel - 1).needs)
+                    if (ResourceIndex(id) >= 0)
+                        m_Level.startResources[ResourceIndex(id)] += (count + 4) / 5 * 5;
+            }
+            result = planner.Run(m_Level.startResources, m_Level.plan, m_Spec.products);
+        }
         for (const std::string& task : m_Spec.tasks)
         {
             const int index = ResourceIndex(task);
             const int start = m_Level.startResources[index];
             const int end = result.stock[task];
-            const int required = Floor5(static_cast<float>(start) + static_cast<float>(end - start) * m_Spec.share);
-            if (required <= start || required < 5 || required > end)
+            // At least five more than the start.
+            const int required = std::max(start + 5, Floor5(static_cast<float>(start) + static_cast<float>(end - start) * m_Spec.share));
+            if (required > end)
                 Fail("the task \"" + task + "\" cannot be paid for: the level ends with " + std::to_string(end) + " " +
                      task + " and starts with " + std::to_string(start));
             m_Level.tasks.emplace_back(task, required);
         }
+        const CPlanner planner(m_Level, m_Inputs.records);
         // The finished level checked as it stands: the plan taken as written wins it.
         const CPlanner::SResult check = planner.Run(m_Level.startResources, m_Level.plan, m_Spec.products);
         if (!check.done)
@@ -809,7 +983,8 @@ private:
     std::vector<int> m_Sites;         // free places for piles, in the order they are handed out
     std::set<int> m_Used;             // points that hold an object
     std::vector<SGate> m_Gates;
-    std::set<std::pair<int, int>> m_Cut; // road segments that hold an object
+    std::set<std::pair<int, int>> m_Cut;  // road segments that hold an object
+    std::set<std::pair<int, int>> m_Open; // road segments that the persons' walks keep free
     std::vector<SPerson> m_Persons;
     bool m_RopeNeeded = false;
 };

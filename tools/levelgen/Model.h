@@ -131,6 +131,7 @@ struct SLevelObject
     std::string performer = "worker"; // "worker", "hero", "master", "companion", "click" or "" (nobody)
     int lifts = -1;             // the object whose barrier its order lifts (the ifrit's curse)
     int marker = -1;            // its letter on the strategy guide's picture (0 for A), or -1
+    int priority = 1;           // paid orders of a lower priority come first in the plan
 };
 
 struct SDecor

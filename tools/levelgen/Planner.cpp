@@ -303,8 +303,16 @@ CPlanner::SResult CPlanner::Run(const int start[5], const std::vector<SStep>& se
         else
         {
             int firstReachable = -1;
-            for (size_t i = 0; i < count && chosen < 0; ++i)
+            std::vector<size_t> candidates(count);
+            for (size_t i = 0; i < count; ++i)
+                candidates[i] = i;
+            std::stable_sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) {
+                return m_Level.objects[a].priority < m_Level.objects[b].priority;
+            });
+            for (size_t i : candidates)
             {
+                if (chosen >= 0)
+                    break;
                 if (!wanted(i) || !IsPaid(static_cast<int>(i)) || !reachable(i))
                     continue;
                 if (firstReachable < 0)
@@ -316,10 +324,23 @@ CPlanner::SResult CPlanner::Run(const int start[5], const std::vector<SStep>& se
             {
                 if (firstReachable >= 0)
                 {
-                    Covers(result.stock, Record(firstReachable, levels[static_cast<size_t>(firstReachable)]).needs,
-                           result.shortfall);
-                    result.failure = Describe(m_Level.objects[static_cast<size_t>(firstReachable)], firstReachable) +
-                                     " cannot be paid for";
+                    // The first order that lacks only resources tells what the start must hold; an
+                    // item (a rope, a seed) comes only from the level.
+                    int lacking = firstReachable;
+                    for (size_t i : candidates)
+                    {
+                        if (!wanted(i) || !IsPaid(static_cast<int>(i)) || !reachable(i))
+                            continue;
+                        Covers(result.stock, Record(static_cast<int>(i), levels[i]).needs, shortfall);
+                        if (std::none_of(shortfall.begin(), shortfall.end(),
+                                         [](const auto& need) { return need.first.rfind("inventory:", 0) == 0; }))
+                        {
+                            lacking = static_cast<int>(i);
+                            break;
+                        }
+                    }
+                    Covers(result.stock, Record(lacking, levels[static_cast<size_t>(lacking)]).needs, result.shortfall);
+                    result.failure = Describe(m_Level.objects[static_cast<size_t>(lacking)], lacking) + " cannot be paid for";
                     return result;
                 }
                 for (size_t i = 0; i < count; ++i)

@@ -15,12 +15,16 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +37,7 @@ constexpr int STEP_MS = 20;
 constexpr float LIMIT_SECONDS = 1200.0f;
 constexpr int PROVISIONAL_TIME = 1000;
 constexpr int AT_ONCE = 4;
+constexpr int WALL_SECONDS = 600;
 
 struct SMade
 {
@@ -83,7 +88,8 @@ std::vector<SPlayStep> StepsOf(const pugi::xml_node& plan)
     return steps;
 }
 
-// Plays the levels, a few at once, each in a child process that reports its outcome on a pipe.
+// Plays the levels, a few at once, each in a child process that reports its outcome on a pipe;
+// a child that takes longer than WALL_SECONDS of real time is stopped.
 void PlayAll(std::vector<SMade>& made, const fs::path& logs)
 {
     fs::create_directories(logs);
@@ -92,20 +98,11 @@ void PlayAll(std::vector<SMade>& made, const fs::path& logs)
         pid_t pid;
         int pipe;
         SMade* level;
+        std::chrono::steady_clock::time_point started;
+        std::string text;
     };
     std::vector<SChild> running;
     size_t next = 0;
-    auto finish = [&](const SChild& child) {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = read(child.pipe, buffer, sizeof(buffer))) > 0;)
-            text.append(buffer, static_cast<size_t>(n));
-        close(child.pipe);
-        int status = 0;
-        waitpid(child.pid, &status, 0);
-        if (!ParseOutcome(text, child.level->outcome))
-            child.level->outcome.stuck = "the player's process ended without an outcome (status " + std::to_string(status) + ")";
-    };
     while (next < made.size() || !running.empty())
     {
         while (next < made.size() && running.size() < AT_ONCE)
@@ -135,18 +132,84 @@ void PlayAll(std::vector<SMade>& made, const fs::path& logs)
                 _exit(0);
             }
             close(ends[1]);
-            running.push_back(SChild{pid, ends[0], &made[next]});
+            running.push_back(SChild{pid, ends[0], &made[next], std::chrono::steady_clock::now(), ""});
             ++next;
         }
-        // The oldest child first: the pipe's end is its outcome.
-        finish(running.front());
-        running.erase(running.begin());
+        std::vector<pollfd> watched;
+        for (const SChild& child : running)
+            watched.push_back(pollfd{child.pipe, POLLIN, 0});
+        poll(watched.data(), watched.size(), 1000);
+        for (size_t i = running.size(); i-- > 0;)
+        {
+            SChild& child = running[i];
+            bool ended = false;
+            if (watched[i].revents & (POLLIN | POLLHUP | POLLERR))
+            {
+                char buffer[4096];
+                const ssize_t n = read(child.pipe, buffer, sizeof(buffer));
+                if (n > 0)
+                    child.text.append(buffer, static_cast<size_t>(n));
+                else
+                    ended = true;
+            }
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - child.started).count();
+            if (!ended && seconds > WALL_SECONDS)
+            {
+                kill(child.pid, SIGKILL);
+                child.text.clear();
+                child.level->outcome.stuck = "the play took longer than " + std::to_string(WALL_SECONDS) + " s";
+                ended = true;
+            }
+            if (!ended)
+                continue;
+            close(child.pipe);
+            int status = 0;
+            waitpid(child.pid, &status, 0);
+            if (!child.text.empty() && !ParseOutcome(child.text, child.level->outcome))
+                child.level->outcome.stuck = "the player's process ended without an outcome";
+            else if (child.text.empty() && child.level->outcome.stuck.empty())
+                child.level->outcome.stuck = "the player's process ended without an outcome (status " + std::to_string(status) + ")";
+            running.erase(running.begin() + static_cast<long>(i));
+        }
     }
 }
 } // namespace
 
+// One level played in this process, its outcome printed: for looking into a level by hand.
+int PlayOne(const char* plansFile, int number, bool bonus, float limit)
+{
+    pugi::xml_document plans;
+    if (!plans.load_file(plansFile))
+        throw std::runtime_error(std::string(plansFile) + ": cannot be read");
+    for (const pugi::xml_node& plan : plans.child("levels").children("level"))
+    {
+        if (plan.attribute("n").as_int() != number || (std::string(plan.attribute("chapter").as_string()) == "bonus") != bonus)
+            continue;
+        const SPlayOutcome outcome = PlayLevel(number, bonus, StepsOf(plan), STEP_MS, limit);
+        std::printf("%s\n", FormatOutcome(outcome).c_str());
+        for (const std::string& error : outcome.errors)
+            std::printf("  %s\n", error.c_str());
+        return outcome.won ? 0 : 1;
+    }
+    throw std::runtime_error("no plan for that level");
+}
+
 int main(int argc, char** argv)
 {
+    // levelplay --one <plans.xml> <level> <main|bonus> [limit]
+    if (argc >= 5 && std::string(argv[1]) == "--one")
+    {
+        try
+        {
+            return PlayOne(argv[2], std::atoi(argv[3]), std::string(argv[4]) == "bonus", argc > 5 ? std::stof(argv[5]) : LIMIT_SECONDS);
+        }
+        catch (const std::exception& error)
+        {
+            std::fprintf(stderr, "ERROR: levelplay: %s\n", error.what());
+            return 1;
+        }
+    }
     if (argc != 5)
     {
         std::fprintf(stderr, "usage: levelplay <plans.xml> <source config folder> <data folder> <log folder>\n");

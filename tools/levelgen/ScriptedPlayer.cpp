@@ -11,18 +11,22 @@
 #include "persons/Person.h" // before the road spots, which hold persons
 #include "objects/PersonSpotObject.h"
 #include "objects/buildings/BaseBuilding.h"
+#include "objects/buildings/ProducingBuilding.h"
 #include "persons/orders/GameActionManager.h"
 #include "platform/TimeManager.h"
 #include "play/GameTasks.h"
 #include "play/LevelPreloader.h"
 #include "play/SceneDuskhollow.h"
 #include "play/windows/WinWindow.h"
+#include "managers/ScenesManager.h"
 #include "profiles/RunnerPlayer.h"
+#include "ui/WindowWidget.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -45,11 +49,8 @@ void CollectErrors(const char* line)
         g_Errors.emplace_back(line);
 }
 
-void Click(CBasePathObject* object, int& clicks)
-{
-    object->OnWidgetEvent(object, TVZ::tarvel::ui::BW_MOUSE_UP, TVZ::tarvel::ui::CBaseWidget_EventData());
-    ++clicks;
-}
+// A refused order is given again this much later, as a player waits before clicking again.
+constexpr float RETRY_SECONDS = 1.0f;
 
 bool HasNeeds(CBasePathObject* object)
 {
@@ -68,11 +69,37 @@ class CPlayer
 public:
     CPlayer(const std::vector<SPlayStep>& plan) : m_Plan(plan) {}
 
-    // One round: the next paid order of the plan, then every free object.
-    void Round(CSceneDuskhollow& scene, int& clicks)
+    // One round at a time of the game's clock: the next paid order of the plan, then every free
+    // object.
+    void Round(CSceneDuskhollow& scene, float time, int& clicks)
     {
+        m_Time = time;
         CGameActionManager& orders = CGameActionManager::GetSceneQueue();
         const std::vector<CBasePathObject*>& objects = scene.GetField().GetObjects();
+        // Raids on the buildings, for the report.
+        for (CBasePathObject* object : objects)
+        {
+            if (auto* building = dynamic_cast<CBaseBuilding*>(object))
+            {
+                int& known = m_Levels[building];
+                if (building->GetLevel() < known)
+                    m_Raids += " " + building->GetResourceId() + "@" + std::to_string(static_cast<int>(m_Time));
+                else if (building->GetLevel() > known && building->GetResourceId() == "building_guard_tower")
+                    m_Raids += " (tower taken@" + std::to_string(static_cast<int>(m_Time)) + ")";
+                known = building->GetLevel();
+            }
+        }
+        // A building that a raid has lowered is raised again.
+        for (size_t i = 0; i < m_Next && i < m_Plan.size(); ++i)
+        {
+            const SPlayStep& step = m_Plan[i];
+            if (step.object < 0 || static_cast<size_t>(step.object) >= objects.size())
+                continue;
+            auto* building = dynamic_cast<CBaseBuilding*>(objects[static_cast<size_t>(step.object)]);
+            if (building && building->GetLevel() < step.level && !building->IsDismantling() &&
+                !IsBusy(building, orders))
+                Click(building, clicks);
+        }
         while (m_Next < m_Plan.size())
         {
             const SPlayStep& step = m_Plan[m_Next];
@@ -120,6 +147,19 @@ public:
         }
     }
 
+    // A click on the object as the mouse gives it, unless its last order was refused a moment ago.
+    void Click(CBasePathObject* object, int& clicks)
+    {
+        const auto retry = m_Retry.find(object);
+        if (retry != m_Retry.end() && retry->second > m_Time)
+            return;
+        object->OnWidgetEvent(object, TVZ::tarvel::ui::BW_MOUSE_UP, TVZ::tarvel::ui::CBaseWidget_EventData());
+        ++clicks;
+        CGameActionManager& orders = CGameActionManager::GetSceneQueue();
+        if (!IsBusy(object, orders) && !object->IsTaked())
+            m_Retry[object] = m_Time + RETRY_SECONDS;
+    }
+
     // What the plan still waits for.
     std::string Next(CSceneDuskhollow& scene) const
     {
@@ -144,7 +184,27 @@ public:
 private:
     const std::vector<SPlayStep>& m_Plan;
     size_t m_Next = 0;
+    float m_Time = 0.0f;
+    std::map<const CBasePathObject*, float> m_Retry;
+    std::map<const CBaseBuilding*, int> m_Levels;
+
+public:
+    std::string m_Raids; // the buildings lowered, and when
 };
+
+// A notice shown over the level (a trophy earned, put on top of every scene) stops the level
+// below it: the player closes it. The win window is left alone.
+void CloseNotices(CBaseWidget& widget)
+{
+    for (CBaseWidget* child : widget.GetChildren())
+    {
+        auto* window = dynamic_cast<TVZ::tarvel::ui::CWindowWidget*>(child);
+        if (window && window->IsShown() && !dynamic_cast<CWinWindow*>(window))
+            window->Hide();
+        else
+            CloseNotices(*child);
+    }
+}
 
 std::string TasksLeft(CSceneDuskhollow& scene)
 {
@@ -159,7 +219,37 @@ std::string TasksLeft(CSceneDuskhollow& scene)
                     std::to_string(task.current) + "/" + std::to_string(task.required);
         }
     }
-    return text.empty() ? "no tasks left" : "tasks left: " + text;
+    text = text.empty() ? "no tasks left" : "tasks left: " + text;
+    static const char* const RESOURCES[] = {"food", "wood", "stone", "iron", "gold"};
+    text += "; the level holds";
+    for (int i = 0; i < 5; ++i)
+        text += " " + std::to_string(scene.GetResources().Get(i)) + " " + RESOURCES[i];
+    // What is left on the level: objects not taken, buildings below their top.
+    std::string left;
+    const std::vector<CBasePathObject*>& objects = scene.GetField().GetObjects();
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        CBasePathObject* object = objects[i];
+        auto* building = dynamic_cast<CBaseBuilding*>(object);
+        const bool open = building ? building->GetLevel() < building->GetMaxLevel() : !object->IsTaked();
+        if (open && object->GetResourceId().rfind("gv_", 0) != 0)
+            left += " " + std::to_string(i) + ":" + object->GetResourceId() +
+                    (building ? "@" + std::to_string(building->GetLevel()) : "");
+    }
+    // The producing buildings' products, as they wait.
+    for (CBasePathObject* object : objects)
+    {
+        if (auto* producer = dynamic_cast<CProducingBuilding*>(object))
+        {
+            left += " [" + producer->GetResourceId() + " timer " + std::to_string(static_cast<int>(producer->GetProductionTimer()));
+            for (CBasePathObject* product : producer->GetProducts())
+                left += std::string(" product") + (product->IsVisible() ? " shown" : "") + (product->IsDisabled() ? " off" : "") +
+                        (product->IsTaked() ? " taken" : "") + (product->GetCatchTouch() ? " touch" : "") +
+                        (product->IsWorking() ? " working" : "");
+            left += "]";
+        }
+    }
+    return text + "; left:" + left;
 }
 } // namespace
 
@@ -241,11 +331,16 @@ SPlayOutcome PlayLevel(int level, bool bonus, const std::vector<SPlayStep>& plan
             }
             if (++playing > limit)
             {
-                outcome.stuck = TasksLeft(*scene) + "; " + player.Next(*scene);
+                outcome.stuck = TasksLeft(*scene) + "; " + player.Next(*scene) +
+                                (player.m_Raids.empty() ? "" : "; lowered:" + player.m_Raids);
                 break;
             }
             if (playing % roundTurns == 1 || roundTurns == 1)
-                player.Round(*scene, outcome.clicks);
+            {
+                if (g_ScenesManager && g_ScenesManager->GetRoot())
+                    CloseNotices(*g_ScenesManager->GetRoot());
+                player.Round(*scene, static_cast<float>(playing) * step, outcome.clicks);
+            }
             continue;
         }
         ++finishing;

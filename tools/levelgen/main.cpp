@@ -121,10 +121,25 @@ int MakeLevels(const std::vector<std::string>& args)
     inputs.bonusHouses = ReadHouses((source / "xml/config/ballance_gv.xml").string());
     inputs.configBools = ConfigBools((source / "xml/config.xml").string());
 
+    // Every level that cannot be made is reported before the run fails.
     std::map<std::pair<bool, int>, SLevel> made;
+    int failures = 0;
     for (const SLevelSpec& spec : table)
-        if (!spec.handMade)
+    {
+        if (spec.handMade)
+            continue;
+        try
+        {
             made[{spec.bonus, spec.number}] = GenerateLevel(spec, inputs);
+        }
+        catch (const std::exception& error)
+        {
+            std::fprintf(stderr, "ERROR: levelgen: %s\n", error.what());
+            ++failures;
+        }
+    }
+    if (failures)
+        return 1;
     const std::map<std::pair<bool, int>, std::string> brings = CheckSchedule(table, made);
     const CCaptions captions((source / "xml/strings.xml").string());
 
