@@ -1039,3 +1039,37 @@ std::vector<std::string> MechanicsOf(const SLevel& level)
                 found.insert(person);
     return std::vector<std::string>(found.begin(), found.end());
 }
+
+std::map<std::pair<bool, int>, std::string> CheckSchedule(const std::vector<SLevelSpec>& table,
+                                                          const std::map<std::pair<bool, int>, SLevel>& made)
+{
+    std::map<std::pair<bool, int>, std::string> brings;
+    std::vector<const SLevelSpec*> order;
+    for (const SLevelSpec& spec : table)
+        order.push_back(&spec);
+    std::sort(order.begin(), order.end(), [](const SLevelSpec* a, const SLevelSpec* b) {
+        return std::make_pair(a->bonus, a->number) < std::make_pair(b->bonus, b->number);
+    });
+    std::set<std::string> seen;
+    for (const SLevelSpec* spec : order)
+    {
+        std::vector<std::string> shows = spec->mechanics;
+        if (!spec->handMade)
+            shows = made.at({spec->bonus, spec->number}).mechanics;
+        std::vector<std::string> fresh;
+        for (const std::string& mechanic : shows)
+            if (!seen.count(mechanic))
+                fresh.push_back(mechanic);
+        if (!spec->handMade && fresh.size() > 1)
+        {
+            std::string list;
+            for (const std::string& mechanic : fresh)
+                list += " " + mechanic;
+            throw std::runtime_error(LevelName(*spec) + " brings several new mechanics at once:" + list);
+        }
+        if (!fresh.empty())
+            brings[{spec->bonus, spec->number}] = fresh.front();
+        seen.insert(shows.begin(), shows.end());
+    }
+    return brings;
+}

@@ -28,3 +28,10 @@ std::string LevelFolder(int number, bool bonus);
 
 // The mechanics a level shows, from what it holds.
 std::vector<std::string> MechanicsOf(const SLevel& level);
+
+// A level may bring at most one mechanic that no level before it showed (hand-made levels count
+// with the mechanics their row names), so that every mechanic has a level of its own before
+// levels combine it; the bonus chapter follows the main chapter. Returns the mechanic each made
+// level brings; throws std::runtime_error naming a level that brings several.
+std::map<std::pair<bool, int>, std::string> CheckSchedule(const std::vector<SLevelSpec>& table,
+                                                          const std::map<std::pair<bool, int>, SLevel>& made);

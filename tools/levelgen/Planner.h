@@ -50,8 +50,10 @@ public:
     // Whether an order on the object costs something (it joins the paid sequence).
     bool IsPaid(int object) const;
 
+    // The points reachable in one step from a point of the loaded graph, in the loader's order.
+    const std::vector<int>& Neighbours(int point) const { return m_Edges[static_cast<size_t>(point)]; }
+
 private:
-    std::vector<int> Neighbours(int point) const { return m_Edges[static_cast<size_t>(point)]; }
     int StartOf(const std::string& performer, const std::vector<int>& buildingLevels) const;
 
     const SLevel& m_Level;
