@@ -3,13 +3,17 @@
 // 20 ms, with the paid orders of each level's plan. Each level plays in a child of the test
 // program (the program object is made once per process), a few at once. A made level is won with
 // three stars (its time was set from this player's play); a hand-made one with at least one.
+// Under the sanitizers, where a play takes many times as long, one made level of each template
+// stands for all (the hand-made ones are played by clicks in the level tests).
 #include "ChildProcess.h"
 #include "ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -51,6 +55,21 @@ std::vector<SLevelPlan> ReadPlans()
     return plans;
 }
 
+#ifdef TVZ_SANITIZED
+// One short made level of each template: meadow, river, hills, lakes, forest, and one of the
+// bonus chapter.
+bool Played(const SLevelPlan& plan)
+{
+    return plan.made && (plan.bonus ? plan.number == 2 : plan.number == 4 || plan.number == 6 || plan.number == 10 ||
+                                                           plan.number == 14 || plan.number == 17);
+}
+#else
+bool Played(const SLevelPlan&)
+{
+    return true;
+}
+#endif
+
 std::string Name(const SLevelPlan& plan)
 {
     return (plan.bonus ? "bonus level " : "level ") + std::to_string(plan.number);
@@ -59,8 +78,10 @@ std::string Name(const SLevelPlan& plan)
 
 TEST(EveryLevelPlay, EachLevelIsWonByTheScriptedPlayer)
 {
-    const std::vector<SLevelPlan> plans = ReadPlans();
-    ASSERT_EQ(plans.size(), 60u) << TVZ_LEVEL_PLANS;
+    const std::vector<SLevelPlan> all = ReadPlans();
+    ASSERT_EQ(all.size(), 60u) << TVZ_LEVEL_PLANS;
+    std::vector<SLevelPlan> plans;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(plans), Played);
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
     const std::string folder = std::filesystem::current_path().string();
@@ -106,7 +127,7 @@ TEST(EveryLevelPlay, EachLevelIsWonByTheScriptedPlayer)
         finish(running.front());
         running.erase(running.begin());
     }
-    EXPECT_EQ(won, 60);
+    EXPECT_EQ(won, static_cast<int>(plans.size()));
 }
 
 // One level, played in this child of the test above; the outcome is its last line.

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace
@@ -96,7 +99,7 @@ bool WritePath(const SLevel& level, const std::string& file)
     settings.append_attribute("before_init") = level.beforeInit.c_str();
     settings.append_attribute("after_init") = level.afterInit.c_str();
     settings.append_attribute("finish") = level.finish.c_str();
-    return document.save_file(file.c_str(), "  ", pugi::format_default, pugi::encoding_utf8);
+    return SaveIfChanged(document, file);
 }
 
 bool WriteScene(const SLevel& level, const std::string& file)
@@ -137,7 +140,7 @@ bool WriteScene(const SLevel& level, const std::string& file)
     objects.append_attribute("type") = "container";
     objects.append_attribute("name") = "objects";
     objects.append_attribute("tag") = 300;
-    return document.save_file(file.c_str(), "  ", pugi::format_default, pugi::encoding_utf8);
+    return SaveIfChanged(document, file);
 }
 
 bool WriteSounds(const SLevel& level, const std::string& file)
@@ -151,9 +154,30 @@ bool WriteSounds(const SLevel& level, const std::string& file)
     sound.append_attribute("group") = "ambience";
     sound.append_attribute("streamed") = "true";
     sound.append_attribute("looped") = "true";
-    return document.save_file(file.c_str(), "  ", pugi::format_default, pugi::encoding_utf8);
+    return SaveIfChanged(document, file);
 }
 } // namespace
+
+bool SaveIfChanged(const pugi::xml_document& document, const std::string& file)
+{
+    std::ostringstream text;
+    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    {
+        std::ifstream old(file, std::ios::binary);
+        if (old && std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()) == text.str())
+            return true;
+    }
+    const std::string temporary = file + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary);
+        out << text.str();
+        if (!out)
+            return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    return !error;
+}
 
 std::string BackgroundPath(int number, bool bonus)
 {

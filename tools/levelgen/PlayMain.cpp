@@ -1,6 +1,6 @@
 // Plays the made levels and sets their time.
 //
-//   levelplay <plans.xml> <source config folder> <data folder> <log folder>
+//   levelplay <plans.xml> <source config folder> <data folder> <log folder> [--no-play]
 //
 // Writes "xml/config/ballance.xml" and "ballance_gv.xml" into the data folder: the hand-made
 // files of the source folder with the made levels' records added in a block of their own. Each
@@ -9,7 +9,9 @@
 // its time becomes the scripted player's time times the level's clock factor, rounded up to
 // five seconds: three stars then need a good, not a perfect, play. A level that the player
 // cannot win stops the build with an "ERROR: " line naming the level and what was left to do.
-// What the game prints while a level is played goes to "<log folder>/<level>.txt".
+// What the game prints while a level is played goes to "<log folder>/<level>.txt". With
+// "--no-play" (the sanitizer build, where a play takes many times as long) the made levels keep
+// their provisional time.
 #include "ScriptedPlayer.h"
 
 #include <pugixml.hpp>
@@ -210,9 +212,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (argc != 5)
+    const bool play = !(argc == 6 && std::string(argv[5]) == "--no-play");
+    if (argc != 5 && play)
     {
-        std::fprintf(stderr, "usage: levelplay <plans.xml> <source config folder> <data folder> <log folder>\n");
+        std::fprintf(stderr, "usage: levelplay <plans.xml> <source config folder> <data folder> <log folder> [--no-play]\n");
         return 2;
     }
     try
@@ -236,6 +239,11 @@ int main(int argc, char** argv)
         const fs::path balance = data / "xml/config/ballance.xml", bonusBalance = data / "xml/config/ballance_gv.xml";
         WriteBalance(source / "ballance.xml", balance, made, false);
         WriteBalance(source / "ballance_gv.xml", bonusBalance, made, true);
+        if (!play)
+        {
+            std::printf("levelplay: the made levels are not played; they keep the time %d\n", PROVISIONAL_TIME);
+            return 0;
+        }
         PlayAll(made, argv[4]);
         int failures = 0;
         for (SMade& level : made)

@@ -130,6 +130,8 @@ int MakeLevels(const std::vector<std::string>& args)
             throw std::runtime_error(LevelName(spec) + ": cannot write " + folder.string());
         DescribeBackground(pictures, level);
         DescribeSketch(pictures, spec.number, spec.bonus, fs::absolute(folder / "path.xml").string());
+        const auto fresh = brings.find({spec.bonus, spec.number});
+        plan.append_attribute("brings") = fresh == brings.end() ? "" : fresh->second.c_str();
         plan.append_attribute("skin") = spec.skin.c_str();
         plan.append_attribute("ambience") = level.ambience.c_str();
         plan.append_attribute("ambience_2") = level.ambience2.c_str();
@@ -139,12 +141,11 @@ int MakeLevels(const std::vector<std::string>& args)
         plan.append_attribute("start_resources") = start.c_str();
         for (const SStep& step : level.plan)
             AddStep(plan, step.object, level.objects[static_cast<size_t>(step.object)].type.rfind("building_", 0) == 0 ? step.level : 0);
-        const auto fresh = brings.find({spec.bonus, spec.number});
         WriteGuideTexts(texts, level, inputs.records, captions, fresh == brings.end() ? "" : fresh->second);
     }
     const fs::path picturesFile = work / "pictures.xml", plansFile = work / "plans.xml", textsFile = work / "texts.xml";
-    if (!pictureDocument.save_file(picturesFile.c_str()) || !planDocument.save_file(plansFile.c_str()) ||
-        !textDocument.save_file(textsFile.c_str()))
+    if (!SaveIfChanged(pictureDocument, picturesFile.string()) || !SaveIfChanged(planDocument, plansFile.string()) ||
+        !SaveIfChanged(textDocument, textsFile.string()))
         throw std::runtime_error("cannot write into " + work.string());
     std::printf("levelgen: %zu levels made, %zu listed\n", made.size(), table.size());
     return 0;
