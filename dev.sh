@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev liblua5.2-dev libpugixml-dev
   libogg-dev libvorbis-dev libtheora-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libopenal-dev
-  libsdl2-dev libx11-dev libepoxy-dev xvfb xauth mesa-utils libgl1-mesa-dri libfreetype-dev fonts-dejavu-core)
+  libsdl2-dev libx11-dev libepoxy-dev xvfb xauth mesa-utils libgl1-mesa-dri libfreetype-dev fonts-dejavu-core python3)
 
 JOBS=$(nproc 2>/dev/null || echo 4)
 

@@ -51,6 +51,7 @@ TVZ::CGameApplication& SetUpGame()
     app.Init();
 
     app.m_StartHandler = HandleStart;
+    app.m_StopHandler = HandleStop;
     app.m_MouseMoveHandler = HandleMouseMove;
     app.m_MouseUpHandler = HandleMouseUp;
     app.m_MouseDownHandler = HandleMouseDown;

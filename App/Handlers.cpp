@@ -2,10 +2,12 @@
 
 #include "SceneGallery.h"
 
+#include "editor/RegisterEditor.h"
+#include "frontend/RegisterFrontend.h"
 #include "helpers/ReplayHelper.h"
 #include "level/PathObjectFactory.h"
 #include "managers/ScenesManager.h"
-#include "objects/RegisterPathObjects.h"
+#include "objects/RegisterPathObjectTypes.h"
 #include "particles/WidgetTypes.h"
 #include "play/RegisterPlay.h"
 #include "script/LuaManager.h"
@@ -13,6 +15,7 @@
 #include "ui/CursorWidget.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "windows/RegisterWindows.h"
 
 #include <string>
 
@@ -26,9 +29,12 @@ void HandleStart()
     TVZ::tarvel::particles::RegisterWidgetTypes();
     // From now on the other handlers act.
     g_ScenesManager = &TVZ::tarvel::managers::CScenesManager::GetInstance();
-    // The scene factories, one call per area ("splash", "title", "map" and "preloader" come with
-    // the front end).
-    RegisterPlayScenes(*g_ScenesManager);
+    // The scene factories and the links of the lower folders to the areas above, one call per
+    // area ("splash", "title", "map" and "preloader" come with the front end).
+    RegisterPlay(*g_ScenesManager);
+    RegisterEditor(*g_ScenesManager);
+    RegisterFrontend(*g_ScenesManager);
+    RegisterWindows();
     // The engine's widget showcase, the start scene until the game's screens exist.
     g_ScenesManager->RegisterScene("gallery", [] { return TVZ::tarvel::Create<CSceneGallery>(); });
     g_ScenesManager->Init();
@@ -42,13 +48,18 @@ void HandleStart()
         }
         cursor->SetScaleF(0.75f, 0.75f, 0.75f);
     }
-    // the widget types "map_marker" and "tutorial_arrow" are registered here
+    // the widget type "tutorial_arrow" is registered here ("map_marker" comes with the front end)
     // The path-object types the level files name.
-    RegisterPathObjects(CPathObjectFactory::GetInstance());
+    RegisterPathObjectTypes(CPathObjectFactory::GetInstance());
     std::string startScene;
     g_Application->m_Config.GetString("start_scene", startScene);
-    // "map_gv": the map scene of the bonus chapter (Create<CSceneMap>, InitGV, SetScene) goes here
+    // "map_gv" is the bonus chapter's map (a map scene rebuilt by InitGV).
     g_ScenesManager->ChangeScene(startScene);
+}
+
+void HandleStop()
+{
+    StopFrontend();
 }
 
 void HandleUpdate()

@@ -11,8 +11,10 @@ class CScenesManager;
 // handler but HandleStart does nothing.
 extern TVZ::tarvel::managers::CScenesManager* g_ScenesManager;
 
-// The twelve handlers that wire the game into the application.
+// The handlers that wire the game into the application.
 void HandleStart();
+// The frame loop has ended: the front end's loading thread stops.
+void HandleStop();
 void HandleUpdate();
 void HandleDraw();
 void HandlePostDraw();

@@ -11,9 +11,9 @@
 #include "Handlers.h"
 
 #include "core/GameApplication.h"
-#include "level/Field.h"
-#include "level/PersonsPool.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
+#include "persons/PersonsPool.h"
 #include "persons/Worker.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameActionManager.h"
@@ -118,7 +118,7 @@ SResult Play(int level)
     app.SetUpdateHandler([&] {
         now += STEP_MS;
         ++turn;
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (scene && turn == 1)
         {
             // The hero and the workers are made once for the run, before the first level.
@@ -146,17 +146,17 @@ SResult Play(int level)
             }
             break;
         case 1:
-            if (!scene->GetPreloader() && scene->GetStartOverlay())
+            if (!scene->GetPreloader() && scene->GetLayout().GetStartOverlay())
             {
-                scene->OnStartScreenEvent(scene->GetStartOverlay(), TVZ::tarvel::ui::BW_MOUSE_UP,
+                scene->OnStartScreenEvent(scene->GetLayout().GetStartOverlay(), TVZ::tarvel::ui::BW_MOUSE_UP,
                                           TVZ::tarvel::ui::CBaseWidget_EventData());
-                for (CWorker* worker : scene->GetField().GetWorkers())
+                for (CWorker* worker : scene->GetField().GetPersons().GetWorkers())
                     worker->SetActive(true);
                 // A goal out of reach: the level plays on for as long as the bench runs; what the
                 // obstacles need is there.
                 TVZ::CLuaManager::GetInstance().RunWithThis(
                     nullptr, "g_Tasks:Add(E_TASK_GOLD, 1000000) g_GameHelper:InitResources(1000, 1000, 1000, 1000, 0)");
-                result.workers = static_cast<int>(scene->GetField().GetWorkers().size());
+                result.workers = static_cast<int>(scene->GetField().GetPersons().GetWorkers().size());
                 stage = 2;
             }
             break;

@@ -3,9 +3,9 @@
 // walls that force detours, one-way edges and blocking objects; times one route search from a
 // far corner to the opposite one, on a level where a clean detour exists and on one where a
 // line of blockers bars every route. Prints one line per level and case.
-#include "level/Field.h"
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
 
 #include <chrono>
 #include <cmath>

@@ -3,25 +3,25 @@
 // each object without an order, and each guard or mummy that can be clicked, gets its order
 // through the order queue. The persons walk their roads, and no line of the console is an error.
 #include "ChildTest.h"
-#include "FixedStepGame.h"
 #include "ConsoleCapture.h"
 #include "EntryPoint.h"
+#include "FixedStepGame.h"
 #include "Handlers.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
 
 #include "core/GameApplication.h"
-#include "level/Field.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
 #include "objects/PersonSpotObject.h"
 #include "persons/Guard.h"
 #include "persons/Mummy.h"
 #include "persons/Person.h"
 #include "persons/WalkingNPC.h"
 #include "persons/orders/GameActionManager.h"
+#include "platform/TimeManager.h"
 #include "play/LevelPreloader.h"
 #include "play/SceneDuskhollow.h"
-#include "platform/TimeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ SRun PlayAMinute(int level, bool gv, const char* castClass, const std::string& l
     app.SetUpdateHandler([&] {
         now += STEP_MS;
         ++run.turns;
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (scene && run.turns == 1)
             scene->StartLevel(level, gv);
         ++wait;

@@ -6,9 +6,9 @@
 #include "TemporaryHome.h"
 
 #include "core/GameApplication.h"
+#include "platform/RenderDevice.h"
 #include "play/GameTasks.h"
 #include "profiles/RunnerPlayer.h"
-#include "platform/RenderDevice.h"
 #include "render/Render.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +31,10 @@ TEST(GameLevel, LevelFifteenIsPlayedToItsWinWindow)
     std::vector<uint8_t> pixels;
     app.SetUpdateHandler([&] {
         run.Turn();
-        if (CSceneDuskhollow* scene = g_GameScene; scene && run.GetStage() == LevelRun::STAGE_STARTING && scene->GetTasks())
+        if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent(); scene && run.GetStage() == LevelRun::STAGE_STARTING && scene->GetTasks())
         {
             tasksAtStart = scene->GetTasks()->GetTasks().size();
-            sawStartBoard = scene->FindLayoutPart(CSceneDuskhollow::TAG_START_PICTURE) != nullptr;
+            sawStartBoard = scene->GetLayout().FindPart(CSceneDuskhollow::TAG_START_PICTURE) != nullptr;
         }
     });
     // The frame after the stars have landed is read back before it is presented.
@@ -55,7 +55,7 @@ TEST(GameLevel, LevelFifteenIsPlayedToItsWinWindow)
     ASSERT_EQ(run.GetStage(), LevelRun::STAGE_DONE) << "after " << run.GetTurns() << " turns";
     EXPECT_EQ(tasksAtStart, 2u);
     EXPECT_TRUE(sawStartBoard);
-    CSceneDuskhollow* scene = g_GameScene;
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->GetLevel(), 15);
     EXPECT_TRUE(scene->IsLevelComplete());

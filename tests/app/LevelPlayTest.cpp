@@ -3,23 +3,23 @@
 // the window's event path. The workers fetch what the goals ask for, the hero walks on through
 // the finish point, the win window shows and the level's stars are in the profile.
 #include "ChildTest.h"
-#include "FixedStepGame.h"
 #include "EntryPoint.h"
+#include "FixedStepGame.h"
 #include "Handlers.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
 
 #include "core/GameApplication.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
+#include "platform/RenderDevice.h"
+#include "platform/TimeManager.h"
 #include "play/LevelPreloader.h"
 #include "play/SceneDuskhollow.h"
 #include "play/windows/WinWindow.h"
-#include "platform/RenderDevice.h"
-#include "platform/TimeManager.h"
 #include "profiles/RunnerPlayer.h"
 #include "render/Render.h"
 
@@ -54,7 +54,7 @@ public:
     // One turn before the frame's update; false once the test has seen what it waits for.
     bool Turn(int turn)
     {
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (!scene)
             return true;
         if (turn == 1)
@@ -67,7 +67,7 @@ public:
                 Next([] { Click(TVZ::Vector()); });
             break;
         case 1: // the start board, once the preloader has gone and the board shows
-            if (!scene->GetPreloader() && scene->GetStartOverlay() && scene->GetStartOverlay()->IsVisible() &&
+            if (!scene->GetPreloader() && scene->GetLayout().GetStartOverlay() && scene->GetLayout().GetStartOverlay()->IsVisible() &&
                 m_Wait > 10)
                 Next([] { Click(TVZ::Vector()); });
             break;
@@ -109,7 +109,7 @@ public:
                 m_SawComplete = true;
                 m_Sample = &m_FieldBeforeWin;
             }
-            if (const CZarvokh* hero = scene->GetField().GetZarvokh())
+            if (const CZarvokh* hero = scene->GetField().GetPersons().GetZarvokh())
             {
                 const SGamePoint* point = scene->GetField().FindPoint(hero->GetCurrentPoint());
                 if (point && point->type == E_POINT_FINISH)

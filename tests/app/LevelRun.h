@@ -9,10 +9,10 @@
 #include "WindowClicks.h"
 
 #include "core/GameApplication.h"
+#include "platform/TimeManager.h"
 #include "play/LevelPreloader.h"
 #include "play/SceneDuskhollow.h"
 #include "play/windows/WinWindow.h"
-#include "platform/TimeManager.h"
 #include "script/LuaManager.h"
 
 #include <SDL.h>
@@ -51,7 +51,7 @@ public:
         m_Now += STEP_MS;
         ++m_Turns;
         HandleUpdate();
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         switch (m_Stage)
         {
         case STAGE_LOADING:

@@ -1,24 +1,34 @@
 // What a player sees on each shipped level, read back from the frames the program object draws:
-// the information panel stays below the start board and the HUD; the pointer on the middle of
-// each object's picture selects that object, whose click area covers its picture, and opens a
-// panel that names the object and says what it needs or gives; a click there orders it.
+// the information panel stays below the start board and the HUD; nothing of the level lies
+// under the HUD or the board's hints; no goal is met when the level starts; the pointer on the
+// middle of each object's picture selects that object, whose click area covers its picture, and
+// opens a panel that names the object and says what it needs or gives; a click there orders it;
+// once the goals are met the hero and the workers walk to the finish along the roads.
 #include "ChildTest.h"
 #include "LevelVisit.h"
 
 #include "core/StringsManager.h"
-#include "level/Field.h"
+#include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
+#include "persons/Worker.h"
+#include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
+#include "play/GameTasks.h"
 #include "play/InfoPanel.h"
+#include "play/windows/WinWindow.h"
+#include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using TVZ::Vector;
@@ -129,9 +139,9 @@ struct SPicture
     }
 };
 
-// Draws an object's pictures alone, once on black and once on white; a pixel is the picture's
-// where it hides at least half of what lies behind it. The frame is drawn again after.
-SPicture DrawAlone(CBasePathObject& object)
+// Draws a widget alone, once on black and once on white; a pixel is its picture's where it
+// hides at least half of what lies behind it. The frame is drawn again after.
+SPicture DrawAlone(CBaseWidget* widget)
 {
     TVZ::CRender& render = g_Application->m_Render;
     LevelVisit::SFrame onBlack, onWhite;
@@ -139,8 +149,8 @@ SPicture DrawAlone(CBasePathObject& object)
     {
         render.SetClearColor(clear);
         render.BeginFrame();
-        if (CBaseWidget* container = object.GetObjectContainer())
-            container->DrawChildren();
+        if (widget)
+            widget->DrawChildren();
         (clear == 0xFF000000u ? onBlack : onWhite) = LevelVisit::ReadFrame();
     }
     render.SetClearColor(0xFF000000u);
@@ -162,6 +172,142 @@ SPicture DrawAlone(CBasePathObject& object)
         }
     }
     return picture;
+}
+
+// The window rectangle (low and high corners) of a widget.
+struct SBox
+{
+    SDL_Point low{0, 0}, high{-1, -1};
+    bool Contains(const SDL_Point& p) const { return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y; }
+};
+SBox BoxOf(const CBaseWidget& widget)
+{
+    SBox box;
+    bool first = true;
+    for (const Vector& corner : widget.GetCorners())
+    {
+        const SDL_Point p = ToWindow(corner);
+        box.low = first ? p : SDL_Point{std::min(box.low.x, p.x), std::min(box.low.y, p.y)};
+        box.high = first ? p : SDL_Point{std::max(box.high.x, p.x), std::max(box.high.y, p.y)};
+        first = false;
+    }
+    return box;
+}
+
+// What the level draws (its decor, path objects and persons; not its ground, which fills the
+// screen, nor its fog) stays clear of the HUD and of the start board's hints: each of its
+// widgets is drawn alone, and none of its pixels lies in their rectangles.
+LevelVisit::SStep NothingUnderTheHud()
+{
+    struct SState
+    {
+        std::vector<CBaseWidget*> widgets;
+        size_t index = 0;
+        std::vector<SBox> hud;
+    };
+    auto state = std::make_shared<SState>();
+    return {[state](CSceneDuskhollow& scene, int turn) {
+                if (turn == 0)
+                {
+                    // Every visible part of the HUD (the top bar's container) and of the start
+                    // board's hints, with their visible parts.
+                    const auto addBoxes = [&state](const CBaseWidget& part, int depth, auto&& self) -> void {
+                        if (!part.IsVisible())
+                            return;
+                        // A plain container draws nothing of its own: only its parts count.
+                        const bool container = typeid(part) == typeid(CBaseWidget);
+                        if (!container && part.GetSize().x > 0.0f && part.GetSize().y > 0.0f)
+                            state->hud.push_back(BoxOf(part));
+                        if (depth > 0)
+                        {
+                            for (const CBaseWidget* child : part.GetChildren())
+                                self(*child, depth - 1, self);
+                        }
+                    };
+                    const CBaseWidget* bar = scene.GetLayout().FindPart(CSceneDuskhollow::TAG_TOP_BAR);
+                    EXPECT_TRUE(bar && bar->GetParent()) << "no top bar";
+                    if (bar && bar->GetParent())
+                        addBoxes(*bar->GetParent(), 3, addBoxes);
+                    for (int tag : {int(CSceneDuskhollow::TAG_START_ITEMS_A), int(CSceneDuskhollow::TAG_START_ITEMS_B)})
+                    {
+                        if (const CBaseWidget* hints = scene.GetLayout().FindPart(tag))
+                            addBoxes(*hints, 2, addBoxes);
+                    }
+                    const CField& field = scene.GetField();
+                    CBaseWidget* objects = field.GetObjectsLayer();
+                    CBaseWidget* level = objects ? objects->GetParent() : nullptr;
+                    const Vector half = TVZ::tarvel::ui::GetWidgetScreenSize().Scale(0.5f);
+                    const int screenWidth = ToWindow(half).x - ToWindow(half.Scale(-1.0f)).x;
+                    for (CBaseWidget* part : level ? level->GetChildren() : std::vector<CBaseWidget*>{})
+                    {
+                        const SBox box = BoxOf(*part);
+                        const bool ground = box.high.x - box.low.x >= screenWidth * 9 / 10;
+                        const bool fog = part->GetName() == "fog";
+                        if (!part->IsVisible() || ground || fog)
+                            continue;
+                        // Containers (the decor, the objects layer) by their children.
+                        if (part->GetSize().x == 0.0f && !part->GetChildren().empty())
+                        {
+                            for (CBaseWidget* child : part->GetChildren())
+                            {
+                                if (child->IsVisible())
+                                    state->widgets.push_back(child);
+                            }
+                        }
+                        else
+                        {
+                            state->widgets.push_back(part);
+                        }
+                    }
+                    EXPECT_FALSE(state->widgets.empty());
+                    return false;
+                }
+                return state->index >= state->widgets.size();
+            },
+            [state](CSceneDuskhollow&) {
+                if (state->index >= state->widgets.size())
+                    return;
+                CBaseWidget* widget = state->widgets[state->index++];
+                const SPicture picture = DrawAlone(widget);
+                size_t under = 0;
+                for (const SDL_Point& p : picture.pixels)
+                {
+                    under += std::any_of(state->hud.begin(), state->hud.end(), [&p](const SBox& box) { return box.Contains(p); })
+                                 ? 1
+                                 : 0;
+                }
+                auto* object = dynamic_cast<CBasePathObject*>(widget);
+                EXPECT_EQ(under, 0u) << (object ? object->GetConfigKey() : widget->GetName()) << " at "
+                                     << widget->GetPosition().x << "," << widget->GetPosition().y;
+            }};
+}
+
+// Every goal that the level's scripts set is still open when the level starts: none is met by
+// what the level starts with (a met goal leaves the goals line at once).
+LevelVisit::SStep EveryGoalOpen(int level, bool gv)
+{
+    return {[level, gv](CSceneDuskhollow& scene, int) {
+                pugi::xml_document path;
+                const std::string file = std::string(TVZ_TEST_DATA_DIR) + (gv ? "/xml/levels_gv/" : "/xml/levels/") +
+                                         std::to_string(level) + "/path.xml";
+                EXPECT_TRUE(path.load_file(file.c_str())) << file;
+                const std::string script = path.child("settings").attribute("after_init").value();
+                size_t goals = 0;
+                for (size_t at = script.find("g_Tasks:Add("); at != std::string::npos; at = script.find("g_Tasks:Add(", at + 1))
+                    ++goals;
+                EXPECT_GT(goals, 0u);
+                const CGameTasks* tasks = scene.GetTasks();
+                if (!tasks)
+                {
+                    ADD_FAILURE() << "no goals";
+                    return true;
+                }
+                EXPECT_EQ(tasks->GetTasks().size(), goals);
+                for (const CGameTasks::STask& task : tasks->GetTasks())
+                    EXPECT_LT(task.current, task.required) << "goal of kind " << task.kind;
+                return true;
+            },
+            nullptr};
 }
 
 // What was found for one object.
@@ -250,9 +396,12 @@ LevelVisit::SStep EveryObject(std::vector<SObjectSeen>& seen)
                         state->takenBefore = TakenCount(scene);
                         Click(middle);
                     }
+                    // The order is in the queue once the click is through (a guard's look may
+                    // send its worker home soon after).
+                    if (step == 4)
+                        entry.ordered = orders.HasAction(entry.object);
                     if (step < 15)
                         return false;
-                    entry.ordered = orders.HasAction(entry.object);
                     // What takes no order acts at once: objects are taken, or it takes no more
                     // clicks.
                     entry.acted = entry.ordered || TakenCount(scene) > state->takenBefore || !entry.object->GetCatchTouch();
@@ -289,8 +438,71 @@ LevelVisit::SStep EveryObject(std::vector<SObjectSeen>& seen)
             },
             [state, &seen](CSceneDuskhollow&) {
                 if (!state->clicking && state->turn == 1 && state->index < seen.size())
-                    seen[state->index].picture = DrawAlone(*seen[state->index].object);
+                    seen[state->index].picture = DrawAlone(seen[state->index].object->GetObjectContainer());
             }};
+}
+
+// The distance from a point to the nearest road of the level (an edge of its waypoint graph).
+float DistanceToRoad(const CField& field, const Vector& at)
+{
+    float best = 1e9f;
+    for (const SGamePoint* point : field.GetPoints())
+    {
+        for (const SGamePoint* next : point ? point->neighbours : std::vector<SGamePoint*>{})
+        {
+            const Vector a = point->position, d = next->position - a;
+            const float length2 = d.x * d.x + d.y * d.y;
+            float t = length2 > 0.0f ? ((at.x - a.x) * d.x + (at.y - a.y) * d.y) / length2 : 0.0f;
+            t = std::clamp(t, 0.0f, 1.0f);
+            const Vector on = a + d.Scale(t);
+            best = std::min(best, (at - on).GetLength());
+        }
+    }
+    return best;
+}
+
+// The goals are met (by script) while the workers are out on their orders and the pointer rests
+// on an object: the hero and the workers walk to the finish along the roads (each goes back onto
+// its road first, the first leg of its walk, and is on a road from then on) until the win window
+// shows, and the object's panel is gone.
+LevelVisit::SStep WalkToTheFinish(std::vector<std::string>& offRoad)
+{
+    auto shownFor = std::make_shared<int>(0);
+    return {[&offRoad, shownFor](CSceneDuskhollow& scene, int turn) {
+                if (turn == 0)
+                    TVZ::CLuaManager::GetInstance().RunWithThis(
+                        nullptr, "for kind = E_TASK_FOOD, E_TASK_IRON do g_Tasks:Complete(kind, 1000) end");
+                const CField& field = scene.GetField();
+                std::vector<CPerson*> persons;
+                for (CWorker* worker : field.GetPersons().GetWorkers())
+                {
+                    if (worker->IsActive())
+                        persons.push_back(worker);
+                }
+                if (CZarvokh* hero = field.GetPersons().GetZarvokh())
+                    persons.push_back(hero);
+                for (CPerson* person : persons)
+                {
+                    if (!person->IsVisible() || person->GetState() != CPerson::STATE_WALKING || person->GetRouteIndex() < 0)
+                        continue;
+                    const float off = DistanceToRoad(field, person->GetPosition());
+                    if (off > 3.0f && offRoad.size() < 20)
+                        offRoad.push_back((person == field.GetPersons().GetZarvokh() ? "the hero" : "a worker") + std::string(" ") +
+                                          std::to_string(static_cast<int>(off)) + " units off the road at " +
+                                          std::to_string(static_cast<int>(person->GetPosition().x)) + "," +
+                                          std::to_string(static_cast<int>(person->GetPosition().y)));
+                }
+                const bool won = scene.GetWinWindow() && scene.GetWinWindow()->IsShown();
+                EXPECT_TRUE(won || turn < 60 * 50) << "no win a minute after the goals were met";
+                if (won && ++*shownFor == 30)
+                {
+                    // The panel of the object under the pointer went when the goals were met.
+                    const CInfoPanel* panel = scene.GetInfoPanel();
+                    EXPECT_TRUE(panel && panel->GetColor().GetA() == 0 && !panel->IsShowPending());
+                }
+                return *shownFor >= 30 || turn >= 60 * 50;
+            },
+            nullptr};
 }
 
 // Orders that may be refused at a level's start: the performer is not on the level yet (the
@@ -308,10 +520,16 @@ void CheckLevel(int level, bool gv)
     // reaches past the board's right end and below the top bar.
     visit.WhileBoardShows(PanelBehind("the start board", Vector(260, 60, 0), Vector(230, 30, 0), Vector(310, 30, 0)));
     visit.WhileBoardShows(PanelBehind("the top bar", Vector(-400, -290, 0), Vector(-400, -328, 0), Vector(-400, -305, 0)));
+    visit.WhileBoardShows(NothingUnderTheHud());
+    visit.WhileBoardShows(EveryGoalOpen(level, gv));
     std::vector<SObjectSeen> seen;
     visit.WhilePlaying(EveryObject(seen));
+    std::vector<std::string> offRoad;
+    visit.WhilePlaying(WalkToTheFinish(offRoad));
     ASSERT_TRUE(visit.Run()) << "after " << visit.GetTurns() << " turns";
 
+    for (const std::string& where : offRoad)
+        ADD_FAILURE() << where;
     ASSERT_FALSE(seen.empty());
     TVZ::CStringsManager& strings = g_Application->m_Strings;
     for (const SObjectSeen& entry : seen)

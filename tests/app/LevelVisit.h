@@ -73,8 +73,8 @@ public:
         });
         app.SetDrawHandler([&] {
             HandleDraw();
-            if (m_Drawn && g_GameScene)
-                m_Drawn(*g_GameScene);
+            if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent(); m_Drawn && scene)
+                m_Drawn(*scene);
             m_Drawn = nullptr;
         });
         app.Run();
@@ -128,7 +128,7 @@ public:
 private:
     bool Turn()
     {
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (!scene)
             return true;
         if (m_Turns == 1)
@@ -144,7 +144,7 @@ private:
                 Next([] { Click(TVZ::Vector()); });
             return true;
         case 1: // the start board, once the preloader has gone and the board shows
-            if (!scene->GetPreloader() && scene->GetStartOverlay() && scene->GetStartOverlay()->IsVisible() && m_Wait > 10)
+            if (!scene->GetPreloader() && scene->GetLayout().GetStartOverlay() && scene->GetLayout().GetStartOverlay()->IsVisible() && m_Wait > 10)
                 return RunSteps(*scene, m_Board, [&] { Next([] { Click(TVZ::Vector()); }); });
             return true;
         case 2: // the board's click starts the level

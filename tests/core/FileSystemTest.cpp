@@ -1,5 +1,6 @@
 #include "ConsoleCapture.h"
 #include "DataFixtures.h"
+#include "FifoGuard.h"
 #include "core/FileSystem.h"
 #include "core/ResourcesMap.h"
 #include "core/StringUtils.h"
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -235,6 +238,64 @@ TEST(FileSystem, AWriteNeverFollowsALinkPlacedBesideTheTarget)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"players.dat", "players.dat.tmp", "players.dat.tmp.tmp", "players.dat~"}));
+}
+
+TEST(FileSystem, OnlyRegularFilesOpenAndNoOpenWaits)
+{
+    DataFolder data;
+    data.Disk("saves/regular.dat", "bytes");
+    const std::string saves = data.temp / "Resources/saves";
+    fixtures::MakeFifo(saves + "/fifo.dat");
+    std::filesystem::create_directory(saves + "/folder.dat");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = saves + "/socket.dat";
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    fixtures::FifoGuard guard({saves + "/fifo.dat"});
+
+    struct Case
+    {
+        const char* name;
+        const char* mode;
+        bool opens;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"regular.dat", "rb", true, false}, {"regular.dat", "ab", true, false}, {"new.dat", "wb", true, false},
+        {"missing.dat", "rb", false, false}, {"fifo.dat", "rb", false, true},   {"fifo.dat", "wb", false, true},
+        {"fifo.dat", "r+b", false, true},    {"socket.dat", "rb", false, true}, {"folder.dat", "rb", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " " + c.mode);
+        const std::string path = saves + "/" + c.name;
+        ConsoleCapture console;
+        std::FILE* file = data.files.OpenFileWide(Utf8ToWide(path), Utf8ToWide(c.mode));
+        EXPECT_EQ(file != nullptr, c.opens);
+        if (file)
+            std::fclose(file);
+        EXPECT_EQ(console.HasErrors(), c.reported);
+        if (c.reported)
+        {
+            EXPECT_TRUE(console.Contains("ERROR: " + path + " is not a regular file: it is not opened and is left alone"));
+        }
+    }
+    std::FILE* regular = data.files.OpenFileWide(Utf8ToWide(saves + "/regular.dat"), L"rb");
+    ASSERT_NE(regular, nullptr);
+    EXPECT_EQ(std::fgetc(regular), 'b');
+    std::fclose(regular);
+    // The data folder's reads do not wait on a FIFO either.
+    EXPECT_EQ(data.Read("saves/fifo.dat"), "<failed>");
+    EXPECT_FALSE(data.files.FileExists("saves/fifo.dat"));
+    EXPECT_FALSE(guard.Stop()) << "an open waited on the FIFO";
+    struct stat fifo{};
+    ASSERT_EQ(::lstat((saves + "/fifo.dat").c_str(), &fifo), 0);
+    EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+    ::close(listener);
 }
 
 TEST(FileSystem, FoldersFilesAndCopies)

@@ -1,7 +1,10 @@
 #include "TestApplication.h"
 
 #include "ConsoleCapture.h"
+#include "FifoGuard.h"
 #include "core/StringUtils.h"
+#include "sound/Sound.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +16,8 @@
 #include <functional>
 #include <pugixml.hpp>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace TVZ;
 namespace fs = std::filesystem;
@@ -539,11 +544,18 @@ TEST_F(ProfileFilesTest, AStartCompletesAPairThatAStoppedSaveLeftHalfWritten)
         auto next = Restart();
         EXPECT_EQ(next->GetProfile(0)->m_Corrupted, c.corrupted);
         EXPECT_EQ(next->GetProfile(0)->GetName(), c.name); // a corrupted profile keeps its name too
-        EXPECT_EQ(ProfileLines(console), c.corrupted ? 1 : 0);
+        // A corrupted profile is said so, and kept beside under a new name.
+        EXPECT_EQ(ProfileLines(console), c.corrupted ? 2 : 0);
         EXPECT_FALSE(fs::exists(File("player_0.dat.size.new")));
         if (!c.corrupted)
         {
             EXPECT_EQ(Read("player_0.dat.size"), Length(static_cast<uint32_t>(c.stored.size())));
+        }
+        else
+        {
+            EXPECT_TRUE(console.Contains("The refused profile is kept as " + File("player_0.dat.corrupted").string() +
+                                         "; its player starts over"));
+            EXPECT_EQ(Read("player_0.dat.corrupted"), c.stored);
         }
     }
 }
@@ -594,6 +606,35 @@ TEST_F(ProfileFilesTest, DeletingRenumbersThePlayersBehindAndTheirFiles)
         for (size_t i = 0; i < c.left.size(); ++i)
             EXPECT_EQ(Progress(next->GetProfile(static_cast<int>(i)))->progress, 10 + std::stoi(WideToUtf8(c.left[i]).substr(1)));
     }
+}
+
+TEST_F(ProfileFilesTest, LoadingSetsTheSoundGroupsFromTheCurrentPlayer)
+{
+    // The shipped sound list, with a sound of each group, is in the sound manager.
+    m_Test.UseExecutable(std::string(TVZ_TEST_BIN_DIR) + "/stonewake");
+    App().Init();
+    CSoundManager& sounds = App().GetSoundManager();
+    sounds.Init();
+    sounds.LoadSounds("xml/sounds.xml");
+    const struct
+    {
+        const char* sound;
+        const char* group;
+        float volume; // the sound volume sets "sounds" and "ambience", the music volume "music"
+    } cases[] = {{"button_click", "sounds", 0.2f}, {"ambience_title", "ambience", 0.2f}, {"title", "music", 0.7f}};
+    for (const auto& c : cases)
+    {
+        ASSERT_NE(sounds.GetSound(c.sound), nullptr) << c.sound;
+        ASSERT_EQ(sounds.GetSound(c.sound)->GetGroup(), c.group);
+    }
+    Add({L"Alda"});
+    Players().GetCurrentPlayer()->m_SoundVolume = 20.0f;
+    Players().GetCurrentPlayer()->m_MusicVolume = 70.0f;
+    Players().SaveAll();
+    Players().LoadAll();
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(sounds.GetSound(c.sound)->GetGroupVolume(), c.volume) << c.group;
+    sounds.Shutdown();
 }
 
 TEST_F(ProfileFilesTest, ANewPlayerTakesThePresentSettingsAndStartsFresh)
@@ -811,4 +852,181 @@ TEST(ProfileSettings, TheSystemElementsValueForms)
         EXPECT_EQ(profile.m_SoundVolume, c.sound);
         EXPECT_EQ(profile.m_MusicVolume, c.music);
     }
+}
+
+TEST_F(ProfileFilesTest, ARefusedOrDamagedProfileIsKeptBesideBeforeItsPlayerStartsOver)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ProfileFilesTest&)> damage;
+        bool reset;
+        const char* note;  // followed by the kept file's path
+        const char* error; // followed by the profile's path and this
+    };
+    const Case cases[] = {
+        {"a wrong length", [](ProfileFilesTest& t) { t.Write("player_1.dat.size", Length(3)); }, true,
+         "The refused profile is kept as ", nullptr},
+        {"over 16 MiB, with its true length",
+         [](ProfileFilesTest& t) {
+             const std::string stored = t.Read("player_1.dat") + std::string(16u * 1024u * 1024u, '\0');
+             t.Write("player_1.dat", stored);
+             t.Write("player_1.dat.size", Length(static_cast<uint32_t>(stored.size())));
+         },
+         true, "The refused profile is kept as ", " is larger than 16 MiB: it is not read"},
+        {"not XML after the sound volume",
+         [](ProfileFilesTest& t) {
+             std::string document = t.Document(1);
+             document = document.substr(0, document.find("<music_volume"));
+             const std::string stored = CPlayersManager::EncodeProfile(document);
+             t.Write("player_1.dat", stored);
+             t.Write("player_1.dat.size", Length(static_cast<uint32_t>(stored.size())));
+         },
+         false, "The damaged profile is kept whole as ", " is damaged at byte "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Add({L"Alda", L"Brun"});
+        Progress(Players().GetProfile(1))->progress = 9;
+        Players().GetProfile(1)->m_SoundVolume = 80.0f;
+        Players().SaveAll();
+        c.damage(*this);
+        const std::string damaged = Read("player_1.dat");
+        // A copy an earlier start kept stays as it is; this one takes the next name.
+        Write("player_1.dat.corrupted", "kept before");
+        const std::string path = WideToUtf8(Players().GetProfilePath(1));
+        const std::string kept = path + ".corrupted-2";
+        for (int start = 0; start < 2; ++start) // the second start, before any save, keeps no second copy
+        {
+            ConsoleCapture console;
+            auto next = Restart();
+            EXPECT_TRUE(console.Contains(c.note + kept + (c.reset ? "; its player starts over" : ""))) << start;
+            EXPECT_EQ(console.Contains("File is corrupted! " + path), c.reset);
+            if (c.error)
+            {
+                const std::string error = "ERROR: Profile " + path + c.error;
+                const std::vector<std::string> lines = console.Lines();
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                        [&error](const std::string& line) { return line.rfind(error, 0) == 0; }))
+                    << error;
+            }
+            EXPECT_EQ(next->GetProfile(1)->m_Corrupted, c.reset);
+            EXPECT_EQ(next->GetProfile(1)->GetName(), L"Brun");
+            EXPECT_EQ(next->GetProfile(1)->m_SoundVolume, c.reset ? 50.0f : 80.0f);
+            EXPECT_FALSE(next->GetProfile(0)->m_Corrupted);
+            if (start == 1)
+                next->SaveAll();
+        }
+        EXPECT_EQ(Read("player_1.dat.corrupted-2"), damaged);
+        EXPECT_EQ(Read("player_1.dat.corrupted"), "kept before");
+        EXPECT_FALSE(fs::exists(File("player_1.dat.corrupted-3")));
+        // The save wrote the profile anew beside the kept bytes.
+        EXPECT_NE(Read("player_1.dat"), damaged);
+        ConsoleCapture console;
+        auto third = Restart();
+        EXPECT_FALSE(third->GetProfile(1)->m_Corrupted);
+        EXPECT_EQ(third->GetProfile(1)->GetName(), L"Brun");
+        EXPECT_EQ(ProfileLines(console), 0);
+    }
+}
+
+TEST_F(ProfileFilesTest, HostileEntriesOfTheSaveFolderAreReportedAndNeverWaitedOn)
+{
+    struct Case
+    {
+        const char* entry;
+        bool pairMatches; // the length file holds the profile's length
+        bool reported;
+        bool corrupted;
+        bool created;
+    };
+    const Case cases[] = {
+        {"player_0.dat.size.new", false, true, true, true}, // a start reads the pending length then
+        {"player_0.dat.size.new", true, false, false, true}, // ... and only then
+        {"player_0.dat.size", true, true, true, true},
+        {"player_0.dat", true, true, false, false},
+        {"players.dat", true, true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.entry) + (c.pairMatches ? "" : ", the pair mismatched"));
+        TearDown();
+        SetUp();
+        Add({L"Alda"});
+        Progress(Players().GetProfile(0))->progress = 7;
+        Players().SaveAll();
+        if (!c.pairMatches)
+            Write("player_0.dat.size", Length(3));
+        fs::remove(File(c.entry));
+        fixtures::MakeFifo(File(c.entry).string());
+        fixtures::FifoGuard guard({File(c.entry).string()});
+        ConsoleCapture console;
+        auto next = Restart();
+        EXPECT_FALSE(guard.Stop()) << "the start waited on the FIFO";
+        EXPECT_EQ(console.Contains("ERROR: " + File(c.entry).string() +
+                                   " is not a regular file: it is not opened and is left alone"),
+                  c.reported);
+        CBasePlayer* alda = next->GetProfile(0);
+        EXPECT_EQ(alda->m_Created, c.created);
+        EXPECT_EQ(alda->m_Corrupted, c.corrupted);
+        if (c.created)
+        {
+            EXPECT_EQ(alda->GetName(), L"Alda");
+            EXPECT_EQ(Progress(alda)->progress, c.corrupted ? 0 : 7);
+        }
+        if (c.corrupted)
+        {
+            EXPECT_EQ(CPlayersManager::DecodeProfile(Read("player_0.dat.corrupted")), Document(0));
+        }
+    }
+}
+
+TEST_F(ProfileFilesTest, StaleTemporariesOfTheFoldersOwnNamesGoAtTheNextStart)
+{
+    Add({L"Alda"});
+    Progress(Players().GetProfile(0))->progress = 7;
+    Players().SaveAll();
+    // The id of a process that has ended, as a save stopped by a kill leaves it.
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string alive = std::to_string(getpid());
+    const std::vector<std::string> stale = {
+        "player_0.dat." + dead + ".1f2e3d4c.tmp", "player_0.dat.size." + dead + ".ab.tmp",
+        "player_0.dat.size.new." + dead + ".0.tmp", "players.dat." + dead + ".ffff.tmp", "player_12.dat." + dead + ".9.tmp",
+    };
+    const std::vector<std::string> others = {
+        "players.dat." + alive + ".ab.tmp",   // a write of a process that runs
+        "notes.txt." + dead + ".ab.tmp",      // a name the folder's players do not use
+        "player_0.dat." + dead + ".xyz.tmp",  // not the form of a temporary name
+        "player_0.dat.tmp",                   // nor this
+        "player_x.dat." + dead + ".ab.tmp",
+        "player_0.dat.corrupted." + dead + ".ab.tmp",
+    };
+    for (const std::string& name : stale)
+        Write(name, "half a save");
+    for (const std::string& name : others)
+        Write(name, "someone's");
+    fs::create_directory(File("player_1.dat." + dead + ".aa.tmp"));
+    ConsoleCapture console;
+    auto next = Restart();
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(File(name))) << name;
+    for (const std::string& name : others)
+        EXPECT_EQ(Read(name), "someone's") << name;
+    EXPECT_TRUE(fs::is_directory(File("player_1.dat." + dead + ".aa.tmp")));
+    EXPECT_TRUE(console.Contains("Removed 5 temporary files that stopped saves left in " + Folder().string() + "/"));
+    EXPECT_EQ(Progress(next->GetProfile(0))->progress, 7);
+    EXPECT_FALSE(next->GetProfile(0)->m_Corrupted);
+    console.Clear();
+    auto third = Restart();
+    const std::vector<std::string> lines = console.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("Removed ", 0) == 0; }),
+              0);
 }

@@ -4,10 +4,11 @@
 
 #include "core/StringsManager.h"
 #include "level/BalanceConfig.h"
+#include "play/GameBoosterManager.h"
 #include "level/ObjectsConfig.h"
 #include "level/PathObjectFactory.h"
-#include "level/PersonsPool.h"
 #include "objects/BasePathObject.h"
+#include "persons/PersonsPool.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -62,6 +63,8 @@ TEST(EveryLevel, LoadsWithoutErrorsAndBuildsEveryObject)
         // The game scene knows its level before it loads it (the buildings' levels depend on it).
         world.Scene().SetLevel(level.number);
         world.Scene().SetGVMode(level.gv);
+        // The boosters of the level come before its scripts, which may wear them.
+        world.Boosters().LoadLevel(level.number, level.gv);
         world.Field().Clear();
         world.Field().LoadLevel(level.number, level.gv);
         for (const std::string& line : console.Lines())

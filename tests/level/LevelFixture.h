@@ -6,11 +6,13 @@
 
 #include "core/Config.h"
 #include "core/InputState.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
+#include "managers/ScenesManager.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
 #include "persons/Worker.h"
+#include "play/RegisterPlay.h"
 #include "play/SceneDuskhollow.h"
 
 #include <pugixml.hpp>
@@ -43,6 +45,8 @@ class CLevelField
 public:
     CLevelField()
     {
+        // As the program's start: the game's script API for the world's scripts.
+        RegisterPlay(TVZ::tarvel::managers::CScenesManager::GetInstance());
         scene.Init();
         CGameServices::SetConfig(&config);
         CGameServices::SetInput(&input);
@@ -97,9 +101,9 @@ public:
         CWorker* worker = workers.back().get();
         worker->Init();
         worker->SetCurrentPoint(point);
-        std::vector<CWorker*> list = Field().GetWorkers();
+        std::vector<CWorker*> list = Field().GetPersons().GetWorkers();
         list.push_back(worker);
-        Field().SetWorkers(list);
+        Field().GetPersons().SetWorkers(list);
         return worker;
     }
 

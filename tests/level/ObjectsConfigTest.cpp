@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace
 {
 const char* const kObjects = R"(
@@ -109,6 +112,59 @@ TEST_F(Objects, PolygonPiecesThatAreNotTwoNumbersAreSkipped)
     }
 }
 
+TEST_F(Objects, CountsBeyondTheBoundAreBoundedWithAnError)
+{
+    struct Case
+    {
+        const char* count;
+        int read;
+        bool bounded;
+    };
+    const Case cases[] = {
+        {"-2147483648", -1000000, true}, {"2147483647", 1000000, true}, {"99999999999", 1000000, true},
+        {"0x7fffffff", 1000000, true},   {"1000000", 1000000, false},   {"-1000000", -1000000, false},
+        {"12", 12, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        const std::string count = std::string("count=\"") + c.count + "\"";
+        const std::string objects = "<objects><object id=\"hoard\"><gives><give id=\"gold\" " + count +
+                                    "/></gives><needs><need id=\"food\" " + count + "/></needs><stock><item id=\"iron\" " +
+                                    count + "/></stock></object></objects>";
+        ConsoleCapture console;
+        Config().Load(fixtures::ParseXml(objects.c_str()), pugi::xml_document(), 1);
+        const SObjectConfig& hoard = Config()["hoard"];
+        EXPECT_EQ(hoard.gives, (SObjectConfig::Items{{"gold", c.read}}));
+        EXPECT_EQ(hoard.needs, (SObjectConfig::Items{{"food", c.read}}));
+        EXPECT_EQ(hoard.stock, (SObjectConfig::Items{{"iron", c.read}}));
+        EXPECT_EQ(console.ErrorCount(), c.bounded ? 3 : 0);
+    }
+}
+
+TEST_F(Objects, AGiveOrNeedThatIsNeitherAResourceNorAnItemIsReported)
+{
+    const struct
+    {
+        const char* id;
+        bool reported;
+    } cases[] = {
+        {"Inventory:rope", true}, {"INVENTORY:rope", true}, {"inventory:", true}, {"Wood", true},
+        {"inventory:rope", false}, {"wood", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        const std::string objects = std::string("<objects><object id=\"crate\"><gives><give id=\"") + c.id +
+                                    "\" count=\"1\"/></gives><needs><need id=\"" + c.id + "\" count=\"1\"/></needs></object></objects>";
+        ConsoleCapture console;
+        Config().Load(fixtures::ParseXml(objects.c_str()), pugi::xml_document(), 1);
+        // The entry stays as written (a wrong prefix reads as a resource name, which no counter has).
+        EXPECT_EQ(Config()["crate"].gives, (SObjectConfig::Items{{c.id, 1}}));
+        EXPECT_EQ(console.ErrorCount(), c.reported ? 2 : 0);
+    }
+}
+
 TEST_F(Objects, TheLaterOfTwoRecordsWins)
 {
     EXPECT_EQ(Config()["twice"].take_time, 2.0f);
@@ -187,4 +243,36 @@ TEST(ObjectsFiles, TheContentVersionDecidesWhetherAliasesAreRead)
     EXPECT_TRUE(objects.GetAliases().empty());
     objects.Load(pugi::xml_document(), pugi::xml_document(), 1);
     CGameServices::Reset();
+}
+
+// A record whose every number is a hostile text: the counts stay within their bound, the outline
+// holds only finite points, and the records around it are read as written.
+TEST_F(Objects, HostileNumbersInARecordAreBoundedOrSkipped)
+{
+    const char* const hostile[] = {"1e30", "-1e30", "2147483648", "-2147483649", "nan", "inf", "0x80000000",
+                                   "-0x80000001", "", "abc", "99999999999999999999", " -7 "};
+    for (const char* value : hostile)
+    {
+        SCOPED_TRACE(value);
+        const std::string n = value;
+        const std::string objects =
+            "<objects><object id=\"before\" take_time=\"1\"/><object id=\"hoard\" take_time=\"" + n + "\"><size x=\"" + n +
+            "\" y=\"" + n + "\"/><polygon data=\"" + n + "," + n + ";1,2;" + n + "\"/><gives><give id=\"gold\" count=\"" + n +
+            "\"/></gives><needs><need id=\"food\" count=\"" + n + "\"/></needs><stock><item id=\"iron\" count=\"" + n +
+            "\"/></stock></object><object id=\"after\" take_time=\"2\"/></objects>";
+        ConsoleCapture console;
+        Config().Load(fixtures::ParseXml(objects.c_str()), pugi::xml_document(), 1);
+        const SObjectConfig& hoard = Config()["hoard"];
+        for (const SObjectConfig::Items* items : {&hoard.gives, &hoard.needs, &hoard.stock})
+        {
+            ASSERT_EQ(items->size(), 1u);
+            EXPECT_LE(std::abs(items->front().second), 1000000);
+        }
+        ASSERT_FALSE(hoard.polygon.empty());
+        for (const TVZ::Vector& point : hoard.polygon)
+            EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+        EXPECT_EQ(hoard.polygon.size(), hoard.flippedPolygon.size());
+        EXPECT_EQ(Config()["before"].take_time, 1.0f);
+        EXPECT_EQ(Config()["after"].take_time, 2.0f);
+    }
 }

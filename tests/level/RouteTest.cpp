@@ -217,7 +217,7 @@ TEST(NearestWorker, Choices)
         // A short route just searched must not count for a worker without a route.
         level.Field().FindRoute(3, 4);
         CWorker* expected = c.chosen < 0 ? nullptr : workers[static_cast<size_t>(c.chosen)];
-        EXPECT_EQ(level.Field().FindNearestFreeWorker(object), expected) << c.name;
+        EXPECT_EQ(level.Field().GetPersons().FindNearestFreeWorker(object), expected) << c.name;
     }
 }
 
@@ -230,10 +230,10 @@ TEST(NearestWorker, WithoutAnObjectTheFirstFreeWorker)
     CWorker* free = level.AddWorker(1);
     out->SetActive(false);
     busy->SetFree(false);
-    EXPECT_EQ(level.Field().FindNearestFreeWorker(nullptr), free);
-    EXPECT_EQ(level.Field().GetFreeWorker(), free);
+    EXPECT_EQ(level.Field().GetPersons().FindNearestFreeWorker(nullptr), free);
+    EXPECT_EQ(level.Field().GetPersons().GetFreeWorker(), free);
     free->SetFree(false);
-    EXPECT_EQ(level.Field().GetFreeWorker(), nullptr);
+    EXPECT_EQ(level.Field().GetPersons().GetFreeWorker(), nullptr);
 }
 
 TEST(NearestWorker, AnObjectOnNoPointGetsNoWorker)
@@ -243,6 +243,6 @@ TEST(NearestWorker, AnObjectOnNoPointGetsNoWorker)
     level.AddWorker(0);
     fixtures::CTestObject loose;
     ConsoleCapture console;
-    EXPECT_EQ(level.Field().FindNearestFreeWorker(&loose), nullptr);
+    EXPECT_EQ(level.Field().GetPersons().FindNearestFreeWorker(&loose), nullptr);
     EXPECT_TRUE(console.HasErrors());
 }

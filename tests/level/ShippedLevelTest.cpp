@@ -6,8 +6,8 @@
 #include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
 #include "level/ObjectsConfig.h"
-#include "level/PersonsPool.h"
 #include "objects/BasePathObject.h"
+#include "persons/PersonsPool.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
 #include "play/api/GameLuaHelper.h"
@@ -122,10 +122,10 @@ TEST_F(ShippedLevelTest, HasItsPilesPersonsAndScripts)
     EXPECT_EQ(firstFood->GetPoint(), field.FindPoint(13));
 
     // The hero and two of the four workers take part.
-    ASSERT_NE(field.GetZarvokh(), nullptr);
-    EXPECT_TRUE(field.GetZarvokh()->IsVisible());
-    EXPECT_EQ(field.GetZarvokh()->GetCurrentPoint(), 1);
-    const std::vector<CWorker*> workers = field.GetWorkers();
+    ASSERT_NE(field.GetPersons().GetZarvokh(), nullptr);
+    EXPECT_TRUE(field.GetPersons().GetZarvokh()->IsVisible());
+    EXPECT_EQ(field.GetPersons().GetZarvokh()->GetCurrentPoint(), 1);
+    const std::vector<CWorker*> workers = field.GetPersons().GetWorkers();
     ASSERT_EQ(workers.size(), 4u);
     EXPECT_EQ(std::count_if(workers.begin(), workers.end(), [](CWorker* w) { return w->IsActive(); }), 2);
 

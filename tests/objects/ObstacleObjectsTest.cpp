@@ -1,8 +1,8 @@
 // The obstacles: each type's class, look, record, order and hit sound; the two clip switches and
 // the carry speed; the acid's timing; the emitter bursts; how each one ends; the bridges' looks.
 #include "ConsoleCapture.h"
-#include "ListEnds.h"
 #include "GameWorld.h"
+#include "ListEnds.h"
 
 #include "core/Random.h"
 #include "editor/SceneEditor.h"
@@ -203,7 +203,7 @@ std::string Look(CBasePathObject* object)
 
 TEST_F(ObstacleObjectsTest, EachObstacleHasItsClassLookRecordOrderAndSound)
 {
-    world.Field().SetMaster(Create<CMaster>());
+    world.Field().GetPersons().SetMaster(Create<CMaster>());
     for (const SObstacleCase& c : OBSTACLES)
     {
         SCOPED_TRACE(c.type);
@@ -526,7 +526,7 @@ TEST_F(ObstacleObjectsTest, TheFootTrapWaitsForTheMaster)
     EXPECT_EQ(trap->GetQueuedAction(), nullptr);
     auto* master = Create<CMaster>();
     master->SetFree(true);
-    world.Field().SetMaster(master);
+    world.Field().GetPersons().SetMaster(master);
     EXPECT_TRUE(trap->OnClick());
     EXPECT_EQ(trap->GetQueuedAction()->performer, E_PERFORMER_MASTER);
 }

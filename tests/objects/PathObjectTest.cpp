@@ -8,8 +8,8 @@
 #include "level/GamePoint.h"
 #include "level/ObjectsConfig.h"
 #include "objects/BasePathObject.h"
+#include "objects/QuestMark.h"
 #include "play/InfoPanel.h"
-#include "play/QuestMark.h"
 #include "render/Render.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
@@ -366,7 +366,7 @@ TEST_F(PathObjectTest, WithoutAGameSceneTheWidgetRectangleIsHit)
 {
     auto* object = Create<CBasePathObject>();
     object->SetPosition(Vector(0, 0));
-    CSceneDuskhollow* scene = g_GameScene;
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
     g_GameScene = nullptr;
     EXPECT_TRUE(object->HitTest(Vector(31, 31)));
     EXPECT_FALSE(object->HitTest(Vector(33, 0)));

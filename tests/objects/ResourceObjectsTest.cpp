@@ -1,8 +1,8 @@
 // The resource objects: each type's class, picture and order; the box's kinds and clips; the
 // fruit tree's cycle.
 #include "ConsoleCapture.h"
-#include "ListEnds.h"
 #include "GameWorld.h"
+#include "ListEnds.h"
 
 #include "level/GamePoint.h"
 #include "level/ObjectsConfig.h"
@@ -25,10 +25,10 @@
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/InfoPanel.h"
 #include "persons/orders/PerformerType.h"
 #include "play/GameBonusManager.h"
 #include "play/GameBoosterManager.h"
+#include "play/InfoPanel.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/ClipWidget.h"
 #include "ui/ImageWidget.h"
@@ -68,7 +68,7 @@ protected:
         auto* worker = Create<CWorker>();
         worker->SetCurrentPoint(0);
         world.Layer().AddChild(worker);
-        world.Field().SetWorkers({worker});
+        world.Field().GetPersons().SetWorkers({worker});
         CGameActionManager::GetInstance().Clear();
     }
 

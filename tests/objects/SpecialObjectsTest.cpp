@@ -1,8 +1,8 @@
 // The special objects: the scripted spot, the collection pieces and stickers with the profile,
 // the search place, the road spots of guards and mummies, and the ifrit.
 #include "ConsoleCapture.h"
-#include "ListEnds.h"
 #include "GameWorld.h"
+#include "ListEnds.h"
 
 #include "core/SinTable.h"
 #include "core/TextureResource.h"
@@ -10,12 +10,12 @@
 #include "level/GamePoint.h"
 #include "level/ObjectsConfig.h"
 #include "level/PathObjectFactory.h"
-#include "level/PersonsPool.h"
 #include "objects/GVCollectionObject.h"
 #include "objects/GVStickerObject.h"
 #include "objects/GuardPathObject.h"
 #include "objects/IfritPathObject.h"
 #include "objects/MummyPathObject.h"
+#include "objects/QuestMark.h"
 #include "objects/QuicksandObject.h"
 #include "objects/SandObject.h"
 #include "objects/ScriptedObject.h"
@@ -24,11 +24,11 @@
 #include "persons/Companion.h"
 #include "persons/Guard.h"
 #include "persons/Mummy.h"
+#include "persons/PersonsPool.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
-#include "play/QuestMark.h"
 #include "profiles/RunnerPlayer.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
@@ -420,7 +420,7 @@ TEST_F(SpecialObjectsTest, TheCompanionFightsAGuardOnItsSpot)
     // Guards and mummies stand still until the level starts.
     world.Scene().SetPaused(false);
     auto* companion = Create<CCompanion>();
-    world.Field().SetCompanion(companion);
+    world.Field().GetPersons().SetCompanion(companion);
     auto* guard = Create<CGuard>();
     world.Layer().AddChild(guard);
     auto* spot = MakeSpot<CGuardPathObject>();
@@ -470,7 +470,7 @@ TEST_F(SpecialObjectsTest, AVanishingGuardCancelsTheCompanionsWaitingOrder)
 {
     // Guards and mummies stand still until the level starts.
     world.Scene().SetPaused(false);
-    world.Field().SetCompanion(Create<CCompanion>());
+    world.Field().GetPersons().SetCompanion(Create<CCompanion>());
     auto* guard = Create<CGuard>();
     world.Layer().AddChild(guard);
     auto* spot = MakeSpot<CGuardPathObject>();
@@ -504,7 +504,7 @@ TEST_F(SpecialObjectsTest, TheCompanionFightsAMummyOnItsSpot)
 {
     // Guards and mummies stand still until the level starts.
     world.Scene().SetPaused(false);
-    world.Field().SetCompanion(Create<CCompanion>());
+    world.Field().GetPersons().SetCompanion(Create<CCompanion>());
     auto* mummy = Create<CMummy>();
     world.Layer().AddChild(mummy);
     auto* spot = MakeSpot<CMummyPathObject>();

@@ -2,8 +2,8 @@
 // factor, the needs checked, paid and given back, the deliveries with trophies and items, and
 // the fade-out of a worked object.
 #include "ConsoleCapture.h"
-#include "ListEnds.h"
 #include "GameWorld.h"
+#include "ListEnds.h"
 
 #include "helpers/ActionQueue.h"
 #include "level/GamePoint.h"
@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -102,7 +103,7 @@ protected:
         auto* worker = Create<CWorker>();
         worker->SetCurrentPoint(0);
         world.Layer().AddChild(worker);
-        world.Field().SetWorkers({worker});
+        world.Field().GetPersons().SetWorkers({worker});
         return worker;
     }
 
@@ -242,6 +243,25 @@ TEST_F(WorkCycleTest, NeedsAreCheckedAndPaidWithPopUps)
     world.Scene().GetInventory().AddItem("rope_coil", 5);
     EXPECT_FALSE(object->CheckNeeds(missing, false));
     EXPECT_EQ(missing, (CBasePathObject::Items{{"rope_coil", 1}}));
+}
+
+TEST_F(WorkCycleTest, CountsAtTheEndsOfTheIntRangeNeitherWrapTheMissingCountNorThePopUp)
+{
+    world.LoadObjects(R"(<objects><object id="pile" take_time="1"><size x="64" y="48"/>
+  <needs><need id="food" count="-2147483648"/><need id="wood" count="2147483647"/></needs></object></objects>)");
+    CRecordingObject* object = Make("pile");
+    CGameResources& resources = world.Scene().GetResources();
+    resources.Init(0, INT_MIN + 10, 0, 0, 0);
+    CBasePathObject::Items missing;
+    EXPECT_FALSE(object->CheckNeeds(missing, false));
+    EXPECT_EQ(missing, (CBasePathObject::Items{{"wood", INT_MAX}})); // a million less a stock far below zero
+
+    resources.Init(0, 1000000, 0, 0, 0);
+    EXPECT_TRUE(object->CheckNeeds(missing, false));
+    EXPECT_EQ(world.PopUps(), (std::vector<std::pair<std::string, std::string>>{
+                                  {"images/hud/tools/food_big.png", "+1000000"}, {"images/hud/tools/wood_big.png", "-1000000"}}));
+    EXPECT_EQ(resources.Get(E_RESOURCE_FOOD), 1000000);
+    EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), 0);
 }
 
 TEST_F(WorkCycleTest, WithCheatsAndTHeldEveryCheckSucceedsForFree)

@@ -1,9 +1,10 @@
 // Persons and orders when things go away under them: a performer deleted on its way, the road's
 // points gone mid-walk, a level left while persons walk and work, a cancel during the work.
+#include "CharactersWorld.h"
 #include "ConsoleCapture.h"
 #include "PersonsWorld.h"
 
-#include "level/PersonsPool.h"
+#include "persons/PersonsPool.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 #include "play/GameResources.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using persons_test::CTestObject;
 using persons_test::PersonsWorld;
@@ -82,8 +85,8 @@ TEST_F(BadInputTest, ALevelLeftWhilePersonsWalkAndWork)
     hero->SetHome(level.Point(1));
     level.world.Layer().AddChild(hero);
     hero->PlaceAtPoint(1);
-    level.Field().SetWorkers(workers);
-    level.Field().SetZarvokh(hero);
+    level.Field().GetPersons().SetWorkers(workers);
+    level.Field().GetPersons().SetZarvokh(hero);
     CTestObject* rock = level.AddObject("stump", 2);
     CTestObject* pile = level.AddObject("slow_pile", 5);
     CTestObject* bat = level.AddObject("stump", 3);
@@ -140,4 +143,27 @@ TEST_F(BadInputTest, ACancelDuringTheWorkRefundsNothingAndTheWorkEndsOnce)
     EXPECT_EQ(Resources().Get(E_RESOURCE_WOOD), 6);
     EXPECT_EQ(Resources().Get(E_RESOURCE_FOOD), 10); // he went home without the goods
     EXPECT_TRUE(hero->IsFree());
+}
+
+TEST(PersonsFarAway, ADrawLayerStaysWithinTheLevelWhateverTheHeight)
+{
+    persons_test::CharactersWorld level;
+    const std::vector<std::pair<const char*, CPerson*>> persons = {
+        {"worker", level.AddWorker(0)},         {"hero", level.AddHero(1)},  {"companion", level.AddCompanion(2)},
+        {"mummy", level.AddMummy(3)},           {"master", level.AddMaster(4, true)},
+    };
+    const struct
+    {
+        float y;
+        int layer;
+    } heights[] = {{1e30f, 1000000}, {-1e30f, -1000000}, {2147483648.0f, 1000000}, {250.9f, 250}, {-3e38f, -1000000}};
+    for (const auto& [name, person] : persons)
+    {
+        for (const auto& height : heights)
+        {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(height.y));
+            person->OnMove(TVZ::Vector(0.0f, height.y));
+            EXPECT_EQ(person->GetLayer(), height.layer);
+        }
+    }
 }

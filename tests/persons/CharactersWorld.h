@@ -43,7 +43,7 @@ public:
     // The companion brought in by a level script on a point: standing there in his idle pose.
     CCompanion* AddCompanion(int point = 0)
     {
-        return Field().ActivateCompanionFast(Point(point));
+        return Field().GetPersons().ActivateCompanionFast(Point(point));
     }
 
     // The master at home on a point, hidden there unless shown.
@@ -56,7 +56,7 @@ public:
         master->SetVisible(shown);
         world.Layer().AddChild(master);
         master->SetTask(CMaster::TASK_AT_HOME);
-        Field().SetMaster(master);
+        Field().GetPersons().SetMaster(master);
         return master;
     }
 

@@ -219,7 +219,7 @@ TEST_F(HeroTest, ArrivalInsideTheBoxForCustomHooverAndResearchOnly)
             EXPECT_FLOAT_EQ(hero->GetPosition().x, 500.0f);
         }
         level.Play(2.0f);
-        level.world.Field().SetZarvokh(nullptr);
+        level.world.Field().GetPersons().SetZarvokh(nullptr);
         level.world.Layer().RemoveChild(hero);
         hero->Destroy();
     }
@@ -260,7 +260,7 @@ TEST_F(HeroTest, LaddersByTheDirectionOfTheWalk)
         EXPECT_TRUE(hero->IsOnLadder());
         EXPECT_FLOAT_EQ(hero->GetSpeed(), CZarvokh::LADDER_SPEED);
         EXPECT_EQ(hero->GetCurrentAnimation(), hero->GetAnimation(CZarvokh::SET_LADDER + c.ladder));
-        level.world.Field().SetZarvokh(nullptr);
+        level.world.Field().GetPersons().SetZarvokh(nullptr);
         level.world.Layer().RemoveChild(hero);
         hero->Destroy();
     }

@@ -110,16 +110,49 @@ TEST_F(PersonField, GoToWalksTheFoundRouteToItsEnd)
     EXPECT_EQ(person.states, (std::vector<int>{CPerson::STATE_WALKING, CPerson::STATE_STANDING}));
 }
 
-TEST_F(PersonField, GoToWithoutARouteWalksStraightToTheTargetTwice)
+TEST_F(PersonField, GoToWhereNoRoadLeadsGoesBackOntoItsRoadFirstThenStraightOn)
 {
-    person.PlaceAtPoint(0);
+    // Beside the road, by point 1 (where an idle worker or the hero stands after a job).
+    person.PlaceAtPoint(1);
+    person.SetPosition(TVZ::Vector(130, 40));
     person.GoTo(3);
-    EXPECT_EQ(person.GetRoute(), (std::vector<int>{3, 3}));
+    EXPECT_EQ(person.GetRoute(), (std::vector<int>{1, 3}));
     EXPECT_EQ(person.GetState(), CPerson::STATE_WALKING);
+    person.Update(0.5f); // 25 of the 50 units back to point 1
+    EXPECT_NEAR(person.GetPosition().x, 115.0f, 0.01f);
+    EXPECT_NEAR(person.GetPosition().y, 20.0f, 0.01f);
+    person.Update(0.5f);
+    EXPECT_EQ(person.GetPosition(), TVZ::Vector(100, 0));
     person.Update(10.0f);
     EXPECT_FLOAT_EQ(person.GetPosition().x, 300.0f);
     EXPECT_EQ(person.GetCurrentPoint(), 3);
     EXPECT_EQ(person.GetState(), CPerson::STATE_STANDING);
+
+    // A person that stands on no point yet walks the route of the target twice.
+    CNotingPerson fresh;
+    fresh.Init();
+    fresh.GoTo(3);
+    EXPECT_EQ(fresh.GetRoute(), (std::vector<int>{3, 3}));
+}
+
+TEST_F(PersonField, GoToPastAnObstacleFollowsTheRoadItBars)
+{
+    // 4 at (200, 100), below 2: the road 0 - 1 - 2 - 4 with an obstacle on 1.
+    Field().AddPoint(TVZ::Vector(200, 100));
+    level.AddEdges("2-4");
+    level.AddObject(1);
+    person.PlaceAtPoint(0);
+    person.GoTo(4);
+    EXPECT_EQ(person.GetRoute(), (std::vector<int>{0, 1, 2, 4}));
+    // Along the road: on the line of 0 to 2, then straight down to 4; never across the grass.
+    for (int frame = 0; frame < 500 && person.GetState() == CPerson::STATE_WALKING; ++frame)
+    {
+        person.Update(0.02f);
+        const TVZ::Vector at = person.GetPosition();
+        EXPECT_TRUE(at.y == 0.0f || at.x == 200.0f) << at.x << "," << at.y;
+    }
+    EXPECT_EQ(person.GetCurrentPoint(), 4);
+    EXPECT_EQ(person.GetPosition(), TVZ::Vector(200, 100));
 }
 
 TEST_F(PersonField, AShortRouteChangesStateTwiceAtOnce)

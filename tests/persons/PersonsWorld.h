@@ -76,7 +76,7 @@ public:
         world.Layer().AddChild(worker);
         worker->PlaceAtPoint(point);
         workers.push_back(worker);
-        Field().SetWorkers(workers);
+        Field().GetPersons().SetWorkers(workers);
         return worker;
     }
 
@@ -87,7 +87,7 @@ public:
         hero->SetHome(Point(1));
         world.Layer().AddChild(hero);
         hero->PlaceAtPoint(point);
-        Field().SetZarvokh(hero);
+        Field().GetPersons().SetZarvokh(hero);
         return hero;
     }
 

@@ -239,14 +239,27 @@ TEST_F(WalkingNPCTest, APointOfAnotherLevelOrOutOfReachIsReported)
 
 TEST_F(WalkingNPCTest, ALevelLeftWhileItWalksLeavesNothingBehind)
 {
+    TVZ::tarvel::ui::CWidgetRegistry& registry = TVZ::tarvel::ui::CWidgetRegistry::GetInstance();
+    const size_t before = registry.GetLiveCount();
+    const size_t sceneParts = level.world.Scene().GetChildren().size();
     CWalkingNPC* walker = AddWalker();
+    const std::weak_ptr<const void> alive = walker->GetLifeToken();
     walker->AddPoint(level.Point(0), 0.3f, 0);
     walker->AddPoint(level.Point(1), 0.3f, 1);
     walker->Run();
     level.Play(1.1f);
+    ASSERT_EQ(walker->GetState(), CPerson::STATE_STANDING); // resting, its wait running
     // The layer goes with its scene while the walker rests and waits.
+    ConsoleCapture console;
     level.world.Layer().RemoveAllChildren();
     GameWorld::Purge();
     level.Play(1.0f);
-    SUCCEED();
+    GameWorld::Purge();
+    // The walker, its looks and its wait went with the layer; nothing of it came back to life or
+    // moved into the scene, and nothing ran on.
+    EXPECT_TRUE(alive.expired());
+    EXPECT_EQ(registry.GetLiveCount(), before);
+    EXPECT_TRUE(level.world.Layer().GetChildren().empty());
+    EXPECT_EQ(level.world.Scene().GetChildren().size(), sceneParts);
+    EXPECT_FALSE(console.HasErrors());
 }

@@ -14,6 +14,7 @@
 #include "play/GameResources.h"
 #include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
+#include "ui/SliderWidget.h"
 #include "ui/SpriteAnimationWidget.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,86 @@ TEST_F(WorkerTest, ATakenResourceIsCarriedHomeAndDeliveredThere)
     // Standing at home, nothing is delivered twice.
     level.Play(1.0f);
     EXPECT_EQ(Resources().Get(E_RESOURCE_WOOD), 10);
+}
+
+TEST_F(WorkerTest, AWorkerGathersAPileWhileItsBarFillsAndCarriesTheGoodsHomeOnItsTray)
+{
+    CWorker* worker = level.AddWorker();
+    CTestObject* pile = level.AddObject("slow_pile", 2); // 1 s of work, 5 food
+    ASSERT_TRUE(PersonsWorld::Queue().AddAction(pile, E_ACTION_TAKE_RESOURCE, E_PERFORMER_WORKER));
+    level.Play(0.02f);
+    // Out with the empty tray.
+    EXPECT_EQ(worker->GetCurrentAnimation(), worker->GetAnimation(CWorker::SET_CARRY, 2));
+    ASSERT_NE(worker->GetLoad(), nullptr);
+    EXPECT_FALSE(worker->GetLoad()->IsVisible());
+    // Inside the pile's box (170 units out, 0.74 s) it stays and gathers while the bar fills.
+    level.Play(0.78f);
+    EXPECT_EQ(worker->GetTask(), CWorker::TASK_WORK_HANDS);
+    EXPECT_EQ(worker->GetState(), CPerson::STATE_STANDING);
+    EXPECT_EQ(worker->GetCurrentAnimation(), worker->GetAnimation(CWorker::SET_TEAR, 2));
+    EXPECT_FALSE(worker->IsFree());
+    EXPECT_FALSE(worker->GetLoad()->IsVisible());
+    ASSERT_TRUE(pile->IsWorking());
+    ASSERT_NE(pile->GetProgressBar(), nullptr);
+    EXPECT_TRUE(pile->GetProgressBar()->IsVisible());
+    level.Play(0.5f);
+    const float x = worker->GetPosition().x;
+    EXPECT_NEAR(x, 170.0f, 2.0f);
+    EXPECT_TRUE(pile->IsWorking());
+    EXPECT_GT(pile->GetProgressBar()->GetPercent(), 0.4f);
+    EXPECT_EQ(Sounds("game_resource_pickup"), 0);
+    // The bar full, the goods go home on the tray.
+    level.Play(0.5f);
+    EXPECT_TRUE(pile->IsTaked());
+    EXPECT_EQ(worker->GetTask(), CWorker::TASK_GO_HOME);
+    EXPECT_EQ(worker->GetState(), CPerson::STATE_WALKING);
+    EXPECT_LT(worker->GetPosition().x, x);
+    EXPECT_EQ(worker->GetCurrentAnimation(), worker->GetAnimation(CWorker::SET_CARRY, 6));
+    EXPECT_TRUE(worker->GetLoad()->IsVisible());
+    EXPECT_EQ(worker->GetLoad()->GetTextureName(), "images/hud/tools/food.png");
+    EXPECT_EQ(Sounds("game_resource_pickup"), 1);
+    EXPECT_EQ(Resources().Get(E_RESOURCE_FOOD), 0);
+    level.Play(1.0f);
+    EXPECT_EQ(Resources().Get(E_RESOURCE_FOOD), 5);
+    EXPECT_FALSE(worker->IsVisible());
+    EXPECT_FALSE(worker->GetLoad()->IsVisible());
+    // Out again for an item: the tray is empty on the way there.
+    CTestObject* crate = level.AddObject("slow_pile", 3);
+    level.world.LoadObjects(R"(<objects><object id="slow_pile" take_time="1"><size x="60" y="40"/>
+        <gives><give id="inventory:rope_coil" count="1"/></gives></object></objects>)");
+    crate->UpdateRequirements();
+    ASSERT_TRUE(PersonsWorld::Queue().AddAction(crate, E_ACTION_TAKE_RESOURCE, E_PERFORMER_WORKER));
+    level.Play(0.5f);
+    EXPECT_EQ(worker->GetTask(), CWorker::TASK_TAKE);
+    EXPECT_FALSE(worker->GetLoad()->IsVisible());
+    level.Play(2.0f);
+    EXPECT_EQ(worker->GetTask(), CWorker::TASK_GO_HOME);
+    EXPECT_TRUE(worker->GetLoad()->IsVisible());
+    EXPECT_EQ(worker->GetLoad()->GetTextureName(), "images/hud/tools/rope_coil.png");
+}
+
+TEST_F(WorkerTest, AWorkThatEndsAfterTheWorkerGaveUpItsOrderChangesNothing)
+{
+    CWorker* worker = level.AddWorker();
+    CTestObject* pile = level.AddObject("slow_pile", 2);
+    ASSERT_TRUE(PersonsWorld::Queue().AddAction(pile, E_ACTION_TAKE_RESOURCE, E_PERFORMER_WORKER));
+    level.Play(1.0f);
+    ASSERT_TRUE(pile->IsWorking());
+    // Sent elsewhere while the pile's bar fills (a guard's cancel; the level's finish likewise
+    // takes the order away).
+    worker->CancelAction();
+    EXPECT_EQ(worker->GetTask(), CWorker::TASK_GO_HOME);
+    EXPECT_TRUE(worker->IsFree());
+    level.Play(1.0f);
+    EXPECT_TRUE(pile->IsTaked());
+    // The end of the work does not turn it into a carrier of goods it never took.
+    EXPECT_TRUE(worker->IsFree());
+    EXPECT_EQ(worker->GetAction(), nullptr);
+    EXPECT_EQ(Sounds("game_resource_pickup"), 0);
+    EXPECT_FALSE(worker->GetLoad()->IsVisible());
+    level.Play(1.0f);
+    EXPECT_EQ(Resources().Get(E_RESOURCE_FOOD), 0);
+    EXPECT_EQ(worker->GetPosition(), TVZ::Vector(0, 0));
 }
 
 TEST_F(WorkerTest, GoodsWhoseObjectChangedItsRecordArriveAsRecordedAtDispatch)

@@ -102,10 +102,10 @@ TEST_F(GameApiTest, PersonsByNameAreMadeOnceOrAnew)
 
 TEST_F(GameApiTest, OnlyTheHeroIsTheHero)
 {
-    CZarvokh* hero = scene->GetField().GetZarvokh();
+    CZarvokh* hero = scene->GetField().GetPersons().GetZarvokh();
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(CGameLuaHelper::ToZarvokh(hero), hero);
-    std::vector<CWorker*> workers = scene->GetField().GetWorkers();
+    std::vector<CWorker*> workers = scene->GetField().GetPersons().GetWorkers();
     ASSERT_FALSE(workers.empty());
     EXPECT_EQ(CGameLuaHelper::ToZarvokh(workers[0]), nullptr);
     EXPECT_EQ(CGameLuaHelper::ToZarvokh(nullptr), nullptr);

@@ -6,6 +6,12 @@
 #include "level/BalanceConfig.h"
 #include "level/ObjectsConfig.h"
 #include "managers/ScenesManager.h"
+#include "objects/BasePathObject.h"
+#include "persons/Zarvokh.h"
+#include "persons/orders/ActionKind.h"
+#include "persons/orders/GameAction.h"
+#include "persons/orders/GameActionManager.h"
+#include "persons/orders/PerformerType.h"
 #include "play/GameTasks.h"
 #include "play/InfoPanel.h"
 #include "play/LevelPreloader.h"
@@ -13,6 +19,7 @@
 #include "play/windows/PauseWindow.h"
 #include "play/windows/WinWindow.h"
 #include "profiles/RunnerPlayer.h"
+#include "profiles/TrophyProgress.h"
 #include "script/LuaManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/SliderWidget.h"
@@ -48,16 +55,16 @@ TEST_F(GameSceneTest, ALevelLoadsInItsOrderAndWaitsForTheFirstClick)
     EXPECT_EQ(scene.GetLevelTime(), 0.0f);
     EXPECT_TRUE(scene.IsPaused());
     EXPECT_FALSE(scene.IsLevelComplete());
-    auto* bar = dynamic_cast<CSliderWidget*>(scene.FindLayoutPart(CSceneDuskhollow::TAG_TIME_BAR));
+    auto* bar = dynamic_cast<CSliderWidget*>(scene.GetLayout().FindPart(CSceneDuskhollow::TAG_TIME_BAR));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetPercent(), 1.0f);
     EXPECT_EQ(scene.GetStarLimits().t3, 100.0f);
     // The kept windows in the window layer, the level number, the sounds.
-    CBaseWidget* windows = scene.GetWindowLayer();
+    CBaseWidget* windows = scene.GetLayout().GetWindowLayer();
     ASSERT_NE(scene.GetPauseWindow(), nullptr);
     EXPECT_EQ(scene.GetPauseWindow()->GetParent(), windows);
     EXPECT_EQ(scene.GetWinWindow()->GetParent(), windows);
-    EXPECT_EQ(scene.FindLayoutPart<CTextWidget>(CSceneDuskhollow::TAG_LEVEL_NUMBER)->GetText(), L"Level 3");
+    EXPECT_EQ(scene.GetLayout().FindPart<CTextWidget>(CSceneDuskhollow::TAG_LEVEL_NUMBER)->GetText(), L"Level 3");
     const std::vector<std::string>& calls = world.soundCalls.calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), "play amb_a"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "play amb_b"), calls.end());
@@ -76,14 +83,87 @@ TEST_F(GameSceneTest, ALevelLoadsInItsOrderAndWaitsForTheFirstClick)
     EXPECT_EQ(scene.GetLevelTime(), 0.0f);
 }
 
+TEST_F(GameSceneTest, ALevelReadsTheGamesSoundsBeforeItsOwnAndSetsTheProfilesVolumes)
+{
+    world.WriteData("xml/levels/3/sounds.xml", "<sounds><sound name='amb_b' path='ambience/ambience_water.ogg'/></sounds>");
+    world.Player().m_SoundVolume = 20.0f;
+    world.Player().m_MusicVolume = 80.0f;
+    Open(3);
+    const std::vector<std::string>& calls = world.soundCalls.calls;
+    const auto at = [&](const std::string& call) {
+        const auto found = std::find(calls.begin(), calls.end(), call);
+        EXPECT_NE(found, calls.end()) << call;
+        return found - calls.begin();
+    };
+    // The game's list first, so that the level's cannot take its names; then every group's
+    // volume, over the sounds of both lists, before the ambience plays.
+    EXPECT_LT(at("load xml/sounds.xml"), at("load xml/levels/3/sounds.xml"));
+    for (const char* volume : {"volume ambience 0.20", "volume sounds 0.20", "volume music 0.80"})
+    {
+        EXPECT_LT(at("load xml/levels/3/sounds.xml"), at(volume)) << volume;
+        EXPECT_LT(at(volume), at("play amb_a")) << volume;
+    }
+}
+
+TEST_F(GameSceneTest, ALevelStartSetsTheBuildingAndBonusTrophiesBackUnlessEarned)
+{
+    const struct
+    {
+        bool done;
+        int after;
+    } cases[] = {{false, 0}, {true, 5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.done);
+        for (const char* id : {"trophy_17", "trophy_18"})
+        {
+            STrophyProgress& trophy = world.Player().GetTrophies()[id];
+            trophy.id = id;
+            trophy.count = 5;
+            trophy.done = c.done;
+        }
+        Open(3);
+        for (const char* id : {"trophy_17", "trophy_18"})
+            EXPECT_EQ(world.Player().GetTrophies()[id].count, c.after) << id;
+    }
+}
+
+TEST_F(GameSceneTest, TheOrderQueueRunsWhileTheLevelWaitsForItsFirstClick)
+{
+    CSceneDuskhollow& scene = Open(3);
+    // The preloader goes; the start overlay still waits for its click.
+    scene.GetPreloader()->OnMouseUp(TVZ::Vector(), 0);
+    world.Frames(0.3f);
+    ASSERT_EQ(scene.GetPreloader(), nullptr);
+    ASSERT_TRUE(scene.IsPaused());
+    CZarvokh* hero = scene.GetField().GetPersons().GetZarvokh();
+    ASSERT_NE(hero, nullptr);
+    hero->SetFree(true);
+    auto* spot = TVZ::tarvel::Create<CBasePathObject>();
+    spot->SetPoint(scene.GetField().FindPoint(2));
+    scene.GetField().AddObject(spot);
+    auto order = std::make_shared<SGameAction>();
+    order->object.Reset(spot);
+    order->kind = E_ACTION_ZARVOKH_CUSTOM;
+    order->performer = E_PERFORMER_ZARVOKH;
+    ASSERT_EQ(scene.GetActionManager(), &CGameActionManager::GetInstance());
+    scene.GetActionManager()->QueueAction(order);
+    world.Frames(0.1f);
+    EXPECT_TRUE(order->taken);
+    EXPECT_EQ(hero->GetCurrentAction(), order);
+    EXPECT_TRUE(scene.IsPaused());
+    scene.GetActionManager()->Clear();
+    spot->Destroy();
+}
+
 TEST_F(GameSceneTest, OnlyAClickOnTheStartOverlayStartsTheLevel)
 {
     CSceneDuskhollow& scene = Open(3);
     scene.GetPreloader()->OnMouseUp(Vector(), 0);
     world.Frames(0.3f);
-    CBaseWidget* overlay = scene.GetStartOverlay();
+    CBaseWidget* overlay = scene.GetLayout().GetStartOverlay();
     ASSERT_NE(overlay, nullptr);
-    CBaseWidget* blocked = scene.GetBlockedUpdateContainer();
+    CBaseWidget* blocked = scene.GetLayout().GetBlockedUpdateContainer();
     ASSERT_NE(blocked, nullptr);
     EXPECT_FALSE(blocked->GetUpdatable());
     EXPECT_EQ(scene.GetDialogWindow()->GetParent(), blocked);
@@ -111,7 +191,7 @@ TEST_F(GameSceneTest, OnlyAClickOnTheStartOverlayStartsTheLevel)
     EXPECT_TRUE(blocked->GetUpdatable());
     // The board fades away and the time runs.
     world.Frames(1.0f);
-    EXPECT_EQ(scene.FindLayoutPart(CSceneDuskhollow::TAG_START_PICTURE)->GetColor().GetA(), 0u);
+    EXPECT_EQ(scene.GetLayout().FindPart(CSceneDuskhollow::TAG_START_PICTURE)->GetColor().GetA(), 0u);
     EXPECT_NEAR(scene.GetLevelTime(), 1.0f, 0.05f);
 }
 
@@ -154,7 +234,7 @@ TEST_F(GameSceneTest, TheHudFollowsTheScreensWidth)
 {
     CSceneDuskhollow& fresh = world.OpenGameScene();
     // Without a level the HUD is left as the layout has it.
-    auto* pauseButton = fresh.FindLayoutPart<CButtonWidget>(CSceneDuskhollow::TAG_PAUSE_BUTTON);
+    auto* pauseButton = fresh.GetLayout().FindPart<CButtonWidget>(CSceneDuskhollow::TAG_PAUSE_BUTTON);
     ASSERT_NE(pauseButton, nullptr);
     pauseButton->SetAnchor(HS_DR);
     fresh.OnRenderChange(1);
@@ -181,7 +261,7 @@ TEST_F(GameSceneTest, TheHudFollowsTheScreensWidth)
         scene.OnRenderChange(1);
         CBaseWidget* pause = scene.GetPauseButton();
         ASSERT_NE(pause, nullptr);
-        auto* craft = scene.FindLayoutPart<CButtonWidget>(CSceneDuskhollow::TAG_CRAFT_BUTTON);
+        auto* craft = scene.GetLayout().FindPart<CButtonWidget>(CSceneDuskhollow::TAG_CRAFT_BUTTON);
         ASSERT_NE(craft, nullptr);
         EXPECT_EQ(pause->GetAnchor(), c.pauseSpot) << c.width;
         EXPECT_EQ(pause->GetHotSpot(), c.pauseSpot) << c.width;
@@ -189,10 +269,10 @@ TEST_F(GameSceneTest, TheHudFollowsTheScreensWidth)
         EXPECT_EQ(craft->GetAnchor(), c.craftSpot) << c.width;
         EXPECT_EQ(craft->GetPosition().x, c.craftX) << c.width;
         for (int tag : scene.GetWideModeLayers())
-            EXPECT_EQ(scene.FindLayoutPart(tag)->IsVisible(), c.wideLayers) << c.width << " layer " << tag;
+            EXPECT_EQ(scene.GetLayout().FindPart(tag)->IsVisible(), c.wideLayers) << c.width << " layer " << tag;
         EXPECT_EQ(scene.GetSize().x, c.width);
         // The goals reach the right edge of the screen.
-        CBaseWidget* goals = scene.FindLayoutPart(CGameTasks::TAG_PANEL);
+        CBaseWidget* goals = scene.GetLayout().FindPart(CGameTasks::TAG_PANEL);
         EXPECT_EQ(scene.GetTasks()->GetPanelWidth(), c.width - goals->GetPosition().x) << c.width;
     }
     EXPECT_EQ(scene.GetWideModeLayers(), (std::vector<int>{320, 321}));

@@ -89,6 +89,31 @@ TEST_F(InfoPanelTest, CaptionsAndLinesShowTheTextsOfTheirKeys)
     EXPECT_EQ(Own(Panel().GetCount(0, 0)), Panel().GetEnoughColor().GetPackedColor());
 }
 
+TEST_F(InfoPanelTest, EachLineKindHasItsColour)
+{
+    const struct
+    {
+        int kind;
+        const char* colour; // "enough", "not enough", "message"
+    } cases[] = {
+        {E_INFO_LINE_NEED, "not enough"},  {E_INFO_LINE_STOCK, "enough"},     {E_INFO_LINE_GIVES, "enough"},
+        {E_INFO_LINE_BROKEN, "not enough"}, {E_INFO_LINE_REPAIR, "not enough"}, {E_INFO_LINE_WILL_GIVE, "enough"},
+        {E_INFO_LINE_UPGRADE, "enough"},   {E_INFO_LINE_CUSTOM, "message"},
+    };
+    ASSERT_NE(Panel().GetEnoughColor().GetPackedColor(), Panel().GetNotEnoughColor().GetPackedColor());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        Panel().ClearLines();
+        Panel().SetLine(0, c.kind, "error_no_free_worker");
+        const std::string colour = c.colour;
+        const TVZ::Color expected = colour == "enough"       ? Panel().GetEnoughColor()
+                                    : colour == "not enough" ? Panel().GetNotEnoughColor()
+                                                             : Panel().GetMessageColor();
+        EXPECT_EQ(Own(Panel().GetLineText(0)), expected.GetPackedColor()) << colour;
+    }
+}
+
 TEST_F(InfoPanelTest, ItemIconsAndCounts)
 {
     world.Scene().GetResources().Init(0, 2, 0, 0, 0);
@@ -207,7 +232,7 @@ TEST_F(InfoPanelTest, ItOpensBelowItsPointWhereAboveItTheHudWouldCoverIt)
     FillTwoLines(); // 165 high
     // The HUD's top bar, 60 high along the top edge, in front of the panel.
     auto* bar = TVZ::tarvel::Create<TVZ::tarvel::ui::CBaseWidget>();
-    bar->SetTag(110);
+    bar->SetTag(CSceneDuskhollow::TAG_TOP_BAR);
     bar->SetSize(Vector(2 * half.x, 60));
     bar->SetPosition(Vector(0, -half.y + 30));
     world.Scene().AddChild(bar);

@@ -4,17 +4,20 @@
 #include "SceneFixture.h"
 
 #include "core/StringUtils.h"
+#include "editor/SceneEditor.h"
 #include "editor/OutsideEditor.h"
-#include "frontend/windows/CreditsWindow.h"
+#include "frontend/scenes/SceneMap.h"
 #include "managers/ScenesManager.h"
 #include "play/GameInventoryManager.h"
 #include "play/InfoPanel.h"
-#include "play/windows/KeptWindow.h"
 #include "play/windows/PauseWindow.h"
 #include "play/windows/WinWindow.h"
 #include "script/LuaManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/WidgetRegistry.h"
+#include "windows/CreditsWindow.h"
+#include "windows/ConfirmWindow.h"
+#include "windows/KeptWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +115,7 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
         const char* what;
         int level;
         bool gv, survey, next;
-        const char* shows; // "scene <level>", "survey", "credits"
+        const char* shows; // "scene <level>", "survey", "credits", "map"
     };
     const Case cases[] = {
         {"restart", 3, false, false, false, "scene 3"},
@@ -120,7 +123,7 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
         {"survey on the level asked", 3, false, true, false, "survey"},
         {"after the main campaign", 45, false, false, true, "credits"},
         {"after the bonus chapter", 15, true, false, true, "credits"},
-        {"to a level not made", 4, false, false, true, "start"}, // there is no level 5
+        {"to a level not made", 4, false, false, true, "map"}, // there is no level 5
     };
     world.WriteData("xml/config/ballance.xml",
                     "<levels><level id='3' time='70' skin='night' start_resources='0,4,0,0,0'/>"
@@ -151,10 +154,11 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
             scene.RestartLevel();
         world.Frames(0.5f);
         const std::string shows = c.shows;
-        if (shows == "start")
+        if (shows == "map")
         {
-            EXPECT_TRUE(world.FramesUntil([] { return GameWorld::CurrentScene()->GetName() == "start"; }, 1.0f)) << c.what;
-            EXPECT_TRUE(console.Contains("ERROR: There is no level 5 (no xml/levels/5/path.xml): back to the start scene"));
+            EXPECT_TRUE(world.FramesUntil([] { return dynamic_cast<CSceneMap*>(GameWorld::CurrentScene()) != nullptr; }, 1.0f))
+                << c.what;
+            EXPECT_TRUE(console.Contains("ERROR: There is no level 5 (no xml/levels/5/path.xml): back to the map"));
             continue;
         }
         auto* now = dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene());
@@ -188,30 +192,55 @@ TEST_F(LevelFlowTest, TheRequestsOfTheEndOfALevel)
         ASSERT_NE(credits, nullptr) << c.what;
         EXPECT_TRUE(credits->IsShown()) << c.what;
         EXPECT_EQ(credits->GetParent(), &scene);
-        // After the main campaign of the larger edition the credits announce the bonus chapter.
-        EXPECT_EQ(credits->IsUnlockNoticePending(), !c.gv) << c.what;
-        credits->SetUnlockNoticePending(false);
+        // After the main campaign of the larger edition the credits announce the bonus chapter,
+        // once they are shown.
+        CConfirmWindow* notice = CKeptWindow<CConfirmWindow>::Get();
+        const bool announced = notice && notice->IsShown() && notice->GetParent() == credits;
+        EXPECT_EQ(announced, !c.gv) << c.what;
+        EXPECT_FALSE(credits->IsUnlockNoticePending()) << c.what;
+        if (announced)
+        {
+            notice->Hide();
+            world.Frames(0.3f);
+        }
         credits->Hide();
         world.Frames(0.5f);
-        EXPECT_EQ(GameWorld::CurrentScene()->GetName(), "start") << c.what;
+        // Closing them leads to the map of the chapter played.
+        const auto* map = dynamic_cast<CSceneMap*>(GameWorld::CurrentScene());
+        ASSERT_NE(map, nullptr) << c.what;
+        EXPECT_EQ(map->IsBonusChapter(), c.gv) << c.what;
     }
 }
 
-TEST_F(LevelFlowTest, LeavingALevelGoesBackToTheStartScene)
+TEST_F(LevelFlowTest, LeavingALevelGoesToTheMapOfItsChapter)
 {
-    CSceneDuskhollow& scene = Playing(3);
-    world.soundCalls.calls.clear();
-    scene.ExitToMap();
-    // The cover fades in first.
-    world.Frames(0.1f);
-    EXPECT_EQ(GameWorld::CurrentScene(), &scene);
-    EXPECT_GT(scene.FindLayoutPart(CSceneDuskhollow::TAG_COVER)->GetColor().GetA(), 0u);
-    ASSERT_TRUE(world.FramesUntil([] { return GameWorld::CurrentScene()->GetName() == "start"; }, 1.0f));
-    const std::vector<std::string>& calls = world.soundCalls.calls;
-    for (const char* call : {"stop amb_a", "stop amb_b", "stop group sounds"})
-        EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
-    world.Frames(0.1f);
-    EXPECT_EQ(g_GameScene, nullptr);
+    world.WriteData("xml/levels_gv/3/path.xml", LevelFile(""));
+    world.WriteData("xml/levels_gv/3/scene.xml", SCENE_FILE);
+    for (bool gv : {false, true})
+    {
+        CSceneDuskhollow& scene = world.OpenGameScene();
+        scene.StartLevel(3, gv);
+        Ready(scene);
+        Begin(scene);
+        world.soundCalls.calls.clear();
+        scene.ExitToMap();
+        // The cover fades in first.
+        world.Frames(0.1f);
+        EXPECT_EQ(GameWorld::CurrentScene(), &scene);
+        EXPECT_GT(scene.GetLayout().FindPart(CSceneDuskhollow::TAG_COVER)->GetColor().GetA(), 0u);
+        ASSERT_TRUE(world.FramesUntil([] { return dynamic_cast<CSceneMap*>(GameWorld::CurrentScene()) != nullptr; }, 1.0f));
+        EXPECT_EQ(dynamic_cast<CSceneMap*>(GameWorld::CurrentScene())->IsBonusChapter(), gv);
+        const std::vector<std::string>& calls = world.soundCalls.calls;
+        for (const char* call : {"stop group sounds"})
+            EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+        if (!gv)
+        {
+            for (const char* call : {"stop amb_a", "stop amb_b"})
+                EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+        }
+        world.Frames(0.1f);
+        EXPECT_EQ(g_GameScene, nullptr);
+    }
 }
 
 TEST_F(LevelFlowTest, TheReplayIsNamedAfterTheLevelAndTheLocalTime)
@@ -258,13 +287,13 @@ TEST_F(LevelFlowTest, TheDebugKeysWithCheats)
     Key(scene, 0x48);
     EXPECT_EQ(scene.GetInventoryManager()->GetShownCount("food"), 0);
     // B hides the HUD and shows it again; the marks 110-112 stay hidden.
-    CBaseWidget* counters = scene.FindLayoutPart(CSceneDuskhollow::TAG_HUD_TOGGLE);
+    CBaseWidget* counters = scene.GetLayout().FindPart(CSceneDuskhollow::TAG_HUD_TOGGLE);
     Key(scene, 0x42);
     EXPECT_FALSE(counters->IsVisible());
-    EXPECT_FALSE(scene.FindLayoutPart(110)->IsVisible());
+    EXPECT_FALSE(scene.GetLayout().FindPart(110)->IsVisible());
     Key(scene, 0x42);
     EXPECT_TRUE(counters->IsVisible());
-    EXPECT_FALSE(scene.FindLayoutPart(110)->IsVisible());
+    EXPECT_FALSE(scene.GetLayout().FindPart(110)->IsVisible());
     // U wins the level with three stars.
     scene.SetLevelTime(500.0f);
     Key(scene, 0x55);
@@ -282,6 +311,37 @@ TEST_F(LevelFlowTest, TheDebugKeysWithCheats)
     EXPECT_EQ(scene.GetLevel(), 7);
     Key(scene, 0x21);
     EXPECT_EQ(scene.GetLevel(), 4);
+}
+
+TEST_F(LevelFlowTest, F3OpensTheLevelEditorOnTheLevelPlayed)
+{
+    world.Config().SetBool("cheats", true);
+    CSceneDuskhollow& scene = Playing(3);
+    ASSERT_EQ(g_SceneEditor, nullptr);
+    Key(scene, 0x72); // F3
+    auto* editor = dynamic_cast<CSceneEditor*>(g_SceneEditor);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetLevel(), 3);
+    EXPECT_FALSE(editor->IsGVLevel());
+    EXPECT_EQ(GameWorld::CurrentScene(), editor);
+    // The game scene is no longer the current one: the world no longer reaches it.
+    EXPECT_EQ(g_GameScene, nullptr);
+    EXPECT_FALSE(console.HasErrors());
+}
+
+TEST_F(LevelFlowTest, UStoresThreeStarsWhateverTheTimeAndWins)
+{
+    // Level 4 is not complete (it has no task): only the key stores a result.
+    world.Config().SetBool("cheats", true);
+    CSceneDuskhollow& scene = Playing(4);
+    ASSERT_FALSE(scene.IsLevelComplete());
+    scene.SetLevelTime(500.0f);
+    ASSERT_EQ(world.Player().GetLevelStars(4), -1);
+    Key(scene, 0x55);
+    EXPECT_EQ(world.Player().GetLevelStars(4), 3);
+    EXPECT_EQ(world.Player().GetLevelStarsGV(4), -1);
+    world.Frames(0.6f);
+    EXPECT_TRUE(scene.GetWinWindow()->IsShown());
 }
 
 TEST_F(LevelFlowTest, TheScriptConsoleRunsWhatTheOutsideEditorWrote)

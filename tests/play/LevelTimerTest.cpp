@@ -3,26 +3,26 @@
 #include "SceneFixture.h"
 
 #include "play/GameBonusManager.h"
+#include "play/LevelTimer.h"
 #include "play/windows/TutorialWindow.h"
 #include "ui/SliderWidget.h"
 #include "ui/TextWidget.h"
+#include "ui/WidgetRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using Scene = CSceneDuskhollow;
-
 TEST(LevelTimer, StarsOfALevelTime)
 {
-    const Scene::SStarLimits limits = Scene::GetStarLimits(70.0f);
+    const CLevelTimer::SStarLimits limits = CLevelTimer::GetStarLimits(70.0f);
     EXPECT_EQ(limits.t1, 70.0f);
     EXPECT_EQ(limits.t2, 85.0f);
     EXPECT_EQ(limits.t3, 100.0f);
-    const Scene::SStarLimits none = Scene::GetStarLimits(0.0f);
+    const CLevelTimer::SStarLimits none = CLevelTimer::GetStarLimits(0.0f);
     const struct
     {
-        const Scene::SStarLimits& limits;
+        const CLevelTimer::SStarLimits& limits;
         float time;
         int stars;
     } cases[] = {
@@ -30,10 +30,18 @@ TEST(LevelTimer, StarsOfALevelTime)
         {limits, 100.0f, 1}, {limits, 100.5f, 0}, {none, 0.0f, 3},     {none, 0.01f, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Scene::GetStars(c.time, c.limits), c.stars) << c.time << " of " << c.limits.t1;
-    // The limits are worked out in single precision, divided first.
-    const Scene::SStarLimits odd = Scene::GetStarLimits(90.0f);
-    EXPECT_EQ(odd.t3, 90.0f / 70.0f * 100.0f);
+        EXPECT_EQ(CLevelTimer::GetStars(c.time, c.limits), c.stars) << c.time << " of " << c.limits.t1;
+    // The limits are worked out in single precision, divided first: for these times the other
+    // order (times 100, then divided) rounds differently.
+    for (float time : {90.0f, 3.0f, 5.0f, 10.0f})
+    {
+        SCOPED_TRACE(time);
+        const CLevelTimer::SStarLimits odd = CLevelTimer::GetStarLimits(time);
+        const float t3 = time / 70.0f * 100.0f;
+        EXPECT_EQ(odd.t1, time);
+        EXPECT_EQ(odd.t3, t3);
+        EXPECT_EQ(odd.t2, time + (t3 - time) * 0.5f);
+    }
 }
 
 TEST(LevelTimer, TheBarDrainsToEmptyAndTheClockShowsMinutesAndSeconds)
@@ -45,7 +53,7 @@ TEST(LevelTimer, TheBarDrainsToEmptyAndTheClockShowsMinutesAndSeconds)
                 {0.0f, 0.0f, 0.0f},   {5.0f, 0.0f, 0.0f}}; // a level without a time has an empty bar
     for (const auto& c : bars)
     {
-        const float value = Scene::GetTimeBarValue(c.time, c.t3);
+        const float value = CLevelTimer::GetTimeBarValue(c.time, c.t3);
         EXPECT_FALSE(std::isnan(value));
         EXPECT_FLOAT_EQ(value, c.bar) << c.time << " / " << c.t3;
     }
@@ -55,7 +63,7 @@ TEST(LevelTimer, TheBarDrainsToEmptyAndTheClockShowsMinutesAndSeconds)
         const wchar_t* text;
     } clocks[] = {{0.0f, L"00:00"}, {59.99f, L"00:59"}, {187.0f, L"03:07"}, {600.5f, L"10:00"}, {6000.0f, L"100:00"}};
     for (const auto& c : clocks)
-        EXPECT_EQ(Scene::FormatClock(c.time), c.text) << c.time;
+        EXPECT_EQ(CLevelTimer::FormatClock(c.time), c.text) << c.time;
 }
 
 namespace
@@ -110,8 +118,8 @@ TEST_F(LevelTimerRun, TheTimeRunsOnlyWhileThePlayerPlays)
 
 TEST_F(LevelTimerRun, TheBarAndTheClockFollowTheTime)
 {
-    auto* bar = scene->FindLayoutPart<TVZ::tarvel::ui::CSliderWidget>(CSceneDuskhollow::TAG_TIME_BAR);
-    auto* clock = scene->FindLayoutPart<TVZ::tarvel::ui::CTextWidget>(CSceneDuskhollow::TAG_CLOCK);
+    auto* bar = scene->GetLayout().FindPart<TVZ::tarvel::ui::CSliderWidget>(CSceneDuskhollow::TAG_TIME_BAR);
+    auto* clock = scene->GetLayout().FindPart<TVZ::tarvel::ui::CTextWidget>(CSceneDuskhollow::TAG_CLOCK);
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(clock, nullptr);
     EXPECT_TRUE(clock->IsVisible());
@@ -139,7 +147,7 @@ TEST_F(LevelTimerRun, TheClockIsHiddenWithoutCheats)
     CSceneDuskhollow& other = world.OpenGameScene();
     other.StartLevel(3, false);
     world.Frames(0.5f);
-    EXPECT_FALSE(other.FindLayoutPart(CSceneDuskhollow::TAG_CLOCK)->IsVisible());
+    EXPECT_FALSE(other.GetLayout().FindPart(CSceneDuskhollow::TAG_CLOCK)->IsVisible());
 }
 
 TEST_F(LevelTimerRun, IdleStretchesAndMinutesDriveTheirTrophies)
@@ -157,4 +165,30 @@ TEST_F(LevelTimerRun, IdleStretchesAndMinutesDriveTheirTrophies)
     player.GetTrophies()["trophy_17"].count = 4;
     world.Frames(60.0f, 0.5f);
     EXPECT_EQ(count("trophy_17"), 0);
+}
+
+TEST(LevelTimer, OnItsOwnTheTimeStandsWhileNotRunningAndTheIdleStretchStopsAtItsLimit)
+{
+    auto* bar = TVZ::tarvel::Create<TVZ::tarvel::ui::CSliderWidget>();
+    bar->SetPercent(0.2f, false);
+    CLevelTimer timer;
+    timer.SetLimits(CLevelTimer::GetStarLimits(70.0f));
+    timer.SetBar(bar);
+    EXPECT_EQ(bar->GetPercent(), 1.0f); // a new level's bar is full
+    timer.Update(10.0f, true);
+    timer.Update(10.0f, false);
+    EXPECT_EQ(timer.GetTime(), 10.0f);
+    EXPECT_FLOAT_EQ(bar->GetPercent(), 0.9f);
+    // Stopped or not, the stretches go on (no profile: no trophy, no harm).
+    EXPECT_EQ(timer.GetIdleTime(), CLevelTimer::IDLE_LIMIT);
+    EXPECT_EQ(timer.GetMinuteTime(), 20.0f);
+    timer.ResetIdle();
+    timer.Update(50.0f, false);
+    EXPECT_EQ(timer.GetIdleTime(), CLevelTimer::IDLE_LIMIT);
+    EXPECT_EQ(timer.GetMinuteTime(), 0.0f); // a minute began anew
+    EXPECT_EQ(timer.GetStarCount(), 3);
+    timer.SetTime(90.0f);
+    EXPECT_EQ(timer.GetStarCount(), 1);
+    bar->Destroy();
+    TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
 }

@@ -6,13 +6,13 @@
 
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
+#include "objects/QuestMark.h"
 #include "particles/EmmiterWidget.h"
 #include "play/GameBoosterManager.h"
 #include "play/GameTasks.h"
 #include "play/InfoPanel.h"
 #include "play/Inventory.h"
 #include "play/PopUpManager.h"
-#include "play/QuestMark.h"
 #include "play/api/GameLuaHelper.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 using TVZ::Vector;
 using TVZ::tarvel::Create;
@@ -76,6 +77,32 @@ TEST_F(PlayServicesTest, CountersRunTheirHookWithTheNewTotal)
             EXPECT_STREQ(CGameResources::GetName(n.index), n.name);
         }
     }
+}
+
+TEST_F(PlayServicesTest, CountersAndItemsStopAtTheIntRange)
+{
+    CGameResources& resources = world.Scene().GetResources();
+    resources.Init(INT_MAX - 1, INT_MIN + 1, 0, 0, 0);
+    Run("g_Array['food_collected'] = function(total) g_Total = total end");
+    resources.Add(E_RESOURCE_FOOD, 5);
+    EXPECT_EQ(resources.Get(E_RESOURCE_FOOD), INT_MAX);
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Total"), "2147483647");
+    resources.Spend(E_RESOURCE_WOOD, 5);
+    EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), INT_MIN);
+    resources.Spend(E_RESOURCE_STONE, INT_MIN);
+    EXPECT_EQ(resources.Get(E_RESOURCE_STONE), INT_MAX);
+    resources.Add(E_RESOURCE_IRON, INT_MIN);
+    resources.Add(E_RESOURCE_IRON, -1);
+    EXPECT_EQ(resources.Get(E_RESOURCE_IRON), INT_MIN);
+
+    CInventory& inventory = world.Scene().GetInventory();
+    inventory.AddItem("axe", INT_MAX);
+    inventory.AddItem("axe", 1);
+    EXPECT_EQ(inventory.GetItemCount("axe"), INT_MAX);
+    inventory.GetItem("axe", INT_MIN);
+    EXPECT_EQ(inventory.GetItemCount("axe"), INT_MAX);
+    inventory.GetItem("axe", INT_MAX);
+    EXPECT_EQ(inventory.GetItemCount("axe"), 0);
 }
 
 TEST_F(PlayServicesTest, ItemIdsAndTheInventory)

@@ -45,6 +45,8 @@ protected:
                         "<level id='3' time='70' bonus_type='2' skin='night' ambience='amb_a' ambience_2='amb_b' start_resources='0,4,0,0,0'/>"
                         "</levels><houses><house levels='1' level_0='1'/></houses>");
         world.WriteData("xml/config/ballance_gv.xml", "<levels/><houses><house levels='1' level_0='1'/></houses>");
+        world.soundCalls.Allow("amb_a");
+        world.soundCalls.Allow("amb_b");
         ReadTables();
         world.WriteData("xml/levels/3/scene.xml", SCENE_FILE);
         world.WriteData("xml/levels/3/path.xml", LevelFile("g_Tasks:Add(E_TASK_WOOD, 10)"));
@@ -78,7 +80,7 @@ protected:
         scene.GetPreloader()->OnMouseUp(TVZ::Vector(), 0);
         world.Frames(0.3f);
         ASSERT_EQ(scene.GetPreloader(), nullptr);
-        TVZ::tarvel::ui::CBaseWidget* overlay = scene.GetStartOverlay();
+        TVZ::tarvel::ui::CBaseWidget* overlay = scene.GetLayout().GetStartOverlay();
         ASSERT_NE(overlay, nullptr);
         EXPECT_EQ(scene.OnStartScreenEvent(overlay, TVZ::tarvel::ui::BW_MOUSE_UP, TVZ::tarvel::ui::CBaseWidget_EventData()), TVZ::tarvel::ui::RC_CONSUMED);
         world.Frames(0.1f);

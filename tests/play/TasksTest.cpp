@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 using namespace TVZ::tarvel::ui;
@@ -84,6 +85,20 @@ TEST_F(TasksTest, ResourceTasksFollowTheirCountersInOrder)
     EXPECT_EQ(Line(0), L"Wood -11/10");
 }
 
+TEST_F(TasksTest, AResourceTaskStartsAtTheStockOfItsResource)
+{
+    // Food 1, wood 2, stone 3, iron 4, gold 5 in store.
+    scene->GetResources().Init(1, 2, 3, 4, 5);
+    Run("g_Tasks:Add(E_TASK_FOOD, 50) g_Tasks:Add(E_TASK_WOOD, 50) g_Tasks:Add(E_TASK_GOLD, 50) "
+        "g_Tasks:Add(E_TASK_STONE, 50) g_Tasks:Add(E_TASK_IRON, 50) "
+        "g_Tasks:AddCustom('task_rope_coil', 50)");
+    ASSERT_EQ(Tasks().GetTasks().size(), 6u);
+    const int expected[] = {1, 2, 5, 3, 4, 0};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(Task(i).current, expected[i]) << i;
+    EXPECT_EQ(Line(1), L"Wood 2/50");
+}
+
 TEST_F(TasksTest, TheLinesFollowEachOtherWithTheirSeparatorsInFront)
 {
     Run("g_Tasks:Add(E_TASK_FOOD, 5) g_Tasks:Add(E_TASK_IRON, 3)");
@@ -103,6 +118,27 @@ TEST_F(TasksTest, TheLinesFollowEachOtherWithTheirSeparatorsInFront)
     EXPECT_EQ(second.line.Get()->GetPosition().y, 4.0f); // in a row
     EXPECT_EQ(line->GetScale().x, 0.9f);
     EXPECT_EQ(line->GetColor(), TVZ::Color(0xFF, 0xF2, 0xE6, 0xC9));
+}
+
+TEST_F(TasksTest, TheTasksAfterADoneOneCloseTheGapOneAfterAnother)
+{
+    Run("g_Tasks:Add(E_TASK_FOOD, 1) g_Tasks:Add(E_TASK_WOOD, 5) g_Tasks:Add(E_TASK_IRON, 5)");
+    const float second = LineX(1);
+    const float third = LineX(2);
+    scene->GetResources().Add(E_RESOURCE_FOOD, 1);
+    ASSERT_EQ(Tasks().GetTasks().size(), 2u);
+    // 0.03 s in, the first line that follows moves; the next one starts 0.05 s after it.
+    world.Frames(0.03f, 0.01f);
+    EXPECT_LT(LineX(0), second);
+    EXPECT_EQ(LineX(1), third);
+    world.Frames(0.04f, 0.01f);
+    EXPECT_LT(LineX(1), third);
+    // Each takes 0.4 s and moves as far: the later one stays 0.05 s behind.
+    const float ahead = second - LineX(0);
+    const float behind = third - LineX(1);
+    EXPECT_GT(ahead, behind);
+    world.Frames(0.5f);
+    EXPECT_NEAR(second - LineX(0), third - LineX(1), 0.5f);
 }
 
 TEST_F(TasksTest, ItemTasksAdvanceWithTheInventory)
@@ -177,4 +213,15 @@ TEST_F(TasksTest, CountersShowOnTheHudSmallerFromAHundredOn)
     EXPECT_EQ(resources.Get(E_RESOURCE_STONE), 4);
     EXPECT_EQ(Line(0), L"Stone 8/10");
     EXPECT_EQ(resources.GetNumber(E_RESOURCE_STONE)->GetText(), L"4");
+}
+
+TEST_F(TasksTest, AResourceTaskFollowingAHugeSpendStopsAtTheIntRange)
+{
+    CGameResources& resources = scene->GetResources();
+    Run("g_Tasks:Add(E_TASK_WOOD, 10)");
+    resources.Spend(E_RESOURCE_WOOD, INT_MAX);
+    resources.Spend(E_RESOURCE_WOOD, INT_MAX);
+    ASSERT_EQ(Tasks().GetTasks().size(), 1u);
+    EXPECT_EQ(Task(0).current, INT_MIN);
+    EXPECT_EQ(resources.Get(E_RESOURCE_WOOD), INT_MIN);
 }

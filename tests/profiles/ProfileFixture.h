@@ -5,17 +5,21 @@
 
 #include "ConsoleCapture.h"
 #include "ImageFiles.h"
+#include "RecordingSounds.h"
 #include "TestApplication.h"
 
 #include "core/FileSystem.h"
 #include "core/StringUtils.h"
-#include "frontend/windows/TrophyWindow.h"
+#include "level/FindNotices.h"
+#include "level/GameServices.h"
 #include "managers/ScenesManager.h"
-#include "profiles/FindNotices.h"
 #include "profiles/RegisterProfiles.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
+#include "windows/KeptWindow.h"
+#include "windows/RegisterWindows.h"
+#include "windows/TrophyWindow.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -112,23 +116,28 @@ protected:
         m_Sounds.clear();
         m_Notices.shown.clear();
         TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { m_Sounds.push_back(name); });
-        IFindNotices::Set(&m_Notices);
+        m_SoundCalls.KnowList(IGameSounds::GAME_LIST);
+        m_SoundCalls.CheckNames();
+        CGameServices::SetSounds(&m_SoundCalls);
+        CGameServices::SetFindNotices(&m_Notices);
+        RegisterWindows();
         TVZ::tarvel::managers::CScenesManager::GetInstance().Init();
         MakePlayers(3);
     }
     void TearDown() override
     {
-        if (CTrophyWindow* notice = CTrophyWindow::GetKept())
+        if (CTrophyWindow* notice = CKeptWindow<CTrophyWindow>::Get())
         {
             if (notice->GetParent())
                 notice->GetParent()->RemoveChild(notice);
             notice->SetPersistent(false);
             notice->Destroy();
-            CTrophyWindow::SetKept(nullptr);
+            CKeptWindow<CTrophyWindow>::Set(nullptr);
         }
         TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
-        IFindNotices::Set(nullptr);
+        CGameServices::SetFindNotices(nullptr);
         TVZ::tarvel::ui::CWidgetServices::Reset();
+        CGameServices::SetSounds(nullptr);
         std::error_code ignored;
         fs::remove_all(m_Root, ignored);
     }
@@ -199,7 +208,9 @@ protected:
 
     TestApplication m_Test;
     fs::path m_Root;
+    // The sounds played by name: the windows' and the game's.
     std::vector<std::string> m_Sounds;
+    RecordingSounds m_SoundCalls{&m_Sounds, nullptr};
     CRecordedNotices m_Notices;
 };
 } // namespace profiles_test

@@ -115,6 +115,27 @@ TEST_F(ProfileTest, ThreeStarLevelsOfBothChaptersAreRecountedOnEveryResult)
     EXPECT_EQ(player.GetTrophies().at("trophy_30").count, 4);
 }
 
+TEST_F(ProfileTest, TheRecountCoversTheFixedChapterSizesWhateverTheConfiguredCounts)
+{
+    // Arrays longer than the chapters: levels 46 and on, and bonus levels 16 and on, never count.
+    Config().SetInt("levels_count", 50);
+    Config().SetInt("levels_count_gv", 20);
+    MakePlayers(3);
+    CRunnerPlayer& player = AddPlayer();
+    player.SetLevelStars(46, 3);
+    player.SetLevelStars(50, 3);
+    player.SetLevelStarsGV(16, 3);
+    EXPECT_EQ(player.GetLevelStars(50), 3);
+    EXPECT_EQ(player.GetTrophies().at("trophy_30").count, 0);
+    // The last level of each chapter does.
+    player.SetLevelStars(45, 3);
+    EXPECT_EQ(player.GetTrophies().at("trophy_30").count, 1);
+    player.SetLevelStarsGV(15, 3);
+    EXPECT_EQ(player.GetTrophies().at("trophy_30").count, 2);
+    player.SetLevelStars(44, 3);
+    EXPECT_EQ(player.GetTrophies().at("trophy_30").count, 3);
+}
+
 TEST_F(ProfileTest, WithoutTheLargerEditionTheRecountOnlySetsTheCountBack)
 {
     CRunnerPlayer& player = AddPlayer();
@@ -239,6 +260,43 @@ TEST_F(ProfileTest, WornBoostersHaveFiveSlots)
     EXPECT_EQ(player.GetWornBooster(5), "");
     player.SetMode(GAME_MODE_NORMAL); // worn alike in every mode
     EXPECT_EQ(player.GetWornBooster(0), "shoes");
+}
+
+TEST_F(ProfileTest, WearingAndTakingOffABoosterAreSavedAtOnce)
+{
+    CRunnerPlayer& player = AddPlayer();
+    player.WearBooster(0, "crown");
+    EXPECT_NE(SavedDocument(0).find("<booster pos=\"0\" id=\"crown\" />"), std::string::npos);
+    // The same booster on two slots (an older profile) goes off both; another one stays.
+    player.SetWornBooster(3, "crown");
+    player.WearBooster(4, "hands");
+    player.TakeOffBooster("crown");
+    EXPECT_EQ(player.GetWornBooster(0), "");
+    EXPECT_EQ(player.GetWornBooster(3), "");
+    EXPECT_EQ(player.GetWornBooster(4), "hands");
+    const std::string saved = SavedDocument(0);
+    EXPECT_EQ(saved.find("id=\"crown\""), std::string::npos);
+    EXPECT_NE(saved.find("<booster pos=\"4\" id=\"hands\" />"), std::string::npos);
+    // Taking off what is not worn saves nothing.
+    fs::remove(SaveFile("player_0.dat"));
+    player.TakeOffBooster("crown");
+    player.TakeOffBooster("");
+    EXPECT_FALSE(fs::exists(SaveFile("player_0.dat")));
+    // A slot outside the five is refused, as by SetWornBooster.
+    ConsoleCapture console;
+    player.WearBooster(5, "coat");
+    EXPECT_TRUE(console.HasErrors());
+    EXPECT_FALSE(fs::exists(SaveFile("player_0.dat")));
+
+    // The next start reads them back.
+    player.WearBooster(2, "shoes");
+    MakePlayers(3);
+    Players().LoadAll();
+    CRunnerPlayer* again = Profile(0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetWornBooster(2), "shoes");
+    EXPECT_EQ(again->GetWornBooster(4), "hands");
+    EXPECT_EQ(again->GetWornBooster(0), "");
 }
 
 TEST_F(ProfileTest, TheSlotsOfTheProgramAreTheGamesProfiles)

@@ -39,7 +39,7 @@ protected:
     // The title of the notice on top of the root, or "" when no notice is shown there.
     static std::wstring ShownNotice()
     {
-        CTrophyWindow* notice = CTrophyWindow::GetKept();
+        CTrophyWindow* notice = CKeptWindow<CTrophyWindow>::Get();
         if (!notice || notice->GetParent() != Root() || !notice->IsShown())
             return L"";
         return TextOf(notice, CTrophyWindow::TITLE_TAG);
@@ -62,7 +62,7 @@ TEST_F(TrophiesTest, WithoutTheLargerEditionTrophiesStandStill)
     EXPECT_FALSE(player.GetTrophies().count("unknown"));
     EXPECT_EQ(Count(player, "trophy_29"), 0);
     EXPECT_FALSE(fs::exists(SaveFile("player_0.dat"))); // nothing saved
-    EXPECT_EQ(CTrophyWindow::GetKept(), nullptr);       // no notice made
+    EXPECT_EQ(CKeptWindow<CTrophyWindow>::Get(), nullptr);       // no notice made
 }
 
 TEST_F(TrophiesTest, ReachingTheNeedCompletesTheTrophyShowsItsNoticeAndSaves)
@@ -71,7 +71,7 @@ TEST_F(TrophiesTest, ReachingTheNeedCompletesTheTrophyShowsItsNoticeAndSaves)
     player.ProgressTrophy("trophy_9", 1);
     EXPECT_EQ(Count(player, "trophy_9"), 1);
     EXPECT_NE(SavedDocument(0).find("<trophy id=\"trophy_9\" count=\"1\" need=\"3\" done=\"false\" />"), std::string::npos);
-    EXPECT_EQ(CTrophyWindow::GetKept(), nullptr);
+    EXPECT_EQ(CKeptWindow<CTrophyWindow>::Get(), nullptr);
 
     player.ProgressTrophy("trophy_9", 5); // beyond the need of 3
     EXPECT_TRUE(Done(player, "trophy_9"));
@@ -80,7 +80,7 @@ TEST_F(TrophiesTest, ReachingTheNeedCompletesTheTrophyShowsItsNoticeAndSaves)
     EXPECT_FALSE(Done(player, "trophy_29"));
     EXPECT_NE(SavedDocument(0).find("<trophy id=\"trophy_9\" count=\"6\" need=\"3\" done=\"true\" />"), std::string::npos);
 
-    CTrophyWindow* notice = CTrophyWindow::GetKept();
+    CTrophyWindow* notice = CKeptWindow<CTrophyWindow>::Get();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->GetParent(), Root());
     EXPECT_EQ(Root()->GetChildren().back(), notice);
@@ -121,7 +121,7 @@ TEST_F(TrophiesTest, TrophiesDoneWhileANoticeIsShownFollowInTheOrderTheyWereDone
     EXPECT_EQ(player.GetPendingTrophies()[1].id, "trophy_10");
     EXPECT_EQ(ShownNotice(), L"Nine");
 
-    CTrophyWindow* notice = CTrophyWindow::GetKept();
+    CTrophyWindow* notice = CKeptWindow<CTrophyWindow>::Get();
     Close(notice);
     EXPECT_EQ(ShownNotice(), L"All");
     EXPECT_EQ(Root()->GetChildren().back(), notice);
@@ -137,19 +137,19 @@ TEST_F(TrophiesTest, TrophiesDoneWhileANoticeIsShownFollowInTheOrderTheyWereDone
 TEST_F(TrophiesTest, TheNoticeMadeByTheFrontEndIsTheOneUsed)
 {
     CTrophyWindow* made = TVZ::tarvel::Create<CTrophyWindow>();
-    CTrophyWindow::SetKept(made);
+    CKeptWindow<CTrophyWindow>::Set(made);
     CRunnerPlayer& player = AddPlayer();
     player.ProgressTrophy("trophy_10", 2);
-    EXPECT_EQ(CTrophyWindow::GetKept(), made);
+    EXPECT_EQ(CKeptWindow<CTrophyWindow>::Get(), made);
     EXPECT_EQ(ShownNotice(), L"Ten");
     // once it is gone, the next trophy makes its own
     Root()->RemoveChild(made);
     made->SetPersistent(false);
     made->Destroy();
     TVZ::tarvel::ui::CWidgetRegistry::GetInstance().DeleteMarked();
-    EXPECT_EQ(CTrophyWindow::GetKept(), nullptr);
+    EXPECT_EQ(CKeptWindow<CTrophyWindow>::Get(), nullptr);
     player.ProgressTrophy("trophy_9", 3); // which completes "trophy_29" first
-    ASSERT_NE(CTrophyWindow::GetKept(), nullptr);
+    ASSERT_NE(CKeptWindow<CTrophyWindow>::Get(), nullptr);
     EXPECT_EQ(ShownNotice(), L"All");
 }
 
@@ -237,8 +237,8 @@ TEST_F(TrophiesTest, CatsAndPrincessPicturesAdvanceTheirTrophyAndSayHowManyAreFo
             (player.*c.find)("find " + std::to_string(i));
         EXPECT_EQ(m_Notices.shown.size(), static_cast<size_t>(need - 1));
         EXPECT_TRUE(Done(player, c.trophy));
-        EXPECT_NE(CTrophyWindow::GetKept(), nullptr);
-        EXPECT_TRUE(CTrophyWindow::GetKept()->IsShown());
+        EXPECT_NE(CKeptWindow<CTrophyWindow>::Get(), nullptr);
+        EXPECT_TRUE(CKeptWindow<CTrophyWindow>::Get()->IsShown());
         EXPECT_EQ((player.GetProgress(GAME_MODE_RELAXED).*c.list).size(), static_cast<size_t>(need));
     }
 }
@@ -294,7 +294,7 @@ TEST_F(TrophiesTest, StickersAndCollectionItemsShowTheirNoticesInEveryEdition)
 
 TEST_F(TrophiesTest, FindsAreKeptEvenWithoutTheNoticeWindows)
 {
-    IFindNotices::Set(nullptr);
+    CGameServices::SetFindNotices(nullptr);
     CRunnerPlayer& player = AddPlayer();
     player.FoundSticker("s_01");
     player.FoundCollectionItem("c_01");

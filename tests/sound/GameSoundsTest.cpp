@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 using TVZ::CSound;
@@ -133,4 +134,45 @@ TEST(GameSounds, StartUpOpensTheDeviceLoadsTheListAndMakesTheVideoManager)
     sounds.Shutdown();
     EXPECT_FALSE(sounds.IsListLoaded());
     EXPECT_EQ(sounds.GetSound("title"), nullptr);
+}
+
+TEST(GameSounds, EveryShippedLevelsAmbienceIsInItsLists)
+{
+    TVZ::CGameApplication& app = BuiltApplication().App();
+    const std::string data = std::string(TVZ_TEST_DATA_DIR) + "/";
+    int levels = 0;
+    for (const bool gv : {false, true})
+    {
+        pugi::xml_document balance;
+        ASSERT_TRUE(balance.load_file((data + (gv ? "xml/config/ballance_gv.xml" : "xml/config/ballance.xml")).c_str()));
+        for (pugi::xml_node level : balance.document_element().children("level"))
+        {
+            // What a level hears: the game's list, then its own (as the level's start reads them).
+            const std::string folder = std::string(gv ? "xml/levels_gv/" : "xml/levels/") + level.attribute("id").value() + "/";
+            if (!std::filesystem::exists(data + folder + "path.xml"))
+                continue;
+            ++levels;
+            CSoundManager manager(std::make_unique<FakeAudioDevice>());
+            manager.SetResourceManager(&app.m_ResourceManager);
+            manager.Init();
+            ConsoleCapture console;
+            manager.LoadSounds("xml/sounds.xml");
+            if (std::filesystem::exists(data + folder + "sounds.xml"))
+                manager.LoadSounds(folder + "sounds.xml");
+            EXPECT_FALSE(console.HasErrors()) << folder;
+            for (const char* key : {"ambience", "ambience_2"})
+            {
+                const std::string name = level.attribute(key).value();
+                if (name.empty())
+                    continue;
+                CSound* sound = manager.GetSound(name);
+                ASSERT_NE(sound, nullptr) << folder << " " << key << " " << name << " is in no list";
+                EXPECT_TRUE(sound->IsLoaded()) << name;
+                EXPECT_TRUE(sound->IsLooped() && sound->IsStreamed()) << name << " loops as an ambience does";
+                EXPECT_EQ(sound->GetGroup(), "ambience") << name;
+            }
+            manager.Shutdown();
+        }
+    }
+    EXPECT_GE(levels, 5) << "levels 1, 2, 3, 15 and bonus level 1 are shipped";
 }

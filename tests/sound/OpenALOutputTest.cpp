@@ -92,58 +92,6 @@ void PlayForReal(const std::vector<unsigned char>& bytes, const std::string& fla
     manager.Shutdown();
 }
 
-struct Wave
-{
-    int channels = 0;
-    int rate = 0;
-    std::vector<float> samples; // interleaved
-};
-
-Wave ReadWave(const std::string& path)
-{
-    Wave wave;
-    std::string bytes = ReadText(path);
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
-        return wave;
-    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8); };
-    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    int bits = 0;
-    bool isFloat = false;
-    for (std::size_t at = 12; at + 8 <= bytes.size();)
-    {
-        std::string id = bytes.substr(at, 4);
-        std::size_t size = u32(at + 4);
-        std::size_t body = at + 8;
-        if (id == "fmt ")
-        {
-            unsigned format = u16(body);
-            wave.channels = static_cast<int>(u16(body + 2));
-            wave.rate = static_cast<int>(u32(body + 4));
-            bits = static_cast<int>(u16(body + 14));
-            isFloat = format == 3 || (format == 0xFFFE && size >= 26 && u16(body + 24) == 3);
-        }
-        else if (id == "data")
-        {
-            // The size is written when the device closes; without it, take what is there.
-            if (size == 0 || body + size > bytes.size())
-                size = bytes.size() - body;
-            if (bits == 32 && isFloat)
-            {
-                wave.samples.resize(size / 4);
-                std::memcpy(wave.samples.data(), bytes.data() + body, wave.samples.size() * 4);
-            }
-            else if (bits == 16)
-            {
-                for (std::size_t i = 0; i + 1 < size; i += 2)
-                    wave.samples.push_back(static_cast<float>(static_cast<int16_t>(u16(body + i))) / 32768.0f);
-            }
-            break;
-        }
-        at = body + size + (size & 1);
-    }
-    return wave;
-}
-
 // Plays the disabled test in a child on the wave output and reads the file it wrote.
 Wave RecordChild(const std::string& test)
 {

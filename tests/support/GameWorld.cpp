@@ -3,33 +3,37 @@
 #include "GLTestWindow.h"
 
 #include "core/FileSystem.h"
-#include "frontend/windows/ConfirmWindow.h"
-#include "frontend/windows/CreditsWindow.h"
-#include "frontend/windows/OptionsWindow.h"
-#include "frontend/windows/StrategyGuideWindow.h"
+#include "core/StringUtils.h"
+#include "editor/RegisterEditor.h"
+#include "frontend/RegisterFrontend.h"
+#include "frontend/windows/AddPlayerWindow.h"
+#include "frontend/windows/ExtraWindow.h"
+#include "frontend/windows/GameModeWindow.h"
+#include "frontend/windows/PlayersWindow.h"
+#include "frontend/windows/TrophyListWindow.h"
+#include "level/BalanceConfig.h"
+#include "level/GamePoint.h"
 #include "level/GameServices.h"
-#include "objects/decor/DecorFactory.h"
+#include "level/ObjectsConfig.h"
+#include "level/PathObjectFactory.h"
 #include "managers/ScenesManager.h"
+#include "objects/BasePathObject.h"
+#include "objects/RegisterPathObjectTypes.h"
+#include "objects/decor/DecorFactory.h"
+#include "particles/WidgetTypes.h"
+#include "play/GameBonusManager.h"
+#include "play/GameBoosterManager.h"
+#include "play/GameCraftManager.h"
+#include "play/GameTasks.h"
+#include "play/InfoPanel.h"
+#include "play/PopUpManager.h"
 #include "play/RegisterPlay.h"
+#include "play/api/GameLuaHelper.h"
+#include "play/windows/BoosterWindow.h"
 #include "play/windows/CraftWindow.h"
-#include "play/windows/KeptWindow.h"
 #include "play/windows/PauseWindow.h"
 #include "play/windows/TutorialWindow.h"
 #include "play/windows/WinWindow.h"
-#include "core/StringUtils.h"
-#include "level/BalanceConfig.h"
-#include "level/GamePoint.h"
-#include "level/ObjectsConfig.h"
-#include "level/PathObjectFactory.h"
-#include "objects/BasePathObject.h"
-#include "objects/RegisterPathObjects.h"
-#include "particles/WidgetTypes.h"
-#include "play/GameBonusManager.h"
-#include "play/GameTasks.h"
-#include "play/GameBoosterManager.h"
-#include "play/InfoPanel.h"
-#include "play/PopUpManager.h"
-#include "play/api/GameLuaHelper.h"
 #include "profiles/RegisterProfiles.h"
 #include "profiles/RunnerPlayer.h"
 #include "render/Render.h"
@@ -38,6 +42,13 @@
 #include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
+#include "windows/ConfirmWindow.h"
+#include "windows/CreditsWindow.h"
+#include "windows/KeptWindow.h"
+#include "windows/OptionsWindow.h"
+#include "windows/RegisterWindows.h"
+#include "windows/StrategyGuideWindow.h"
+#include "windows/TrophyWindow.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -68,45 +79,19 @@ void ForgetKept()
 }
 } // namespace
 
-void RecordingSounds::Play(const std::string& name)
-{
-    calls.push_back("play " + name);
-    playing.push_back(name);
-}
-
-void RecordingSounds::Stop(const std::string& name)
-{
-    calls.push_back("stop " + name);
-    std::erase(playing, name);
-}
-
-bool RecordingSounds::IsPlaying(const std::string& name)
-{
-    return std::find(playing.begin(), playing.end(), name) != playing.end();
-}
-
-void RecordingSounds::StopGroup(const std::string& group)
-{
-    calls.push_back("stop group " + group);
-}
-
-void RecordingSounds::SetGroupVolume(float volume, const std::string& group)
-{
-    calls.push_back("volume " + group + " " + std::to_string(volume).substr(0, 4));
-}
-
-void RecordingSounds::LoadSounds(const std::string& path)
-{
-    calls.push_back("load " + path);
-}
-
 GameWorld::GameWorld(bool shippedConfig)
 {
     auto* files = static_cast<TVZ::CFileSystem*>(App().m_FileSystem);
     files->SetDataFolder(TVZ::Utf8ToWide(std::string(TVZ_TEST_DATA_DIR) + "/"));
     if (shippedConfig)
         App().m_Config.LoadFromResource(App().m_ResourceManager, "xml/config.xml");
-    TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) { sounds.push_back(name); });
+    // Every sound played, the widgets' and the game's, is one of the game's list.
+    soundCalls.KnowList(IGameSounds::GAME_LIST);
+    soundCalls.CheckNames();
+    TVZ::tarvel::ui::CWidgetServices::SetSoundPlayer([this](const std::string& name) {
+        soundCalls.ExpectKnown(name);
+        sounds.push_back(name);
+    });
     CGameServices::SetSounds(&soundCalls);
     TVZ::tarvel::ui::CWidgetServices::SetSoundStopper(
         [this](const std::string& name) { stoppedSounds.push_back(name); });
@@ -125,9 +110,14 @@ GameWorld::GameWorld(bool shippedConfig)
     // What the program's start registers.
     TVZ::CLuaManager::GetInstance().Init();
     CGameLuaHelper::GetInstance().EnsureRegistered();
+    TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
+    RegisterPlay(scenes);
+    RegisterWindows();
+    RegisterFrontend(scenes);
+    RegisterEditor(scenes);
     TVZ::tarvel::particles::RegisterWidgetTypes();
     if (CPathObjectFactory::GetInstance().GetTypeNames().empty())
-        RegisterPathObjects(CPathObjectFactory::GetInstance());
+        RegisterPathObjectTypes(CPathObjectFactory::GetInstance());
     LoadObjects("<objects/>");
     LoadBalance("");
 
@@ -155,6 +145,7 @@ GameWorld::GameWorld(bool shippedConfig)
     CGameBonusManager& bonuses = CGameBonusManager::GetInstance();
     bonuses.Init();
     m_Scene->SetBonusManager(&bonuses);
+    m_Scene->SetCraftManager(&CGameCraftManager::GetInstance());
     m_Boosters = Create<CGameBoosterManager>();
     m_Scene->AddChild(m_Boosters);
     m_Scene->SetBoosterManager(m_Boosters);
@@ -355,11 +346,19 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<CPauseWindow>();
     ForgetKept<CWinWindow>();
     ForgetKept<CCraftWindow>();
+    ForgetKept<CGameCraftManager>();
     ForgetKept<CTutorialWindow>();
     ForgetKept<CConfirmWindow>();
     ForgetKept<COptionsWindow>();
     ForgetKept<CCreditsWindow>();
     ForgetKept<CStrategyGuideWindow>();
+    ForgetKept<CBoosterWindow>();
+    ForgetKept<CTrophyWindow>();
+    ForgetKept<CGameModeWindow>();
+    ForgetKept<CPlayersWindow>();
+    ForgetKept<CAddPlayerWindow>();
+    ForgetKept<CTrophyListWindow>();
+    ForgetKept<CExtraWindow>();
     Purge();
 }
 
@@ -467,7 +466,7 @@ CSceneDuskhollow& GameWorld::OpenGameScene()
 {
     TVZ::tarvel::managers::CScenesManager& scenes = TVZ::tarvel::managers::CScenesManager::GetInstance();
     scenes.Init();
-    RegisterPlayScenes(scenes);
+    RegisterPlay(scenes);
     scenes.ChangeScene("game");
     auto* scene = dynamic_cast<CSceneDuskhollow*>(scenes.GetCurrentScene());
     EXPECT_NE(scene, nullptr);

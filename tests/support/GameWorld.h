@@ -1,9 +1,9 @@
 #pragma once
 
+#include "RecordingSounds.h"
 #include "TestApplication.h"
 
-#include "level/Field.h"
-#include "level/GameSounds.h"
+#include "objects/Field.h"
 #include "play/SceneDuskhollow.h"
 
 #include <filesystem>
@@ -21,22 +21,6 @@ class CGameBoosterManager;
 class CInfoPanel;
 class CRunnerPlayer;
 struct PixelImage;
-
-// The game's sound calls, written down as "play <name>", "stop <name>", "stop group <group>",
-// "volume <group> <volume>" and "load <path>"; a sound is "playing" from its play to its stop.
-class RecordingSounds : public IGameSounds
-{
-public:
-    void Play(const std::string& name) override;
-    void Stop(const std::string& name) override;
-    bool IsPlaying(const std::string& name) override;
-    void StopGroup(const std::string& group) override;
-    void SetGroupVolume(float volume, const std::string& group) override;
-    void LoadSounds(const std::string& path) override;
-
-    std::vector<std::string> calls;
-    std::vector<std::string> playing;
-};
 
 // A level's world for the game's tests: the application object on the built data folder (the
 // shipped pictures, layouts and tables), a script state with the game's script API, a current
@@ -126,12 +110,12 @@ public:
     // The pop-ups' icons.
     std::vector<TVZ::tarvel::ui::CBaseWidget*> PopUpIcons();
 
-    // Sounds played through the widgets' sound player, in order.
+    // Sounds played by name (the game's and the widgets'), in order.
     std::vector<std::string> sounds;
-    // The sound manager's calls of the scenes.
-    RecordingSounds soundCalls;
     // Sounds stopped by name, in order.
     std::vector<std::string> stoppedSounds;
+    // Every sound call of the game code.
+    RecordingSounds soundCalls{&sounds, &stoppedSounds};
 
 private:
     // The folders on the way to a file of the test's own data become real folders (of links to

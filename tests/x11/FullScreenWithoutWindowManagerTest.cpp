@@ -34,6 +34,9 @@ TEST(FullScreenWithoutWindowManager, TheWindowCoversTheScreenAndThePictureHasIts
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || std::strcmp(driver, "x11") != 0)
         GTEST_SKIP() << "needs SDL_VIDEODRIVER=x11 and an X display";
+    if (!HasXServer())
+        GTEST_SKIP() << "no X server answers on DISPLAY=\"" << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
+                     << "\" (dev.sh runs these tests under Xvfb)";
     TestApplication test;
     test.Os().m_ScreenQuery = QueryPrimaryScreen;
     const SScreenInfo screen = QueryPrimaryScreen();

@@ -17,3 +17,12 @@ bool RealWindowSize(SDL_Window* window, int& width, int& height)
     height = attributes.height;
     return true;
 }
+
+bool HasXServer()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}

@@ -14,6 +14,8 @@
 // moves by (step_x, step_y) per frame. Colours are 0xAARRGGBB, 0xRRGGBB or a palette name.
 // antialias="0" on a picture gives hard edges; origin_x/origin_y move every shape (a picture
 // widened on both sides keeps the coordinates of its middle).
+// A picture drawn again at other sizes: each <copy path="..." scale="..."/> child writes the
+// picture's shapes scaled by that factor into a picture of the scaled width and height.
 //
 // Persons' animation frames, one folder per set and direction:
 //   <figure folder="images/persons/worker" width="64" height="100" body body2 skin hair legs
@@ -34,12 +36,14 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -91,25 +95,27 @@ std::string FrameText(const std::string& text, int frame, int digits)
     return out;
 }
 
-void DrawShape(Canvas& canvas, const pugi::xml_node& shape, int index, int frame, int digits, Point origin)
+void DrawShape(Canvas& canvas, const pugi::xml_node& shape, int index, int frame, int digits, Point origin, float scale)
 {
     const std::string kind = shape.name();
     const float dx = shape.attribute("step_x").as_float() * index + origin.x;
     const float dy = shape.attribute("step_y").as_float() * index + origin.y;
+    // A length of the description at the picture's scale.
+    const auto at = [&shape, scale](const char* name, float fallback = 0.0f) {
+        return shape.attribute(name).as_float(fallback) * scale;
+    };
     Argb outline = 0;
     Colour(shape, "outline", outline);
-    const float thickness = shape.attribute("thickness").as_float();
+    const float thickness = at("thickness");
     if (kind == "rect")
     {
-        canvas.Rect(shape.attribute("x").as_float() + dx, shape.attribute("y").as_float() + dy,
-                    shape.attribute("w").as_float(), shape.attribute("h").as_float(),
-                    shape.attribute("radius").as_float(), FillOf(shape), outline, thickness);
+        canvas.Rect(at("x") + dx * scale, at("y") + dy * scale, at("w"), at("h"), at("radius"), FillOf(shape), outline,
+                    thickness);
     }
     else if (kind == "ellipse")
     {
         const float r = shape.attribute("r").as_float();
-        canvas.Ellipse(shape.attribute("cx").as_float() + dx, shape.attribute("cy").as_float() + dy,
-                       shape.attribute("rx").as_float(r), shape.attribute("ry").as_float(r), FillOf(shape), outline,
+        canvas.Ellipse(at("cx") + dx * scale, at("cy") + dy * scale, at("rx", r), at("ry", r), FillOf(shape), outline,
                        thickness);
     }
     else if (kind == "polygon")
@@ -121,7 +127,7 @@ void DrawShape(Canvas& canvas, const pugi::xml_node& shape, int index, int frame
         {
             Point p;
             if (std::sscanf(pair.c_str(), "%f,%f", &p.x, &p.y) == 2)
-                points.push_back(Point{p.x + dx, p.y + dy});
+                points.push_back(Point{(p.x + dx) * scale, (p.y + dy) * scale});
         }
         if (points.size() < 3)
         {
@@ -135,17 +141,15 @@ void DrawShape(Canvas& canvas, const pugi::xml_node& shape, int index, int frame
     {
         Argb color = 0xFF000000;
         Colour(shape, "color", color);
-        canvas.Line(Point{shape.attribute("x1").as_float() + dx, shape.attribute("y1").as_float() + dy},
-                    Point{shape.attribute("x2").as_float() + dx, shape.attribute("y2").as_float() + dy},
-                    shape.attribute("thickness").as_float(1.0f), color);
+        canvas.Line(Point{at("x1") + dx * scale, at("y1") + dy * scale}, Point{at("x2") + dx * scale, at("y2") + dy * scale},
+                    at("thickness", 1.0f), color);
     }
     else if (kind == "text")
     {
         Argb color = 0xFF000000;
         Colour(shape, "color", color);
-        canvas.Text(shape.attribute("x").as_float() + dx, shape.attribute("y").as_float() + dy,
-                    shape.attribute("scale").as_float(1.0f), FrameText(shape.attribute("text").as_string(), frame, 0),
-                    color);
+        canvas.Text(at("x") + dx * scale, at("y") + dy * scale, at("scale", 1.0f),
+                    FrameText(shape.attribute("text").as_string(), frame, 0), color);
     }
     else
     {
@@ -354,21 +358,45 @@ int main(int argc, char** argv)
         const int first = picture.attribute("first").as_int(1);
         const int digits = picture.attribute("digits").as_int(0);
         const Point origin{picture.attribute("origin_x").as_float(), picture.attribute("origin_y").as_float()};
-        for (int index = 0; index < frames; ++index)
+        // The picture itself, then its copies at other sizes.
+        struct SOutput
         {
-            Image image(width, height);
-            Canvas canvas(image);
-            canvas.SetAntialias(picture.attribute("antialias").as_bool(true));
-            for (const pugi::xml_node& shape : picture.children())
-                if (shape.type() == pugi::node_element)
-                    DrawShape(canvas, shape, index, first + index, digits, origin);
-            const std::string file = output + "/" + FrameText(path, first + index, digits);
-            if (!WriteImage(file, image))
+            std::string path;
+            float scale;
+        };
+        std::vector<SOutput> outputs{{path, 1.0f}};
+        for (const pugi::xml_node& copy : picture.children("copy"))
+        {
+            const float scale = copy.attribute("scale").as_float();
+            const std::string copyPath = copy.attribute("path").as_string();
+            if (!(scale > 0.0f && scale <= 16.0f) || copyPath.empty())
             {
-                std::fprintf(stderr, "ERROR: pictures: cannot write %s\n", file.c_str());
-                return 1;
+                std::fprintf(stderr, "ERROR: pictures: bad copy \"%s\" of %s\n", copyPath.c_str(), path.c_str());
+                ++g_Errors;
+                continue;
             }
-            ++written;
+            outputs.push_back({copyPath, scale});
+        }
+        for (const SOutput& out : outputs)
+        {
+            const int outWidth = std::max(1, static_cast<int>(std::lround(width * out.scale)));
+            const int outHeight = std::max(1, static_cast<int>(std::lround(height * out.scale)));
+            for (int index = 0; index < frames; ++index)
+            {
+                Image image(outWidth, outHeight);
+                Canvas canvas(image);
+                canvas.SetAntialias(picture.attribute("antialias").as_bool(true));
+                for (const pugi::xml_node& shape : picture.children())
+                    if (shape.type() == pugi::node_element && std::string(shape.name()) != "copy")
+                        DrawShape(canvas, shape, index, first + index, digits, origin, out.scale);
+                const std::string file = output + "/" + FrameText(out.path, first + index, digits);
+                if (!WriteImage(file, image))
+                {
+                    std::fprintf(stderr, "ERROR: pictures: cannot write %s\n", file.c_str());
+                    return 1;
+                }
+                ++written;
+            }
         }
     }
     for (const pugi::xml_node& figure : document.first_child().children("figure"))

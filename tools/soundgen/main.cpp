@@ -60,6 +60,9 @@ std::vector<Item> Effects()
     add("game_craft_show", Blip(600.0f, 750.0f, 0.15f, RATE, 0.5f));
     add("game_craft_create", Arpeggio({E5, G5}, 0.07f, 0.4f, RATE, 0.7f));
     add("game_craft_activated", Chime({A4, E5}, 0.6f, RATE, 0.7f));
+    // The booster window: a rising fanfare as it opens, a soft fall as it closes.
+    add("game_booster_show", Arpeggio({G4, C5, E5, G5}, 0.07f, 0.5f, RATE, 0.7f));
+    add("game_booster_hide", Blip(800.0f, 500.0f, 0.16f, RATE, 0.5f));
     add("game_inventory_new", Arpeggio({G4, D4 * 2.0f, G5}, 0.07f, 0.5f, RATE, 0.7f));
     add("game_inventory_increase", Blip(1000.0f, 1300.0f, 0.1f, RATE, 0.6f));
     add("game_acid", Hiss(0.6f, RATE, 0.7f, 21));
@@ -145,6 +148,12 @@ std::vector<Item> Voices()
     add("person_companion_2", Mumble(190.0f, {0.9f, 1.3f, 1.1f}, 0.09f));
     add("person_guard_1", Mumble(125.0f, {1.4f}, 0.22f));
     add("person_guard_2", Mumble(115.0f, {1.3f, 0.8f}, 0.14f));
+    // The narrator of the comics: a calm voice telling a page in a few phrases.
+    add("comics_start_1", Mumble(170.0f, {1.1f, 0.9f, 1.05f, 0.85f, 1.0f}, 0.22f));
+    add("comics_start_2", Mumble(160.0f, {0.8f, 1.2f, 0.9f, 0.7f}, 0.24f));
+    add("comics_start_3", Mumble(175.0f, {1.2f, 1.0f, 1.1f, 1.3f, 0.9f}, 0.2f));
+    add("comics_start_gv_1", Mumble(165.0f, {1.0f, 0.85f, 1.15f}, 0.26f));
+    add("comics_start_gv_2", Mumble(168.0f, {0.9f, 1.1f, 0.8f, 1.0f}, 0.23f));
     return items;
 }
 
@@ -165,6 +174,7 @@ std::vector<Item> Music()
     items.push_back({"music/title.ogg", Chords({C4, A4 * 0.5f, F4, G4}, {false, true, false, false}, 2.0f, RATE, 0.8f), 0.3f});
     items.push_back({"music/music_1.ogg", Chords({G4, E4, C4, D4}, {false, true, false, false}, 1.5f, RATE, 0.8f), 0.3f});
     items.push_back({"music/music_2.ogg", Chords({A4 * 0.5f, F4, C4, G4}, {true, false, false, false}, 1.5f, RATE, 0.8f), 0.3f});
+    items.push_back({"music/music_3.ogg", Chords({F4, G4, E4, A4 * 0.5f}, {false, false, true, true}, 1.5f, RATE, 0.8f), 0.3f});
     return items;
 }
 } // namespace

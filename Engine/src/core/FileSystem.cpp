@@ -14,7 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,19 +45,63 @@ bool IsFolder(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Opens a file for reading; folders and other non-regular files do not open.
-std::FILE* OpenForReading(const std::string& path)
+// The open(2) flags of an fopen mode ("rb", "w", "a+", ...).
+int OpenFlags(const std::string& mode)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return nullptr;
-    struct stat info;
-    if (::fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+    const bool update = mode.find('+') != std::string::npos;
+    const int exclusive = mode.find('x') != std::string::npos ? O_EXCL : 0;
+    switch (mode.empty() ? 'r' : mode[0])
     {
-        std::fclose(file);
+    case 'w':
+        return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | exclusive;
+    case 'a':
+        return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND | exclusive;
+    default:
+        return update ? O_RDWR : O_RDONLY;
+    }
+}
+
+void ReportNotRegular(const std::string& path, const struct stat& info)
+{
+    // A missing file or a folder is the caller's to report.
+    if (!S_ISDIR(info.st_mode))
+        PrintError("%s is not a regular file: it is not opened and is left alone", path.c_str());
+}
+
+// Opens a regular file as fopen would. Anything else at the path (a FIFO, a socket, a device, a
+// folder) does not open, and the open never waits: a FIFO nobody writes to would block it for ever.
+std::FILE* OpenRegularFile(const std::string& path, const std::string& mode)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    {
+        ReportNotRegular(path, info);
         return nullptr;
     }
+    const int fd = ::open(path.c_str(), OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    // Checked again on what was opened: the entry may have changed since.
+    const bool examined = ::fstat(fd, &info) == 0;
+    if (!examined || !S_ISREG(info.st_mode))
+    {
+        if (examined)
+            ReportNotRegular(path, info);
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, mode.empty() ? "r" : mode.c_str());
+    if (!file)
+        ::close(fd);
     return file;
+}
+
+std::FILE* OpenForReading(const std::string& path)
+{
+    return OpenRegularFile(path, "rb");
 }
 
 SFileData ReadWholeFile(const std::string& path)
@@ -301,7 +347,7 @@ SFileData CFileSystem::ReadFile(const std::string& path, const std::string& mode
 
 std::FILE* CFileSystem::OpenFileWide(const std::wstring& path, const std::wstring& mode)
 {
-    return std::fopen(Narrow(path).c_str(), Narrow(mode).c_str());
+    return OpenRegularFile(Narrow(path), Narrow(mode));
 }
 
 std::FILE* CFileSystem::OpenFile(const std::string& path, const std::string& mode)
@@ -370,6 +416,79 @@ std::wstring GetSaveDirectory(const std::string& company, const std::string& pro
     folder += "/" + product;
     ::mkdir(folder.c_str(), 0777);
     return Utf8ToWide(folder + "/");
+}
+
+std::wstring KeepBeside(const std::wstring& path, const std::wstring& suffix)
+{
+    const std::string source = Narrow(path);
+    struct stat original;
+    if (::stat(source.c_str(), &original) != 0 || !S_ISREG(original.st_mode))
+    {
+        PrintError("Cannot keep %s under a new name: it is not a regular file", source.c_str());
+        return {};
+    }
+    constexpr int MAX_KEPT = 100;
+    for (int n = 1; n <= MAX_KEPT; ++n)
+    {
+        const std::string kept = source + Narrow(suffix) + (n > 1 ? "-" + std::to_string(n) : "");
+        struct stat existing;
+        if (::lstat(kept.c_str(), &existing) == 0)
+        {
+            // Kept already by an earlier start that did not get to save.
+            if (existing.st_dev == original.st_dev && existing.st_ino == original.st_ino)
+                return Utf8ToWide(kept);
+            continue;
+        }
+        if (::link(source.c_str(), kept.c_str()) == 0)
+            return Utf8ToWide(kept);
+        if (errno == EEXIST)
+            continue;
+        // A folder without hard links: a copy.
+        std::error_code error;
+        if (fs::copy_file(source, kept, fs::copy_options::none, error))
+            return Utf8ToWide(kept);
+        PrintError("Cannot keep %s as %s (%s)", source.c_str(), kept.c_str(), error.message().c_str());
+        return {};
+    }
+    PrintError("Cannot keep %s under a new name: %d kept copies are there already", source.c_str(), MAX_KEPT);
+    return {};
+}
+
+int RemoveStaleTemporaries(const std::wstring& folder, const std::function<bool(const std::string& name)>& ownName)
+{
+    const std::string path = Narrow(folder);
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+    {
+        // "<name>.<pid>.<hex>.tmp", as CreateTemporaryBeside names them.
+        const std::string file = it->path().filename().string();
+        constexpr std::string_view TMP = ".tmp";
+        if (file.size() <= TMP.size() || file.compare(file.size() - TMP.size(), TMP.size(), TMP) != 0)
+            continue;
+        const std::string stem = file.substr(0, file.size() - TMP.size());
+        const size_t hexDot = stem.rfind('.');
+        const size_t pidDot = hexDot == std::string::npos || hexDot == 0 ? std::string::npos : stem.rfind('.', hexDot - 1);
+        if (pidDot == std::string::npos || pidDot == 0)
+            continue;
+        const std::string pid = stem.substr(pidDot + 1, hexDot - pidDot - 1);
+        const std::string hex = stem.substr(hexDot + 1);
+        const auto digits = [](const std::string& text, const char* allowed, size_t most) {
+            return !text.empty() && text.size() <= most && text.find_first_not_of(allowed) == std::string::npos;
+        };
+        if (!digits(pid, "0123456789", 10) || !digits(hex, "0123456789abcdef", 16) || !ownName(stem.substr(0, pidDot)))
+            continue;
+        const long long process = std::stoll(pid);
+        // A write of this process, or of another that still runs, is not stale.
+        if (process == ::getpid() || (process > 0 && process <= INT_MAX &&
+                                      (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM)))
+            continue;
+        struct stat info;
+        const std::string full = it->path().string();
+        if (::lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(full.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 std::wstring GetDocumentsDirectory()

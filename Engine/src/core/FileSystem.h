@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ public:
     virtual std::vector<std::string> ListDirectory(const std::string& path) = 0;
     // The whole file: the mapped path from the pack, else from the disk.
     virtual SFileData ReadFile(const std::string& path, const std::string& mode = "rb") = 0;
-    // Opens a file as given; null when it does not open.
+    // Opens a file as given; null when it does not open. Only a regular file opens, and the open
+    // never waits (anything else at the path is reported and left alone).
     virtual std::FILE* OpenFileWide(const std::wstring& path, const std::wstring& mode) = 0;
     // Opens the mapped path relative to the current folder.
     virtual std::FILE* OpenFile(const std::string& path, const std::string& mode) = 0;
@@ -109,6 +111,16 @@ private:
 
 // The save folder: app data + [publisher/] + company/ + product/, each level created; ends with "/".
 std::wstring GetSaveDirectory(const std::string& company, const std::string& product, const std::string& publisher);
+
+// Keeps a regular file under a new name beside it: path + suffix, or path + suffix + "-2", "-3", ...
+// when that name is taken by another file (a hard link, else a copy; the file itself stays). The
+// name it is kept under, or empty (with an "ERROR: " line) when it cannot be kept.
+std::wstring KeepBeside(const std::wstring& path, const std::wstring& suffix);
+
+// Removes the temporary files that writes through WriteFileWide left in the folder when they were
+// stopped ("<name>.<pid>.<hex>.tmp"), for the names the predicate accepts, unless the process that
+// made one still runs. The number removed.
+int RemoveStaleTemporaries(const std::wstring& folder, const std::function<bool(const std::string& name)>& ownName);
 
 // The user's documents folder (the XDG documents folder, else ~/Documents).
 std::wstring GetDocumentsDirectory();

@@ -100,6 +100,8 @@ bool CGameApplication::Run()
     m_Render.Init();
     InitSubsystems();
     m_OperatingSystem->Run();
+    if (m_StopHandler)
+        m_StopHandler();
     m_SoundManager.Shutdown();
     return true;
 }

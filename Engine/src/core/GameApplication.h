@@ -153,6 +153,9 @@ public:
 
     // Handler slots; start, mouse move, mouse down and mouse up are assigned directly.
     Handler m_StartHandler;
+    // Runs once the frame loop has ended, before the sound output closes (threads of the game
+    // are stopped there).
+    Handler m_StopHandler;
     Handler m_UpdateHandler;
     Handler m_DrawHandler;
     Handler m_PostDrawHandler;

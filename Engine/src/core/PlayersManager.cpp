@@ -20,7 +20,10 @@ namespace
 // More slots than any players window shows; a larger count from the configuration is a typo.
 constexpr int MAX_PLAYERS = 1000;
 // Far beyond any profile: a larger file is not read into memory.
-constexpr size_t MAX_PROFILE_BYTES = 16u * 1024u * 1024u;
+constexpr size_t MAX_PROFILE_MIB = 16;
+constexpr size_t MAX_PROFILE_BYTES = MAX_PROFILE_MIB * 1024u * 1024u;
+// What a refused profile is kept as, beside the folder's files, before its player starts over.
+const wchar_t* const KEPT_SUFFIX = L".corrupted";
 
 const wchar_t* const SIZE_SUFFIX = L".size";
 const wchar_t* const PENDING_SUFFIX = L".new";
@@ -32,20 +35,50 @@ IFileSystem* Files()
     return g_Application ? g_Application->m_FileSystem : nullptr;
 }
 
-// The whole file; false when it does not open. A file beyond the limit reads as far as it.
-bool ReadWholeFile(const std::wstring& path, std::string& bytes)
+enum class EFileRead
+{
+    MISSING,   // it does not open
+    WHOLE,     // read to its end
+    TOO_LARGE, // read as far as the limit; there is more
+};
+
+// The whole file, or as much of it as the limit allows.
+EFileRead ReadWholeFile(const std::wstring& path, std::string& bytes)
 {
     IFileSystem* files = Files();
     std::FILE* file = files ? files->OpenFileWide(path, L"rb") : nullptr;
     if (!file)
-        return false;
+        return EFileRead::MISSING;
     bytes.clear();
     char buffer[4096];
     size_t got = 0;
-    while (bytes.size() < MAX_PROFILE_BYTES && (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    while (bytes.size() < MAX_PROFILE_BYTES &&
+           (got = std::fread(buffer, 1, std::min(sizeof(buffer), MAX_PROFILE_BYTES - bytes.size()), file)) > 0)
         bytes.append(buffer, got);
+    const bool more = bytes.size() >= MAX_PROFILE_BYTES && std::fgetc(file) != EOF;
     std::fclose(file);
-    return true;
+    return more ? EFileRead::TOO_LARGE : EFileRead::WHOLE;
+}
+
+bool IsDecimal(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The names the manager writes in the save folder: "players.dat" and each slot's
+// "player_N.dat", "player_N.dat.size" and "player_N.dat.size.new".
+bool IsOwnFileName(const std::string& name)
+{
+    if (name == "players.dat")
+        return true;
+    const std::string prefix = "player_";
+    if (name.rfind(prefix, 0) != 0)
+        return false;
+    const size_t dat = name.find(".dat", prefix.size());
+    if (dat == std::string::npos || !IsDecimal(name.substr(prefix.size(), dat - prefix.size())))
+        return false;
+    const std::string rest = name.substr(dat);
+    return rest == ".dat" || rest == ".dat.size" || rest == ".dat.size.new";
 }
 
 std::string LengthBytes(int32_t length)
@@ -119,6 +152,11 @@ void CPlayersManager::LoadAll()
 {
     if (!g_Application)
         return;
+    if (!m_SaveFolder.empty())
+    {
+        if (const int removed = RemoveStaleTemporaries(m_SaveFolder, IsOwnFileName))
+            PrintNote("Removed %d temporary files that stopped saves left in %s", removed, WideToUtf8(m_SaveFolder).c_str());
+    }
     // A first run has no profile file at all. (A missing first file alone is a gap that the
     // players behind it close.)
     bool any = false;
@@ -160,9 +198,10 @@ void CPlayersManager::LoadAll()
 std::optional<int64_t> CPlayersManager::ReadStoredLength(const std::wstring& path) const
 {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
+    const EFileRead read = ReadWholeFile(path, bytes);
+    if (read == EFileRead::MISSING)
         return std::nullopt;
-    if (bytes.size() != 4)
+    if (read == EFileRead::TOO_LARGE || bytes.size() != 4)
         return NOT_A_LENGTH;
     uint32_t value = 0;
     for (int i = 0; i < 4; ++i)
@@ -177,11 +216,14 @@ bool CPlayersManager::LoadProfile(int slot)
     const std::wstring pendingPath = sizePath + PENDING_SUFFIX;
     const std::string utf8Path = WideToUtf8(path);
     std::string stored;
-    if (!ReadWholeFile(path, stored))
+    const EFileRead read = ReadWholeFile(path, stored);
+    if (read == EFileRead::MISSING)
     {
         g_Application->m_FileSystem->DeleteFileWide(pendingPath);
         return false;
     }
+    if (read == EFileRead::TOO_LARGE)
+        PrintError("Profile %s is larger than %zu MiB: it is not read", utf8Path.c_str(), MAX_PROFILE_MIB);
     const int64_t length = static_cast<int64_t>(stored.size());
     int64_t recorded = ReadStoredLength(sizePath).value_or(0); // no length file: 0
     if (recorded != length && ReadStoredLength(pendingPath) == length)
@@ -196,9 +238,10 @@ bool CPlayersManager::LoadProfile(int slot)
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     CBasePlayer& profile = *m_Profiles[slot];
-    if (recorded != length)
+    if (recorded != length || read == EFileRead::TOO_LARGE)
     {
         PrintNote("File is corrupted! %s", utf8Path.c_str());
+        KeepRefusedProfile(path, "The refused profile is kept as %s; its player starts over");
         profile.Reset();
         profile.m_Corrupted = true;
         if (pugi::xml_attribute name = document.child("system").child("name").attribute("value"))
@@ -206,10 +249,21 @@ bool CPlayersManager::LoadProfile(int slot)
         return true;
     }
     if (!parsed)
+    {
         PrintError("Profile %s is damaged at byte %d (%s); what was read before is kept", utf8Path.c_str(),
                    static_cast<int>(parsed.offset), parsed.description());
+        KeepRefusedProfile(path, "The damaged profile is kept whole as %s");
+    }
     profile.Load(document);
     return true;
+}
+
+void CPlayersManager::KeepRefusedProfile(const std::wstring& path, const char* note)
+{
+    // The next save writes over the profile's name: its bytes stay under another.
+    const std::wstring kept = KeepBeside(path, KEPT_SUFFIX);
+    if (!kept.empty())
+        PrintNote(note, WideToUtf8(kept).c_str());
 }
 
 bool CPlayersManager::CloseGaps()
@@ -257,7 +311,7 @@ void CPlayersManager::ApplyCurrentSettings()
 void CPlayersManager::LoadList()
 {
     std::string bytes;
-    if (m_ListFilePath.empty() || !ReadWholeFile(m_ListFilePath, bytes))
+    if (m_ListFilePath.empty() || ReadWholeFile(m_ListFilePath, bytes) == EFileRead::MISSING)
         return;
     pugi::xml_document document;
     if (!document.load_buffer(bytes.data(), bytes.size()))

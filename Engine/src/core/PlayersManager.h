@@ -94,6 +94,9 @@ private:
     bool LoadProfile(int slot);
     // The length a length file holds; none when it does not open.
     std::optional<int64_t> ReadStoredLength(const std::wstring& path) const;
+    // Keeps a profile file that loads as a reset or damaged profile beside the others under a
+    // new name, and says so with the note (its "%s" the new name).
+    void KeepRefusedProfile(const std::wstring& path, const char* note);
     void WriteProfile(int slot);
     void DeleteProfileFiles(int slot);
     // Moves the created profiles to the first places after a start found gaps between them.

@@ -70,6 +70,12 @@ enum VirtualKey
     VK_OEM_102 = 0xE2     // the extra key beside left Shift on ISO keyboards
 };
 
+// The virtual key of a letter key, 'A' to 'Z'.
+constexpr int LetterKey(char letter)
+{
+    return VK_A + (letter - 'A');
+}
+
 // Keys without a virtual-key number reach the key slots as this base plus their scancode.
 constexpr int UNMAPPED_KEY_BASE = 0x100;
 

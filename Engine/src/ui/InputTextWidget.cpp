@@ -153,6 +153,20 @@ void CInputTextWidget::SetText(const std::wstring& text)
     }
 }
 
+void CInputTextWidget::SetFocused(bool focused)
+{
+    if (focused && !m_Focused)
+        ClearTypedCharacter();
+    m_Focused = focused;
+    if (!focused)
+        ShowCaret(false);
+}
+
+void CInputTextWidget::SetCaret(int index)
+{
+    m_Caret = std::clamp(index, 0, static_cast<int>(m_Text.size()));
+}
+
 void CInputTextWidget::ShowCaret(bool shown)
 {
     m_CaretShown = shown;

@@ -51,7 +51,11 @@ public:
 
     void SetChangeHandler(ChangeHandler handler) { m_ChangeHandler = std::move(handler); }
     bool IsFocused() const { return m_Focused; }
+    // Typing goes into a focused entry; one that gets the focus forgets a character typed before.
+    void SetFocused(bool focused);
     int GetCaret() const { return m_Caret; }
+    // The caret before the character of this index (kept within the text); UpdateCaret places it.
+    void SetCaret(int index);
     bool IsCaretShown() const { return m_CaretShown; }
     float GetBlinkTimer() const { return m_BlinkTimer; }
     CTextWidget* GetTextWidget() const { return m_TextWidget.Get(); }

@@ -44,6 +44,12 @@ bool COutsideEditor::Edit(const std::string& absolutePath)
     return TVZ::RunAndWait(command) >= 0;
 }
 
+COutsideEditor& COutsideEditor::GetInstance()
+{
+    static COutsideEditor editor;
+    return editor;
+}
+
 bool COutsideEditor::EditNewSnippet(const std::string& name, std::string& text)
 {
     const std::string folder = GetSnippetFolder();

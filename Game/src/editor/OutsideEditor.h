@@ -1,5 +1,7 @@
 #pragma once
 
+#include "level/SnippetEditor.h"
+
 #include <string>
 #include <vector>
 
@@ -7,9 +9,12 @@
 // console, the level editor's snippets): the command of the configuration string "text_editor",
 // else $VISUAL, else $EDITOR, split into words, started with the snippet's absolute path as its
 // last argument and waited for. The snippets live in one folder beside the data folder.
-class COutsideEditor
+class COutsideEditor : public ISnippetEditor
 {
 public:
+    // The one instance that the script console reaches (through the services accessor).
+    static COutsideEditor& GetInstance();
+
     // The absolute folder of the snippets: "../Tools/notepad/tmp/" from the data folder.
     static std::string GetSnippetFolder();
     // The editor's words; empty when none is configured.
@@ -20,4 +25,6 @@ public:
     // Writes an empty snippet, lets the developer edit it, and reads it back; false when there is
     // nothing to run (no editor, or the file could not be written or read).
     static bool EditNewSnippet(const std::string& name, std::string& text);
+    // EditNewSnippet, for the script console.
+    bool EditSnippet(const std::string& name, std::string& text) override { return EditNewSnippet(name, text); }
 };

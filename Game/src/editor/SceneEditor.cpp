@@ -1,7 +1,5 @@
 #include "editor/SceneEditor.h"
 
-CSceneEditor* g_SceneEditor = nullptr;
-
 CSceneEditor::CSceneEditor()
 {
     g_SceneEditor = this;

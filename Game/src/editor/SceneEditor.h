@@ -1,10 +1,11 @@
 #pragma once
 
+#include "level/EditorScene.h"
 #include "ui/BaseWidget.h"
 
 // The level editor's scene. While one exists the global editor pointer names it: path objects
 // and buildings then leave out their play-only parts and show editor placeholders.
-class CSceneEditor : public TVZ::tarvel::ui::CBaseWidget
+class CSceneEditor : public TVZ::tarvel::ui::CBaseWidget, public IEditorScene
 {
 public:
     // Becomes the open editor.
@@ -13,7 +14,7 @@ public:
     ~CSceneEditor() override;
 
     // The level to edit (its points and objects are read with the editor's level file).
-    void LoadLevel(int level, bool gv);
+    void LoadLevel(int level, bool gv) override;
     int GetLevel() const { return m_Level; }
     bool IsGVLevel() const { return m_GVLevel; }
 
@@ -22,5 +23,3 @@ private:
     bool m_GVLevel = false;
 };
 
-// The open level editor; null while no editor runs.
-extern CSceneEditor* g_SceneEditor;

@@ -2,9 +2,9 @@
 
 #include "core/Console.h"
 #include "core/StringUtils.h"
-#include "level/DataNumber.h"
 #include "level/DataDocument.h"
-#include "play/SceneDuskhollow.h"
+#include "level/DataNumber.h"
+#include "level/GameScene.h"
 
 #include <pugixml.hpp>
 

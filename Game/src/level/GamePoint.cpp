@@ -1,5 +1,6 @@
 #include "level/GamePoint.h"
 
+#include "level/GameServices.h"
 #include "script/LuaManager.h"
 
 void SGamePoint::AddNeighbour(SGamePoint* point)
@@ -49,7 +50,7 @@ void RunPointScript(SGamePoint* point, const std::string& text)
 {
     if (text.empty())
         return;
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (!lua.IsStarted())
         return;
     if (lua.GetBinder()->Find<SGamePoint>() == nullptr)

@@ -2,7 +2,11 @@
 
 #include "core/GameApplication.h"
 #include "core/StringUtils.h"
+#include "level/GameDisplay.h"
 #include "level/GameSounds.h"
+#include "managers/ScenesManager.h"
+#include "platform/OperatingSystem.h"
+#include "script/LuaManager.h"
 #include "ui/WidgetServices.h"
 
 #include <atomic>
@@ -16,6 +20,17 @@ struct SReplacements
     std::atomic<TVZ::ITimeManager*> clock{nullptr};
     std::atomic<TVZ::CPlayersManager*> players{nullptr};
     std::atomic<IGameSounds*> sounds{nullptr};
+    std::atomic<IGameDisplay*> display{nullptr};
+};
+
+// The links to the areas above, set once by their registrations.
+struct SLinks
+{
+    std::atomic<IGameScriptApi*> scriptApi{nullptr};
+    std::atomic<ITrophyNotice*> trophyNotice{nullptr};
+    std::atomic<IFindNotices*> findNotices{nullptr};
+    std::atomic<IMusicPlayer*> music{nullptr};
+    std::atomic<ISnippetEditor*> snippetEditor{nullptr};
 };
 
 // The application's sound manager behind the game's sound calls.
@@ -33,10 +48,32 @@ private:
     static TVZ::CSoundManager& Manager() { return g_Application->GetSoundManager(); }
 };
 
+// The application's window behind the game's display calls.
+class CApplicationDisplay : public IGameDisplay
+{
+public:
+    bool IsFullscreen() override { return g_Application->m_Fullscreen; }
+    void SetFullscreen(bool on) override { g_Application->SetFullscreen(on); }
+    void UseOwnCursor(bool own) override
+    {
+        if (own)
+            TVZ::HideSystemCursor();
+        else
+            TVZ::SetArrowCursor();
+    }
+    TVZ::Vector GetScreenSize() override { return g_Application->m_SystemInfo.GetScreenSize(); }
+};
+
 SReplacements& Replacements()
 {
     static SReplacements replacements;
     return replacements;
+}
+
+SLinks& Links()
+{
+    static SLinks links;
+    return links;
 }
 } // namespace
 
@@ -79,6 +116,38 @@ IGameSounds* CGameServices::GetSounds()
         return sounds;
     static CApplicationSounds application;
     return g_Application ? &application : nullptr;
+}
+
+IGameDisplay* CGameServices::GetDisplay()
+{
+    if (IGameDisplay* display = Replacements().display.load())
+        return display;
+    static CApplicationDisplay application;
+    return g_Application ? &application : nullptr;
+}
+
+void CGameServices::PlaySound(const std::string& name)
+{
+    IGameSounds* sounds = GetSounds();
+    if (sounds && !name.empty())
+        sounds->Play(name);
+}
+
+void CGameServices::StopSound(const std::string& name)
+{
+    IGameSounds* sounds = GetSounds();
+    if (sounds && !name.empty())
+        sounds->Stop(name);
+}
+
+TVZ::CLuaManager& CGameServices::GetScripts()
+{
+    return TVZ::CLuaManager::GetInstance();
+}
+
+TVZ::tarvel::managers::CScenesManager& CGameServices::GetScenes()
+{
+    return TVZ::tarvel::managers::CScenesManager::GetInstance();
 }
 
 std::string CGameServices::GetDataFolder()
@@ -144,6 +213,11 @@ bool CGameServices::DirectoryExists(const std::string& path)
     return g_Application && g_Application->m_FileSystem && g_Application->m_FileSystem->DirectoryExists(path);
 }
 
+bool CGameServices::FileExists(const std::string& path)
+{
+    return !g_Application || !g_Application->m_FileSystem || g_Application->m_FileSystem->FileExists(path);
+}
+
 void CGameServices::WriteLog(const std::string& line)
 {
     if (g_Application)
@@ -180,12 +254,68 @@ void CGameServices::SetSounds(IGameSounds* sounds)
     Replacements().sounds.store(sounds);
 }
 
+void CGameServices::SetDisplay(IGameDisplay* display)
+{
+    Replacements().display.store(display);
+}
+
 void CGameServices::Reset()
 {
     SetSounds(nullptr);
+    SetDisplay(nullptr);
     SetConfig(nullptr);
     SetInput(nullptr);
     SetResources(nullptr);
     SetClock(nullptr);
     SetPlayers(nullptr);
+}
+
+IGameScriptApi* CGameServices::GetScriptApi()
+{
+    return Links().scriptApi.load();
+}
+
+void CGameServices::SetScriptApi(IGameScriptApi* api)
+{
+    Links().scriptApi.store(api);
+}
+
+ITrophyNotice* CGameServices::GetTrophyNotice()
+{
+    return Links().trophyNotice.load();
+}
+
+void CGameServices::SetTrophyNotice(ITrophyNotice* notice)
+{
+    Links().trophyNotice.store(notice);
+}
+
+IFindNotices* CGameServices::GetFindNotices()
+{
+    return Links().findNotices.load();
+}
+
+void CGameServices::SetFindNotices(IFindNotices* notices)
+{
+    Links().findNotices.store(notices);
+}
+
+IMusicPlayer* CGameServices::GetMusic()
+{
+    return Links().music.load();
+}
+
+void CGameServices::SetMusic(IMusicPlayer* music)
+{
+    Links().music.store(music);
+}
+
+ISnippetEditor* CGameServices::GetSnippetEditor()
+{
+    return Links().snippetEditor.load();
+}
+
+void CGameServices::SetSnippetEditor(ISnippetEditor* editor)
+{
+    Links().snippetEditor.store(editor);
 }

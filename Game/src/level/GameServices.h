@@ -2,20 +2,36 @@
 
 #include <string>
 
+class IFindNotices;
+class IGameDisplay;
+class IGameScriptApi;
 class IGameSounds;
+class IMusicPlayer;
+class ISnippetEditor;
+class ITrophyNotice;
 
 namespace TVZ
 {
 class CConfig;
 class CInputState;
+class CLuaManager;
 class CPlayersManager;
 class CResourceManager;
 class ITimeManager;
 } // namespace TVZ
+namespace TVZ::tarvel::managers
+{
+class CScenesManager;
+}
 
 // The engine services that game code reads: the application's own, unless a test (or a tool)
 // put others in their place. Each may be absent (null) when there is no application. Texts,
-// sounds, pictures and the path map are reached through TVZ::tarvel::ui::CWidgetServices.
+// pictures and the path map are reached through TVZ::tarvel::ui::CWidgetServices; every sound the
+// game code plays, stops or loads goes through GetSounds (the engine's own widgets, buttons and
+// windows play theirs through CWidgetServices).
+// It also holds the links through which lower game folders call the areas above them (the
+// script API, the trophy and find notices, the music, the outside editor): each area's registration sets
+// its link, and a link not set is null.
 class CGameServices
 {
 public:
@@ -31,6 +47,15 @@ public:
     static TVZ::CPlayersManager* GetPlayers();
     // The sound manager's calls (null without an application).
     static IGameSounds* GetSounds();
+    // Full screen, the cursor and the screen size (null without an application).
+    static IGameDisplay* GetDisplay();
+    // Plays / stops a sound of the loaded lists by name; an empty or unknown name, or no sounds, does nothing.
+    static void PlaySound(const std::string& name);
+    static void StopSound(const std::string& name);
+    // The script state and its runner (the engine's one, with or without an application).
+    static TVZ::CLuaManager& GetScripts();
+    // The scenes, their factories and the root of the widget tree (the engine's one).
+    static TVZ::tarvel::managers::CScenesManager& GetScenes();
     // The data folder ("Resources" beside the program), UTF-8, with its final separator; "" without one.
     static std::string GetDataFolder();
     // Ends the program's frame loop once (the application's quit); nothing without an application.
@@ -49,6 +74,8 @@ public:
     static double GetMilliseconds();
     // Whether a data folder exists (in the pack or on the disk); false without files.
     static bool DirectoryExists(const std::string& path);
+    // Whether a data file exists (in the pack or on the disk); true without files (nothing to ask).
+    static bool FileExists(const std::string& path);
     // A line of the log file (nothing while the log is closed).
     static void WriteLog(const std::string& line);
 
@@ -59,6 +86,25 @@ public:
     static void SetClock(TVZ::ITimeManager* clock);
     static void SetPlayers(TVZ::CPlayersManager* players);
     static void SetSounds(IGameSounds* sounds);
-    // Every replacement dropped.
+    static void SetDisplay(IGameDisplay* display);
+    // Every replacement dropped (the links of the upper areas stay).
     static void Reset();
+
+    // --- links to the areas above ---
+
+    // The game's script API (set by the level play's registration).
+    static IGameScriptApi* GetScriptApi();
+    static void SetScriptApi(IGameScriptApi* api);
+    // The notice of a done trophy (set by the windows' registration).
+    static ITrophyNotice* GetTrophyNotice();
+    static void SetTrophyNotice(ITrophyNotice* notice);
+    // The notices of finds (the front end's windows).
+    static IFindNotices* GetFindNotices();
+    static void SetFindNotices(IFindNotices* notices);
+    // The music of the scenes (set by the front end's registration).
+    static IMusicPlayer* GetMusic();
+    static void SetMusic(IMusicPlayer* music);
+    // The outside text editor of the script console (set by the editor's registration).
+    static ISnippetEditor* GetSnippetEditor();
+    static void SetSnippetEditor(ISnippetEditor* editor);
 };

@@ -7,6 +7,9 @@
 class IGameSounds
 {
 public:
+    // The game's own sounds list; a level's list adds its own names.
+    static constexpr const char* GAME_LIST = "xml/sounds.xml";
+
     virtual ~IGameSounds() = default;
 
     // Plays a sound of the sound list from its start; an unknown name does nothing.

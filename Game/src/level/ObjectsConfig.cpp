@@ -3,13 +3,26 @@
 #include "core/Console.h"
 #include "core/StringUtils.h"
 #include "level/DataDocument.h"
+#include "level/DataLimits.h"
 #include "level/DataNumber.h"
 #include "level/GameServices.h"
+#include "level/ResourceCounters.h"
 
 #include <pugixml.hpp>
 
 namespace
 {
+// A resource name ("food" ... "gold") or an item reference ("inventory:" exactly, then the name).
+bool IsResourceOrItem(const std::string& id)
+{
+    for (int i = 0; i < IResourceCounters::COUNT; ++i)
+    {
+        if (id == IResourceCounters::GetName(i))
+            return true;
+    }
+    return id.rfind("inventory:", 0) == 0 && id.size() > std::string("inventory:").size();
+}
+
 TVZ::Vector ReadVector(const pugi::xml_node& node)
 {
     return TVZ::Vector(node.attribute("x").as_float(), node.attribute("y").as_float(), 0.0f);
@@ -83,13 +96,15 @@ SObjectConfig CObjectsConfig::ReadRecord(const pugi::xml_node& element, bool ali
     record.info = element.child("info").attribute("id").as_string();
     record.selection = ReadVector(element.child("selection"));
     record.progressBar = ReadVector(element.child("progress_bar"));
-    record.gives = ReadItems(element.child("gives"), "give", aliased);
-    record.needs = ReadItems(element.child("needs"), "need", aliased);
-    record.stock = ReadItems(element.child("stock"), "item", aliased);
+    const std::string key = element.attribute("id").as_string();
+    record.gives = ReadItems(element.child("gives"), "give", aliased, key);
+    record.needs = ReadItems(element.child("needs"), "need", aliased, key);
+    record.stock = ReadItems(element.child("stock"), "item", aliased, key);
     return record;
 }
 
-SObjectConfig::Items CObjectsConfig::ReadItems(const pugi::xml_node& list, const char* name, bool aliased) const
+SObjectConfig::Items CObjectsConfig::ReadItems(const pugi::xml_node& list, const char* name, bool aliased,
+                                               const std::string& key) const
 {
     SObjectConfig::Items items;
     for (const pugi::xml_node& element : list.children(name))
@@ -97,7 +112,19 @@ SObjectConfig::Items CObjectsConfig::ReadItems(const pugi::xml_node& list, const
         std::string id = element.attribute("id").as_string();
         if (aliased)
             ResolveAlias(id);
-        items.emplace_back(std::move(id), element.attribute("count").as_int());
+        int count = element.attribute("count").as_int();
+        if (count > ITEM_COUNT_LIMIT || count < -ITEM_COUNT_LIMIT)
+        {
+            const int bounded = count > 0 ? ITEM_COUNT_LIMIT : -ITEM_COUNT_LIMIT;
+            TVZ::PrintError("Object \"%s\": the %s count %d of \"%s\" is beyond %d; %d is used", key.c_str(), name, count,
+                            id.c_str(), ITEM_COUNT_LIMIT, bounded);
+            count = bounded;
+        }
+        if (!IsResourceOrItem(id))
+            TVZ::PrintError("Object \"%s\": the %s \"%s\" names no resource and no item (an item is written "
+                            "\"inventory:<name>\"); it counts for nothing",
+                            key.c_str(), name, id.c_str());
+        items.emplace_back(std::move(id), count);
     }
     return items;
 }

@@ -44,7 +44,10 @@ private:
     CObjectsConfig() = default;
 
     SObjectConfig ReadRecord(const pugi::xml_node& element, bool aliased) const;
-    SObjectConfig::Items ReadItems(const pugi::xml_node& list, const char* name, bool aliased) const;
+    // The counts bounded to what any object gives or asks for (an error line beyond); key names
+    // the record in it.
+    SObjectConfig::Items ReadItems(const pugi::xml_node& list, const char* name, bool aliased,
+                                   const std::string& key) const;
 
     std::map<std::string, SObjectConfig> m_Records;
     std::map<std::string, std::string> m_Aliases;

@@ -3,6 +3,7 @@
 #include "ui/BaseWidget.h"
 
 #include <memory>
+#include <vector>
 
 // A non-owning link to a widget of the level (a path object, a person) that reads as null once
 // the widget was deleted, so that lists and references of the game never follow a freed widget.
@@ -31,3 +32,17 @@ private:
     T* m_Widget = nullptr;
     std::weak_ptr<const void> m_Token;
 };
+
+// The widgets of a list of links that still live, in list order.
+template <class T>
+std::vector<T*> LiveWidgets(const std::vector<CWidgetRef<T>>& refs)
+{
+    std::vector<T*> widgets;
+    widgets.reserve(refs.size());
+    for (const CWidgetRef<T>& ref : refs)
+    {
+        if (T* widget = ref.Get())
+            widgets.push_back(widget);
+    }
+    return widgets;
+}

@@ -1,7 +1,9 @@
 #include "objects/AcidObject.h"
 
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/ScaleToAction.h"
+#include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 #include "ui/WidgetRegistry.h"
@@ -10,7 +12,6 @@ using namespace TVZ::tarvel;
 
 namespace
 {
-constexpr int EASE_SINE_IN = 17;
 // The acid is gone after this many take times.
 constexpr float SHRINK_TIME = 1.5f;
 } // namespace
@@ -24,19 +25,19 @@ std::string CAcidObject::GetPicturePath() const
 
 void CAcidObject::OnHit()
 {
-    StopSound(SOUND);
+    CGameServices::StopSound(SOUND);
 }
 
 void CAcidObject::OnWorkStart()
 {
-    PlaySound(SOUND);
+    CGameServices::PlaySound(SOUND);
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CScaleToAction(SHRINK_TIME * GetTakeTime(), this, TVZ::Vector(0.0f, 0.0f, 0.0f),
-                                                 EASE_SINE_IN, 0.0f));
+                                                 helpers::EasingType_SineIn, 0.0f));
     AddChild(queue);
 }
 
 void CAcidObject::OnWorkComplete()
 {
-    StopSound(SOUND);
+    CGameServices::StopSound(SOUND);
 }

@@ -2,29 +2,32 @@
 
 #include "core/Console.h"
 #include "core/Geometry.h"
-#include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/ColorToAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ScaleByAction.h"
 #include "helpers/ScaleToAction.h"
-#include "level/Field.h"
+#include "level/BonusEffects.h"
+#include "level/BoosterEffects.h"
+#include "level/DataLimits.h"
+#include "level/EditorScene.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
+#include "level/GameScriptApi.h"
 #include "level/GameServices.h"
+#include "level/InfoDisplay.h"
+#include "level/ItemStock.h"
+#include "level/LevelStock.h"
 #include "level/ObjectsConfig.h"
+#include "level/PopUps.h"
+#include "level/ResourceCounters.h"
+#include "objects/Field.h"
+#include "objects/QuestMark.h"
 #include "persons/orders/GameAction.h"
-#include "platform/KeyMap.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/GameBonusManager.h"
-#include "play/GameBoosterManager.h"
-#include "play/GameResources.h"
-#include "play/InfoPanel.h"
-#include "play/Inventory.h"
-#include "play/PopUpManager.h"
-#include "play/QuestMark.h"
-#include "play/SceneDuskhollow.h"
-#include "play/api/GameLuaHelper.h"
+#include "platform/KeyMap.h"
 #include "profiles/RunnerPlayer.h"
 #include "render/Render.h"
 #include "script/LuaManager.h"
@@ -32,7 +35,6 @@
 #include "ui/LayoutLoader.h"
 #include "ui/SliderWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -46,13 +48,7 @@ using TVZ::tarvel::ui::ReturnCodes;
 
 namespace
 {
-// G shows the hit outlines, T covers every need (both with "cheats").
-constexpr int KEY_G = TVZ::VK_A + ('G' - 'A');
-constexpr int KEY_T = TVZ::VK_A + ('T' - 'A');
 
-constexpr int EASE_LINEAR = 0;
-constexpr int EASE_SINE_IN = 17;
-constexpr int EASE_HIDE = 19;
 constexpr uint32_t DEBUG_LINE_COLOR = 0xB4FFFFFF;
 constexpr float DEBUG_LINE_THICKNESS = 3.0f;
 
@@ -62,7 +58,7 @@ const char* const SELECTORS_SMALL[3] = {"images/hud/selector_small_red.png", "im
                                         "images/hud/selector_small_green.png"};
 
 // The trophies a delivered resource advances, by resource index (iron advances none).
-const std::array<std::pair<const char*, const char*>, CGameResources::COUNT> RESOURCE_TROPHIES = {{
+const std::array<std::pair<const char*, const char*>, IResourceCounters::COUNT> RESOURCE_TROPHIES = {{
     {"trophy_5", "trophy_12"},
     {"trophy_6", "trophy_13"},
     {"trophy_7", "trophy_14"},
@@ -97,8 +93,14 @@ void ShowPopUp(const std::string& id, int amount, int place, CBaseWidget* widget
 {
     if (!g_GameScene)
         return;
-    if (CPopUpManager* popUps = g_GameScene->GetPopUpManager())
+    if (IPopUps* popUps = g_GameScene->GetPopUpManager())
         popUps->ShowResourcePopUp(id, amount, place, widget);
+}
+
+// The current game scene's stock (there must be a scene).
+CLevelStock SceneStock()
+{
+    return CLevelStock(g_GameScene->GetResources(), g_GameScene->GetInventory());
 }
 
 void ProgressTrophy(const char* id, int count)
@@ -383,7 +385,7 @@ bool CBasePathObject::HitTest(const TVZ::Vector& point)
 
 ReturnCodes CBasePathObject::DrawDebug()
 {
-    if (!m_DebugDraw || !m_Config || !CGameServices::IsKeyDown(KEY_G))
+    if (!m_DebugDraw || !m_Config || !CGameServices::IsKeyDown(TVZ::LetterKey('G')))
         return ui::RC_CONTINUE;
     TVZ::CRender* render = ui::GetWidgetRender();
     if (!render)
@@ -462,9 +464,10 @@ void CBasePathObject::Select()
         previous->Deselect(false);
     }
     field.SetSelectedObject(this);
-    if (m_HasInfo)
+    // A won level's objects take no more input: a panel opened then would stay behind the win.
+    if (m_HasInfo && !g_GameScene->IsLevelComplete())
     {
-        if (CInfoPanel* panel = g_GameScene->GetInfoPanel())
+        if (IInfoDisplay* panel = g_GameScene->GetInfoPanel())
         {
             panel->SetFillCallback([weak = GetLifeToken(), this, panel] {
                 if (!weak.expired())
@@ -483,7 +486,7 @@ void CBasePathObject::Deselect(bool keepInfo)
     g_GameScene->GetField().SetSelectedObject(nullptr);
     if (keepInfo)
         return;
-    if (CInfoPanel* panel = g_GameScene->GetInfoPanel())
+    if (IInfoDisplay* panel = g_GameScene->GetInfoPanel())
         panel->Hide();
 }
 
@@ -495,7 +498,7 @@ void CBasePathObject::RefreshSelection()
         selected->Select();
 }
 
-void CBasePathObject::FillInfoPanel(CInfoPanel& panel)
+void CBasePathObject::FillInfoPanel(IInfoDisplay& panel)
 {
     panel.ClearLines();
     panel.SetCaption(GetConfigKey());
@@ -539,12 +542,14 @@ void CBasePathObject::ShowBlockedEffect()
     container->SetCascadeColorChange(true);
     const float sign = container->GetScale().x < 0.0f ? -1.0f : 1.0f;
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CColorToAction(0.2f, container, TVZ::Color::FromPacked(0xFFFF5050), EASE_LINEAR, 0.0f));
-    queue->AddAction(
-        new helpers::CScaleToAction(0.2f, container, TVZ::Vector(0.85f * sign, 0.85f, 0.0f), EASE_SINE_IN, 0.2f));
-    queue->AddAction(new helpers::CColorToAction(0.2f, container, TVZ::Color::FromPacked(0xFFFFFFFF), EASE_LINEAR, 0.0f));
-    queue->AddAction(
-        new helpers::CScaleToAction(0.2f, container, TVZ::Vector(0.75f * sign, 0.75f, 0.0f), EASE_LINEAR, -1.0f));
+    queue->AddAction(new helpers::CColorToAction(0.2f, container, TVZ::Color::FromPacked(0xFFFF5050),
+                                                 helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(new helpers::CScaleToAction(0.2f, container, TVZ::Vector(0.85f * sign, 0.85f, 0.0f),
+                                                 helpers::EasingType_SineIn, 0.2f));
+    queue->AddAction(new helpers::CColorToAction(0.2f, container, TVZ::Color::FromPacked(0xFFFFFFFF),
+                                                 helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(new helpers::CScaleToAction(0.2f, container, TVZ::Vector(0.75f * sign, 0.75f, 0.0f),
+                                                 helpers::EasingType_Linear, -1.0f));
     queue->SetRepeatType(helpers::RepeatType_Count, 2);
     AddChild(queue);
 }
@@ -639,10 +644,7 @@ bool CBasePathObject::OnClick()
 
 CGameActionManager* CBasePathObject::GetOrderQueue()
 {
-    if (!g_GameScene)
-        return nullptr;
-    CGameActionManager* queue = g_GameScene->GetActionManager();
-    return queue ? queue : &CGameActionManager::GetInstance();
+    return g_GameScene ? &CGameActionManager::GetSceneQueue() : nullptr;
 }
 
 bool CBasePathObject::AskForOrder(int kind, int performer)
@@ -655,26 +657,17 @@ void CBasePathObject::RunScript(const std::string& text)
 {
     if (text.empty())
         return;
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (!lua.IsStarted())
         return;
-    CGameLuaHelper::GetInstance().EnsureRegistered();
+    if (IGameScriptApi* api = CGameServices::GetScriptApi())
+        api->EnsureRegistered();
     RunBoundScript(lua, text);
 }
 
 void CBasePathObject::RunBoundScript(TVZ::CLuaManager& lua, const std::string& text)
 {
     lua.RunWithThisAs(this, text);
-}
-
-void CBasePathObject::PlaySound(const std::string& name)
-{
-    ui::CWidgetServices::PlaySound(name);
-}
-
-void CBasePathObject::StopSound(const std::string& name)
-{
-    ui::CWidgetServices::StopSound(name);
 }
 
 ui::CImageWidget* CBasePathObject::AddPicture(const std::string& path)
@@ -699,9 +692,9 @@ float CBasePathObject::GetWorkFactor()
     if (!g_GameScene)
         return 1.0f;
     float factor = 1.0f;
-    if (const CGameBonusManager* bonuses = g_GameScene->GetBonusManager())
-        factor *= bonuses->GetWorkingEffect(CGameBonusManager::KIND_WORK);
-    if (const CGameBoosterManager* boosters = g_GameScene->GetBoosterManager())
+    if (const IBonusEffects* bonuses = g_GameScene->GetBonusManager())
+        factor *= bonuses->GetWorkingEffect(IBonusEffects::KIND_WORK);
+    if (const IBoosterEffects* boosters = g_GameScene->GetBoosterManager())
     {
         if (boosters->IsBoosterActive("boots"))
             factor *= boosters->GetBoosterEffect("boots");
@@ -719,7 +712,7 @@ void CBasePathObject::StartWork(std::function<void()> onComplete)
     if (g_GameScene)
     {
         CField& field = g_GameScene->GetField();
-        CInfoPanel* panel = g_GameScene->GetInfoPanel();
+        IInfoDisplay* panel = g_GameScene->GetInfoPanel();
         if (field.GetSelectedObject() == this)
         {
             HideSelectors();
@@ -818,7 +811,8 @@ void CBasePathObject::ResetWork()
 
 bool CBasePathObject::CheckNeeds(Items& missing, bool checkOnly)
 {
-    if (CGameServices::GetConfigBool("cheats", false) && CGameServices::IsKeyDown(KEY_T))
+    // T held with "cheats" on covers every need.
+    if (CGameServices::GetConfigBool("cheats", false) && CGameServices::IsKeyDown(TVZ::LetterKey('T')))
         return true;
     missing.clear();
     if (!m_Config)
@@ -826,20 +820,12 @@ bool CBasePathObject::CheckNeeds(Items& missing, bool checkOnly)
     bool covered = true;
     for (const auto& [id, count] : m_Config->needs)
     {
-        int held = 0;
-        if (g_GameScene)
-        {
-            const int index = g_GameScene->GetResources().FindIndex(id);
-            if (index >= 0)
-                held = g_GameScene->GetResources().Get(index);
-            else if (const std::string item = ParseInventoryItemId(id); !item.empty())
-                held = g_GameScene->GetInventory().GetItemCount(item);
-        }
+        const int held = g_GameScene ? SceneStock().GetHeld(id) : 0;
         if (held < count)
         {
             covered = false;
             if (!checkOnly)
-                missing.emplace_back(id, count - held);
+                missing.emplace_back(id, SaturatedAdd(count, -static_cast<long long>(held)));
         }
     }
     if (checkOnly || !covered || !g_GameScene)
@@ -847,13 +833,8 @@ bool CBasePathObject::CheckNeeds(Items& missing, bool checkOnly)
     m_PaidNeeds.clear();
     for (const auto& [id, count] : m_Config->needs)
     {
-        ShowPopUp(id, -count, CPopUpManager::AT_WIDGET, this);
-        const int index = g_GameScene->GetResources().FindIndex(id);
-        const std::string item = ParseInventoryItemId(id);
-        if (!item.empty())
-            g_GameScene->GetInventory().GetItem(item, count);
-        else if (index >= 0)
-            g_GameScene->GetResources().Spend(index, count);
+        ShowPopUp(id, SaturatedAdd(0, -static_cast<long long>(count)), IPopUps::AT_WIDGET, this);
+        SceneStock().Take(id, count);
         m_PaidNeeds.emplace_back(id, count);
     }
     return true;
@@ -881,13 +862,8 @@ void CBasePathObject::RefundNeeds(Items& paid)
         return;
     for (const auto& [id, count] : list)
     {
-        const int index = g_GameScene->GetResources().FindIndex(id);
-        const std::string item = ParseInventoryItemId(id);
-        if (index >= 0)
-            g_GameScene->GetResources().Add(index, count);
-        else if (!item.empty())
-            g_GameScene->GetInventory().AddItem(item, count);
-        ShowPopUp(id, count, CPopUpManager::AT_WIDGET, this);
+        SceneStock().Give(id, count);
+        ShowPopUp(id, count, IPopUps::AT_WIDGET, this);
     }
 }
 
@@ -898,20 +874,16 @@ void CBasePathObject::HandOut(const Items& list, CBaseWidget* performer)
     {
         if (!g_GameScene)
             return;
-        const int place = performer ? CPopUpManager::AT_WIDGET : CPopUpManager::AT_HOUSE;
-        const int index = g_GameScene->GetResources().FindIndex(id);
+        const int place = performer ? IPopUps::AT_WIDGET : IPopUps::AT_HOUSE;
+        const bool known = g_GameScene->GetResources().FindIndex(id) >= 0 || !ParseInventoryItemId(id).empty();
+        const int index = SceneStock().Give(id, count);
         if (index >= 0)
         {
-            g_GameScene->GetResources().Add(index, count);
             ProgressTrophy(RESOURCE_TROPHIES[static_cast<size_t>(index)].first, count);
             ProgressTrophy(RESOURCE_TROPHIES[static_cast<size_t>(index)].second, count);
-            ShowPopUp(id, count, place, performer);
         }
-        else if (const std::string item = ParseInventoryItemId(id); !item.empty())
-        {
-            g_GameScene->GetInventory().AddItem(item, count);
+        if (known)
             ShowPopUp(id, count, place, performer);
-        }
     }
     if (alive.expired())
         return;
@@ -940,9 +912,11 @@ void CBasePathObject::HideResource(CBaseWidget* widget)
         return;
     auto* queue = Create<helpers::CActionQueue>();
     m_PendingHide.Reset(queue);
-    queue->AddAction(new helpers::CHideAction(0.5f, widget, EASE_HIDE, 0.0f));
-    queue->AddAction(new helpers::CScaleByAction(0.2f, widget, TVZ::Vector(0.2f, 0.2f, 0.0f), EASE_HIDE, -1.0f));
-    queue->AddAction(new helpers::CScaleByAction(0.2f, widget, TVZ::Vector(-0.4f, -0.4f, 0.0f), EASE_HIDE, -1.0f));
+    queue->AddAction(new helpers::CHideAction(0.5f, widget, helpers::EasingType_SineOutIn, 0.0f));
+    queue->AddAction(
+        new helpers::CScaleByAction(0.2f, widget, TVZ::Vector(0.2f, 0.2f, 0.0f), helpers::EasingType_SineOutIn, -1.0f));
+    queue->AddAction(new helpers::CScaleByAction(0.2f, widget, TVZ::Vector(-0.4f, -0.4f, 0.0f),
+                                                 helpers::EasingType_SineOutIn, -1.0f));
     auto* done = new helpers::CCallbackAction([this] { m_PendingHide.Reset(nullptr); });
     done->SetGuard(GetLifeToken());
     queue->AddAction(done);

@@ -29,7 +29,7 @@ class CLuaManager;
 struct SGamePoint;
 struct SGameAction;
 class CGameActionManager;
-class CInfoPanel;
+class IInfoDisplay;
 class CQuestMark;
 
 // What a path object is to the level: a plain object on the road, or a building.
@@ -106,8 +106,8 @@ public:
     // Whether the route search treats the object as a road block; the base never blocks.
     virtual bool IsBlocking() { return false; }
     // Lines of the information panel before and after the standard ones; the base adds none.
-    virtual void PrependInfo(CInfoPanel& panel, int& line) { (void)panel, (void)line; }
-    virtual void AppendInfo(CInfoPanel& panel, int& line) { (void)panel, (void)line; }
+    virtual void PrependInfo(IInfoDisplay& panel, int& line) { (void)panel, (void)line; }
+    virtual void AppendInfo(IInfoDisplay& panel, int& line) { (void)panel, (void)line; }
 
     virtual SGamePoint* GetPoint() const { return m_Point; }
     virtual void SetPoint(SGamePoint* point) { m_Point = point; }
@@ -182,7 +182,7 @@ public:
     // Hides the three selectors.
     void HideSelectors();
     // Caption, needs, gives and description of the object.
-    void FillInfoPanel(CInfoPanel& panel);
+    void FillInfoPanel(IInfoDisplay& panel);
     // Pulses the object light red: it bars the road of a refused order.
     void ShowBlockedEffect();
     // Shows the quest mark and keeps it up to date with the object's needs.
@@ -240,9 +240,6 @@ public:
     // Whether the init text is a script the level loader runs; a collectible keeps its id there.
     virtual bool HasInitCode() const { return true; }
 
-    // Plays or stops a sound by name; a name the sound lists do not have does nothing.
-    static void PlaySound(const std::string& name);
-    static void StopSound(const std::string& name);
     // The current game scene's order queue (null without a game scene).
     static CGameActionManager* GetOrderQueue();
 

@@ -1,12 +1,12 @@
 #include "objects/BoxObject.h"
 
+#include "level/GameScene.h"
+#include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/AnimationType.h"
 #include "ui/ClipWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -84,7 +84,7 @@ bool CBoxObject::OnClick()
 
 void CBoxObject::OnHit()
 {
-    ui::CWidgetServices::PlaySound("game_hit_pick_wood");
+    CGameServices::PlaySound("game_hit_pick_wood");
 }
 
 void CBoxObject::OnWorkStart()

@@ -2,6 +2,7 @@
 
 #include "core/Console.h"
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ShowAction.h"
 #include "level/GameServices.h"
@@ -16,7 +17,6 @@ using namespace TVZ::tarvel;
 
 namespace
 {
-constexpr int EASE_FADE = 19;
 constexpr float FADE_TIME = 0.5f;
 } // namespace
 
@@ -69,11 +69,11 @@ void CBridgeObject::OnWorkComplete()
 {
     auto* queue = Create<helpers::CActionQueue>();
     if (ui::CImageWidget* broken = m_Broken.Get())
-        queue->AddAction(new helpers::CHideAction(FADE_TIME, broken, EASE_FADE, 0.2f));
+        queue->AddAction(new helpers::CHideAction(FADE_TIME, broken, helpers::EasingType_SineOutIn, 0.2f));
     if (ui::CImageWidget* repaired = m_Repaired.Get())
-        queue->AddAction(new helpers::CShowAction(FADE_TIME, repaired, EASE_FADE, 0.0f));
+        queue->AddAction(new helpers::CShowAction(FADE_TIME, repaired, helpers::EasingType_SineOutIn, 0.0f));
     AddChild(queue);
-    PlaySound("game_build_complete");
+    CGameServices::PlaySound("game_build_complete");
 }
 
 void CBridgeObject::NextBridgeType()

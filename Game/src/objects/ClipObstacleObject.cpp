@@ -1,9 +1,9 @@
 #include "objects/ClipObstacleObject.h"
 
+#include "level/BoosterEffects.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
 #include "persons/orders/PerformerType.h"
-#include "play/GameBoosterManager.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/AnimationType.h"
 #include "ui/ClipWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -61,7 +61,7 @@ std::string CClipObstacleObject::GetConfigKey()
     std::string key = GetResourceId();
     if (m_Setup.booster && g_GameScene)
     {
-        const CGameBoosterManager* boosters = g_GameScene->GetBoosterManager();
+        const IBoosterEffects* boosters = g_GameScene->GetBoosterManager();
         if (boosters && boosters->IsBoosterActive(m_Setup.booster))
             key += "_booster";
     }

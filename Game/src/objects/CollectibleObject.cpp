@@ -1,7 +1,7 @@
 #include "objects/CollectibleObject.h"
 
 #include "core/Console.h"
-#include "editor/SceneEditor.h"
+#include "level/EditorScene.h"
 #include "level/GameServices.h"
 
 #include <pugixml.hpp>

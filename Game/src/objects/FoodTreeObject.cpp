@@ -1,8 +1,8 @@
 #include "objects/FoodTreeObject.h"
 
+#include "level/GameScene.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/AnimationType.h"
 #include "ui/ClipWidget.h"
 #include "ui/ImageWidget.h"

@@ -1,5 +1,6 @@
 #include "objects/FoottrapObject.h"
 
+#include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 
@@ -13,5 +14,5 @@ std::string CFoottrapObject::GetPicturePath() const
 void CFoottrapObject::OnWorkComplete()
 {
     HideResource(this);
-    PlaySound("game_foottrap");
+    CGameServices::PlaySound("game_foottrap");
 }

@@ -1,10 +1,11 @@
 #include "objects/GuardPathObject.h"
 
+#include "level/GameScene.h"
+#include "level/InfoDisplay.h"
+#include "objects/Field.h"
 #include "objects/buildings/BaseBuilding.h"
 #include "persons/Guard.h"
 #include "persons/orders/ActionKind.h"
-#include "play/InfoPanel.h"
-#include "play/SceneDuskhollow.h"
 
 CGuardPathObject::CGuardPathObject()
     : CPersonSpotObject("guardian", E_ACTION_COMPANION_FIGHT_GUARD, "game_companion_guard")
@@ -32,7 +33,7 @@ void CGuardPathObject::OnWorkComplete()
     if (!g_GameScene)
         return;
     g_GameScene->GetField().SetSelectedObject(nullptr);
-    if (CInfoPanel* panel = g_GameScene->GetInfoPanel())
+    if (IInfoDisplay* panel = g_GameScene->GetInfoPanel())
         panel->Hide();
 }
 

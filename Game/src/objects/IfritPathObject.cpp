@@ -1,8 +1,8 @@
 #include "objects/IfritPathObject.h"
 
 #include "core/SinTable.h"
+#include "level/GameScene.h"
 #include "particles/EmmiterWidget.h"
-#include "play/SceneDuskhollow.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"

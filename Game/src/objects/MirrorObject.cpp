@@ -2,8 +2,10 @@
 
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
+#include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 #include "ui/ImageWidget.h"
@@ -13,7 +15,6 @@ using namespace TVZ::tarvel;
 
 namespace
 {
-constexpr int EASE_LINEAR = 0;
 constexpr float COVER_TIME = 0.5f;
 constexpr float COVERED_TIME = 0.8f;
 } // namespace
@@ -29,10 +30,10 @@ void CMirrorObject::Load(const pugi::xml_node& node)
 
 void CMirrorObject::OnWorkComplete()
 {
-    PlaySound("game_mirror_close");
+    CGameServices::PlaySound("game_mirror_close");
     auto* queue = Create<helpers::CActionQueue>();
     if (ui::CImageWidget* cover = m_Cover.Get())
-        queue->AddAction(new helpers::CShowAction(COVER_TIME, cover, EASE_LINEAR, -1.0f));
+        queue->AddAction(new helpers::CShowAction(COVER_TIME, cover, helpers::EasingType_Linear, -1.0f));
     queue->AddAction(new helpers::CSleepAction(COVERED_TIME));
     auto* hide = new helpers::CCallbackAction([this] { HideResource(this); });
     hide->SetGuard(GetLifeToken());

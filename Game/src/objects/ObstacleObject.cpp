@@ -1,8 +1,10 @@
 #include "objects/ObstacleObject.h"
 
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ShowAction.h"
+#include "level/GameServices.h"
 #include "particles/EmmiterWidget.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -13,7 +15,6 @@ using namespace TVZ::tarvel;
 
 namespace
 {
-constexpr int EASE_FADE = 19;
 constexpr float FADE_TIME = 0.5f;
 } // namespace
 
@@ -29,7 +30,7 @@ bool CObstacleObject::OnClick()
 
 void CObstacleObject::OnHit()
 {
-    PlaySound(m_HitSound);
+    CGameServices::PlaySound(m_HitSound);
 }
 
 void CObstacleObject::OnAddedToParent()
@@ -70,7 +71,7 @@ ui::CImageWidget* CObstacleObject::AddHiddenPicture(const std::string& path)
 void CObstacleObject::FadeOut()
 {
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CHideAction(FADE_TIME, this, EASE_FADE, 0.0f));
+    queue->AddAction(new helpers::CHideAction(FADE_TIME, this, helpers::EasingType_SineOutIn, 0.0f));
     AddChild(queue);
 }
 
@@ -79,6 +80,6 @@ void CObstacleObject::ShowCover(ui::CImageWidget* cover)
     if (!cover)
         return;
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CShowAction(FADE_TIME, cover, EASE_FADE, 0.0f));
+    queue->AddAction(new helpers::CShowAction(FADE_TIME, cover, helpers::EasingType_SineOutIn, 0.0f));
     AddChild(queue);
 }

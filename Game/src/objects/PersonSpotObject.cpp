@@ -2,20 +2,21 @@
 
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
-#include "level/Field.h"
+#include "level/GameScene.h"
+#include "level/GameServices.h"
+#include "objects/Field.h"
 #include "persons/Companion.h"
 #include "persons/Person.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/WidgetRegistry.h"
 
 using namespace TVZ::tarvel;
 
 namespace
 {
-constexpr int EASE_LINEAR = 0;
 constexpr float VANISH_TIME = 0.2f;
 } // namespace
 
@@ -42,14 +43,14 @@ bool CPersonSpotObject::OnClick()
 void CPersonSpotObject::OnWorkStart()
 {
     PlaceProgressBar();
-    PlaySound(m_FightSound);
+    CGameServices::PlaySound(m_FightSound);
 }
 
 void CPersonSpotObject::OnWorkComplete()
 {
     if (CPerson* person = m_Person.Get())
         VanishPerson(*person);
-    StopSound(m_FightSound);
+    CGameServices::StopSound(m_FightSound);
 }
 
 void CPersonSpotObject::ResetWork()
@@ -57,7 +58,7 @@ void CPersonSpotObject::ResetWork()
     const bool fighting = IsWorking();
     CBasePathObject::ResetWork();
     if (fighting)
-        StopSound(m_FightSound);
+        CGameServices::StopSound(m_FightSound);
 }
 
 void CPersonSpotObject::CancelOrdersOn(CBasePathObject& spot)
@@ -67,7 +68,7 @@ void CPersonSpotObject::CancelOrdersOn(CBasePathObject& spot)
         return;
     // The companion on his way to the person gives his order up and walks home; an order that
     // still waits is cancelled. Either way what it paid comes back.
-    CCompanion* companion = g_GameScene ? g_GameScene->GetField().GetCompanion() : nullptr;
+    CCompanion* companion = g_GameScene ? g_GameScene->GetField().GetPersons().GetCompanion() : nullptr;
     if (companion && companion->GetActionObject() == &spot)
         companion->CancelAction();
     orders->CancelQueuedAction(&spot);
@@ -79,7 +80,7 @@ void CPersonSpotObject::Vanish(CPerson& person, CBasePathObject* spot)
     if (spot)
         spot->SetCatchTouch(false);
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CHideAction(VANISH_TIME, &person, EASE_LINEAR, -1.0f));
+    queue->AddAction(new helpers::CHideAction(VANISH_TIME, &person, helpers::EasingType_Linear, -1.0f));
     if (spot)
     {
         auto* gone = new helpers::CCallbackAction([spot] { CancelOrdersOn(*spot); });

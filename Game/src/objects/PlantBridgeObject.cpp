@@ -1,10 +1,11 @@
 #include "objects/PlantBridgeObject.h"
 
 #include "core/Console.h"
-#include "editor/SceneEditor.h"
+#include "level/EditorScene.h"
+#include "level/GameScene.h"
+#include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
 #include "ui/SpriteAnimationWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -75,7 +76,7 @@ void CPlantBridgeObject::OnWorkStart()
 
 void CPlantBridgeObject::OnWorkComplete()
 {
-    PlaySound("game_build_complete");
+    CGameServices::PlaySound("game_build_complete");
 }
 
 void CPlantBridgeObject::NextBridgeType()

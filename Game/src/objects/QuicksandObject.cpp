@@ -1,5 +1,6 @@
 #include "objects/QuicksandObject.h"
 
+#include "level/GameServices.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
 
@@ -14,6 +15,6 @@ void CQuicksandObject::Load(const pugi::xml_node& node)
 
 void CQuicksandObject::OnWorkComplete()
 {
-    PlaySound("game_sand_finish");
+    CGameServices::PlaySound("game_sand_finish");
     ShowCover(m_Planks.Get());
 }

@@ -1,7 +1,8 @@
 #include "objects/ScriptedObject.h"
 
 #include "core/TextureResource.h"
-#include "editor/SceneEditor.h"
+#include "level/EditorScene.h"
+#include "level/GameServices.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -27,7 +28,7 @@ void CScriptedObject::Load(const pugi::xml_node& node)
 
 void CScriptedObject::OnHit()
 {
-    PlaySound(m_HitSound);
+    CGameServices::PlaySound(m_HitSound);
 }
 
 void CScriptedObject::RunBoundScript(TVZ::CLuaManager& lua, const std::string& text)

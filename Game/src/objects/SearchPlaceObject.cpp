@@ -1,14 +1,15 @@
 #include "objects/SearchPlaceObject.h"
 
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "objects/QuestMark.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
-#include "play/QuestMark.h"
-#include "play/SceneDuskhollow.h"
 #include "script/LuaManager.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -17,7 +18,6 @@ using namespace TVZ::tarvel;
 
 namespace
 {
-constexpr int EASE_SINE_IN = 17;
 constexpr float SHOW_TIME = 0.3f;
 constexpr int PICTURE_LAYER = 1000;
 constexpr int LAYER_DROP = 100;
@@ -66,10 +66,11 @@ void CSearchPlaceObject::Show(bool instant)
         SetScaleF(1.0f, 1.0f, 1.0f);
         return;
     }
-    PlaySound("game_2_common_search_place");
+    CGameServices::PlaySound("game_2_common_search_place");
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CShowAction(SHOW_TIME, this, EASE_SINE_IN, 0.0f));
-    queue->AddAction(new helpers::CScaleToAction(SHOW_TIME, this, TVZ::Vector(1.0f, 1.0f, 0.0f), EASE_SINE_IN, 0.0f));
+    queue->AddAction(new helpers::CShowAction(SHOW_TIME, this, helpers::EasingType_SineIn, 0.0f));
+    queue->AddAction(
+        new helpers::CScaleToAction(SHOW_TIME, this, TVZ::Vector(1.0f, 1.0f, 0.0f), helpers::EasingType_SineIn, 0.0f));
     AddChild(queue);
 }
 
@@ -78,15 +79,16 @@ void CSearchPlaceObject::Hide()
     SetCatchTouch(false);
     SetTaked(true);
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CHideAction(SHOW_TIME, this, EASE_SINE_IN, 0.0f));
-    queue->AddAction(new helpers::CScaleToAction(SHOW_TIME, this, TVZ::Vector(0.0f, 0.0f, 0.0f), EASE_SINE_IN, 0.0f));
+    queue->AddAction(new helpers::CHideAction(SHOW_TIME, this, helpers::EasingType_SineIn, 0.0f));
+    queue->AddAction(
+        new helpers::CScaleToAction(SHOW_TIME, this, TVZ::Vector(0.0f, 0.0f, 0.0f), helpers::EasingType_SineIn, 0.0f));
     AddChild(queue);
     CompleteQuest();
 }
 
 void CSearchPlaceObject::OnWorkComplete()
 {
-    PlaySound("game_2_common_search_end");
+    CGameServices::PlaySound("game_2_common_search_end");
     HideResource(this);
     CompleteQuest();
 }

@@ -4,14 +4,16 @@
 #include "core/Random.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/SleepAction.h"
-#include "level/Field.h"
-#include "play/SceneDuskhollow.h"
+#include "level/DataLimits.h"
+#include "level/GameScene.h"
+#include "level/GameServices.h"
+#include "objects/Field.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <cmath>
 
@@ -20,7 +22,6 @@ using TVZ::tarvel::ui::CBaseWidget;
 
 namespace
 {
-constexpr int EASE_FADE_AWAY = 3;
 constexpr float FADE_AWAY_TIME = 0.4f;
 constexpr float SWELL_TIME = 0.2f;
 constexpr float SWELL_SCALE = 1.1f;
@@ -150,8 +151,8 @@ void CAnimatedPerson::AddShadow(float offsetX, float offsetY, float scale, bool 
 
 void CAnimatedPerson::KeepLayerAtHeight(const TVZ::Vector& position)
 {
-    if (std::isfinite(position.y) && GetLayer() != static_cast<int>(position.y))
-        SetLayer(static_cast<int>(position.y));
+    if (std::isfinite(position.y) && GetLayer() != LayerAtHeight(position.y))
+        SetLayer(LayerAtHeight(position.y));
 }
 
 void CAnimatedPerson::MoveToOwnParent(CBaseWidget* helper)
@@ -164,7 +165,7 @@ void CAnimatedPerson::PlayRandomVoice(const std::string& prefix, int count)
 {
     if (count <= 0)
         return;
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(prefix + std::to_string(TVZ::Rand() % count + 1));
+    CGameServices::PlaySound(prefix + std::to_string(TVZ::Rand() % count + 1));
 }
 
 void CAnimatedPerson::GoToPatrolPoint(int pointId)
@@ -195,9 +196,10 @@ void CAnimatedPerson::WaitThen(float seconds, std::function<void()> then)
 void CAnimatedPerson::FadeAway()
 {
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CHideAction(FADE_AWAY_TIME, this, EASE_FADE_AWAY, 0.0f));
-    queue->AddAction(
-        new helpers::CScaleToAction(SWELL_TIME, this, TVZ::Vector(SWELL_SCALE, SWELL_SCALE, 0.0f), EASE_FADE_AWAY, -1.0f));
-    queue->AddAction(new helpers::CScaleToAction(SWELL_TIME, this, TVZ::Vector(0.0f, 0.0f, 0.0f), EASE_FADE_AWAY, -1.0f));
+    queue->AddAction(new helpers::CHideAction(FADE_AWAY_TIME, this, helpers::EasingType_QuadInOut, 0.0f));
+    queue->AddAction(new helpers::CScaleToAction(SWELL_TIME, this, TVZ::Vector(SWELL_SCALE, SWELL_SCALE, 0.0f),
+                                                 helpers::EasingType_QuadInOut, -1.0f));
+    queue->AddAction(new helpers::CScaleToAction(SWELL_TIME, this, TVZ::Vector(0.0f, 0.0f, 0.0f),
+                                                 helpers::EasingType_QuadInOut, -1.0f));
     AddChild(queue);
 }

@@ -1,16 +1,15 @@
 #include "persons/Companion.h"
 
-#include "level/Field.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "objects/Field.h"
 #include "objects/PersonSpotObject.h"
 #include "persons/Guard.h"
 #include "persons/Mummy.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/SpriteAnimationWidget.h"
-#include "ui/WidgetServices.h"
 
 #include <utility>
 
@@ -75,7 +74,7 @@ void CCompanion::RegisterFrameCallbacks()
     const std::weak_ptr<const void> alive = GetLifeToken();
     const auto tower = [this, alive] {
         if (!alive.expired() && m_Task == TASK_AT_TOWER)
-            TVZ::tarvel::ui::CWidgetServices::PlaySound(TOWER_SOUND);
+            CGameServices::PlaySound(TOWER_SOUND);
     };
     for (int direction = 0; direction < 8; ++direction)
     {
@@ -169,7 +168,7 @@ void CCompanion::OnArrived()
         StartWork(*target, TASK_AT_TOWER, SET_FIGHT, &CCompanion::OnWorkEnded);
         return;
     case TASK_GO_REPAIR:
-        TVZ::tarvel::ui::CWidgetServices::PlaySound(REPAIR_SOUND);
+        CGameServices::PlaySound(REPAIR_SOUND);
         StartWork(*target, TASK_WORK, SET_REPAIR, &CCompanion::OnRepairEnded);
         return;
     case TASK_GO_ATTACK:
@@ -230,7 +229,7 @@ void CCompanion::OnWorkEnded()
 
 void CCompanion::OnRepairEnded()
 {
-    TVZ::tarvel::ui::CWidgetServices::StopSound(REPAIR_SOUND);
+    CGameServices::StopSound(REPAIR_SOUND);
     OnWorkEnded();
 }
 

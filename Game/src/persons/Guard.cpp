@@ -3,16 +3,16 @@
 #include "core/AffineMatrix.h"
 #include "core/Config.h"
 #include "core/Geometry.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "level/InfoDisplay.h"
+#include "objects/Field.h"
 #include "objects/GuardPathObject.h"
 #include "objects/buildings/BaseBuilding.h"
 #include "objects/buildings/GuardTowerBuilding.h"
 #include "persons/Worker.h"
 #include "persons/Zarvokh.h"
-#include "play/InfoPanel.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
 
@@ -230,7 +230,7 @@ void CGuard::OnDismantled()
         if (g_GameScene)
         {
             g_GameScene->GetField().SetSelectedObject(nullptr);
-            if (CInfoPanel* panel = g_GameScene->GetInfoPanel())
+            if (IInfoDisplay* panel = g_GameScene->GetInfoPanel())
                 panel->Hide();
         }
     }
@@ -304,7 +304,7 @@ void CGuard::CheckVision()
     if (!g_GameScene)
         return;
     CField& field = g_GameScene->GetField();
-    for (CWorker* worker : field.GetWorkers())
+    for (CWorker* worker : field.GetPersons().GetWorkers())
     {
         if (!IsWorkerSeen(worker->GetTask()) || !Sees(worker->GetPosition()))
             continue;
@@ -312,7 +312,7 @@ void CGuard::CheckVision()
         worker->CancelAction();
         CGameServices::WriteLog("CGuard::Update - After reset worker action");
     }
-    CZarvokh* hero = field.GetZarvokh();
+    CZarvokh* hero = field.GetPersons().GetZarvokh();
     if (hero && IsHeroSeen(hero->GetTask()) && Sees(hero->GetPosition()))
     {
         CGameServices::WriteLog("CGuard::Update - Before reset zarvokh action");

@@ -1,11 +1,12 @@
 #include "persons/HostilePerson.h"
 
 #include "core/Console.h"
-#include "level/Field.h"
+#include "level/DataLimits.h"
 #include "level/GamePoint.h"
+#include "objects/Field.h"
 #include "objects/PersonSpotObject.h"
 
-#include "play/SceneDuskhollow.h"
+#include "level/GameScene.h"
 #include "ui/SpriteAnimationWidget.h"
 
 #include <cmath>
@@ -82,11 +83,11 @@ void CHostilePerson::OnMove(const TVZ::Vector& position)
         spot->SetPosition(position);
     if (!std::isfinite(position.y))
         return;
-    const int y = static_cast<int>(position.y);
+    const int y = LayerAtHeight(position.y);
     if (std::abs(GetLayer() - y) < LAYER_STEP)
         return;
     if (CPersonSpotObject* spot = m_Spot.Get())
-        spot->SetLayer(static_cast<int>(position.y - SPOT_LAYER_OFFSET));
+        spot->SetLayer(LayerAtHeight(position.y - SPOT_LAYER_OFFSET));
     SetLayer(y);
 }
 

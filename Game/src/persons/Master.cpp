@@ -1,10 +1,10 @@
 #include "persons/Master.h"
 
+#include "level/GameScene.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/WidgetServices.h"
 
 #include <utility>
@@ -100,7 +100,7 @@ void CMaster::OnArrived()
     }
     ShowAnimation(SET_REPAIR, GetFacing(*object));
     m_Task = TASK_REPAIR;
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(REPAIR_SOUND);
+    CGameServices::PlaySound(REPAIR_SOUND);
     m_Free = false;
     const std::weak_ptr<const void> alive = GetLifeToken();
     object->StartWork([this, alive] {
@@ -112,7 +112,7 @@ void CMaster::OnArrived()
 
 void CMaster::OnRepairEnded()
 {
-    TVZ::tarvel::ui::CWidgetServices::StopSound(REPAIR_SOUND);
+    CGameServices::StopSound(REPAIR_SOUND);
     m_WaitTimer = m_RepairWait;
     SetAnimation(GetIdleWidget());
     m_Task = TASK_WAIT;

@@ -1,11 +1,11 @@
 #include "persons/Performer.h"
 
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "objects/BasePathObject.h"
 #include "particles/EmmiterWidget.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/SceneDuskhollow.h"
 
 #include <cmath>
 #include <utility>

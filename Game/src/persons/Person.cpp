@@ -1,11 +1,12 @@
 #include "persons/Person.h"
 
-#include "level/Field.h"
+#include "level/BonusEffects.h"
+#include "level/BoosterEffects.h"
 #include "level/GamePoint.h"
-#include "play/GameBonusManager.h"
-#include "play/GameBoosterManager.h"
-#include "play/SceneDuskhollow.h"
-#include "play/api/GameLuaHelper.h"
+#include "level/GameScene.h"
+#include "level/GameScriptApi.h"
+#include "level/GameServices.h"
+#include "objects/Field.h"
 #include "script/LuaManager.h"
 
 #include <algorithm>
@@ -77,9 +78,19 @@ void CPerson::GoTo(int pointId, float speedFactor)
     m_SpeedFactor = speedFactor;
     std::vector<int> route;
     if (g_GameScene)
-        route = g_GameScene->GetField().FindRoute(m_CurrentPoint, pointId);
+    {
+        CField& field = g_GameScene->GetField();
+        route = field.FindRoute(m_CurrentPoint, pointId);
+        // An obstacle bars orders, not a walk: the road it bars still leads there (the level's
+        // finish, with obstacles left on the roads).
+        const std::vector<int>& barred = field.GetBlockedRoute();
+        if (route.empty() && field.GetFirstBlocker() && barred.size() >= 2 && barred.front() == m_CurrentPoint &&
+            barred.back() == pointId)
+            route = barred;
+    }
+    // No road at all: back onto the person's own point of the road first, then straight there.
     if (route.empty())
-        route = {pointId, pointId};
+        route = {m_CurrentPoint >= 0 ? m_CurrentPoint : pointId, pointId};
     m_TargetPoint = pointId;
     FollowRoute(route);
 }
@@ -207,9 +218,9 @@ float CPerson::GetWalkFactor() const
     if (!m_SpeedModifiers || !g_GameScene)
         return 1.0f;
     float factor = 1.0f;
-    if (const CGameBonusManager* bonuses = g_GameScene->GetBonusManager())
-        factor *= bonuses->GetWorkingEffect(CGameBonusManager::KIND_WALK);
-    if (const CGameBoosterManager* boosters = g_GameScene->GetBoosterManager())
+    if (const IBonusEffects* bonuses = g_GameScene->GetBonusManager())
+        factor *= bonuses->GetWorkingEffect(IBonusEffects::KIND_WALK);
+    if (const IBoosterEffects* boosters = g_GameScene->GetBoosterManager())
     {
         if (boosters->IsBoosterActive("shoes"))
             factor *= boosters->GetBoosterEffect("shoes");
@@ -270,14 +281,15 @@ int CPerson::GetDirectionIndex(const TVZ::Vector& a, const TVZ::Vector& b)
 
 bool CPerson::ReadyForScript(const std::string& text)
 {
-    if (text.empty() || !TVZ::CLuaManager::GetInstance().IsStarted())
+    if (text.empty() || !CGameServices::GetScripts().IsStarted())
         return false;
-    CGameLuaHelper::GetInstance().EnsureRegistered();
+    if (IGameScriptApi* api = CGameServices::GetScriptApi())
+        api->EnsureRegistered();
     return true;
 }
 
 void CPerson::RunStepScript(const std::string& text)
 {
     if (ReadyForScript(text))
-        TVZ::CLuaManager::GetInstance().RunWithThisAs(this, text);
+        CGameServices::GetScripts().RunWithThisAs(this, text);
 }

@@ -59,8 +59,9 @@ public:
 
     // Stands the person on a waypoint of the current game scene's field.
     void PlaceAtPoint(int pointId);
-    // Walks the route the field's search finds from the current point; without one, the route
-    // made of the target twice. The speed factor is kept and not read.
+    // Walks the route the field's search finds from the current point; where only roads barred
+    // by obstacles lead there, the shortest of those; where no road leads there, back to the
+    // current point first and then straight on. The speed factor is kept and not read.
     void GoTo(int pointId, float speedFactor = 0.0f);
     // Walks a route of point ids.
     void FollowRoute(const std::vector<int>& route);

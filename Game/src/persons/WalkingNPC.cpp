@@ -2,10 +2,11 @@
 
 #include "core/Config.h"
 #include "core/Console.h"
-#include "level/Field.h"
+#include "level/DataLimits.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
-#include "play/SceneDuskhollow.h"
+#include "objects/Field.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -105,8 +106,8 @@ void CWalkingNPC::OnMove(const TVZ::Vector& position)
 {
     if (!std::isfinite(position.y))
         return;
-    const int y = static_cast<int>(position.y);
-    const int layer = static_cast<int>(static_cast<float>(m_LayerOffset) + position.y);
+    const int y = LayerAtHeight(position.y);
+    const int layer = LayerAtHeight(static_cast<float>(m_LayerOffset) + position.y);
     // The layer follows the height in steps; a layer that stays the same needs no re-sort.
     if (std::abs(GetLayer() - y) >= LAYER_STEP && GetLayer() != layer)
         SetLayer(layer);

@@ -1,29 +1,34 @@
 #include "persons/Worker.h"
 
 #include "core/Random.h"
+#include "level/BonusEffects.h"
+#include "level/BoosterEffects.h"
+#include "level/DataLimits.h"
+#include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
 #include "particles/EmmiterWidget.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/GameBonusManager.h"
-#include "play/GameBoosterManager.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
 #include "ui/SpriteAnimationWidget.h"
-#include "ui/WidgetServices.h"
+#include "ui/WidgetRegistry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-using TVZ::tarvel::particles::CEmmiterWidget;
+    using TVZ::tarvel::particles::CEmmiterWidget;
 using TVZ::tarvel::ui::CBaseWidget;
 using TVZ::tarvel::ui::ReturnCodes;
 
 namespace
 {
 constexpr float SHADOW_SCALE = 0.75f;
+// In front of the figure's animation (layer 1).
+constexpr int LOAD_LAYER = 2;
+constexpr const char* ITEM_PREFIX = "inventory:";
 // A layer change below this many units of y is not worth a re-sort.
 constexpr int LAYER_STEP = 8;
 
@@ -70,6 +75,13 @@ void CWorker::SetSkin(const std::string& path)
     m_IdleTime = CGameServices::GetConfigFloat("worker_idle_time", DEFAULT_IDLE_TIME);
     AddShadow(CGameServices::GetConfigFloat("worker_shadow_offset_x", 0.0f),
               CGameServices::GetConfigFloat("worker_shadow_offset_y", 0.0f), SHADOW_SCALE, false);
+    auto* load = TVZ::tarvel::Create<TVZ::tarvel::ui::CImageWidget>();
+    load->SetHotSpot(HS_MD);
+    load->SetPosition(TVZ::Vector(LOAD_X, LOAD_Y, 0.0f));
+    load->SetLayer(LOAD_LAYER);
+    load->SetVisible(false);
+    m_Load.Reset(load);
+    AddChild(load);
     PrepareLook();
     m_Free = true;
     m_OnFastSegment = false;
@@ -108,7 +120,7 @@ void CWorker::RegisterFrameCallbacks()
     const auto sound = [alive](const char* name, bool needsOrder, const CWorker* worker) {
         return [alive, name, needsOrder, worker] {
             if (!alive.expired() && (!needsOrder || worker->GetAction()))
-                TVZ::tarvel::ui::CWidgetServices::PlaySound(name);
+                CGameServices::PlaySound(name);
         };
     };
     for (int direction = 0; direction < 8; ++direction)
@@ -208,12 +220,12 @@ void CWorker::OnMove(const TVZ::Vector& position)
         EmitAt(*speed, position + m_SpeedEmitterOffset);
     if (!std::isfinite(position.y))
         return;
-    const int layer = static_cast<int>(position.y);
+    const int layer = LayerAtHeight(position.y);
     if (std::abs(GetLayer() - layer) < LAYER_STEP)
         return;
     SetLayer(layer);
     if (CEmmiterWidget* speed = m_SpeedEmitter.Get())
-        speed->SetLayer(static_cast<int>(position.y - 200.0f));
+        speed->SetLayer(LayerAtHeight(position.y - 200.0f));
 }
 
 void CWorker::OnDirectionChanged(int direction)
@@ -251,14 +263,14 @@ void CWorker::OnPointTypeChanged(int type)
     const bool known = last >= 0 && last < 8;
     switch (type)
     {
-    case 2:
-    case 3:
+    case E_POINT_LADDER:
+    case E_POINT_LADDER_OTHER:
         if (m_OnLadder)
         {
             LeaveSpecialSegment();
             return;
         }
-        if (type == 2)
+        if (type == E_POINT_LADDER)
             m_LadderIndex = known ? last : 0;
         else if (known)
             m_LadderIndex = (last + 4) % 8;
@@ -266,7 +278,7 @@ void CWorker::OnPointTypeChanged(int type)
         m_OnLadder = true;
         m_Speed = LADDER_SPEED;
         return;
-    case 4:
+    case E_POINT_JUMP:
         m_FastIndex = known ? last : 0;
         ShowAnimation(SET_WALK, m_FastIndex);
         m_OnFastSegment = true;
@@ -299,23 +311,19 @@ void CWorker::OnArrived()
 {
     // The order stays alive for this step whatever the object's work does to the worker.
     const std::shared_ptr<SGameAction> order = m_Action;
-    CBasePathObject* object = order ? order->object.Get() : nullptr;
     if (GiveUpIfObjectWent(TASK_TAKE, TASK_REMOVE_TOWER, TASK_GO_HOME))
         return;
     switch (m_Task)
     {
     case TASK_TAKE:
-        GoHome();
-        m_Task = TASK_GO_HOME;
         if (!order)
-            return; // nothing more: there is no order to remove
-        object->StartWork(nullptr);
-        if (HasGives(*object))
         {
-            ShowAnimation(SET_CARRY, std::clamp(m_Direction, 0, 7));
-            TVZ::tarvel::ui::CWidgetServices::PlaySound("game_resource_pickup");
+            GoHome();
+            m_Task = TASK_GO_HOME;
+            return; // nothing more: there is no order to remove
         }
-        m_Free = false;
+        // The worker gathers the goods while the pile's work bar fills, then carries them home.
+        StartWorking(TASK_WORK_HANDS, SET_TEAR, true, END_TAKEN);
         break;
     case TASK_CLEAR:
         StartWorking(TASK_WORK, SET_CLEAR, true, 2);
@@ -372,12 +380,13 @@ void CWorker::StartWorking(int task, int set, bool faceObject, int end)
 
 void CWorker::CarryHome(bool withSound)
 {
-    GoHome();
-    ShowAnimation(SET_CARRY, std::clamp(m_Direction, 0, 7));
+    // The task first: the walk's first direction then shows the carrying figure already.
     m_Task = TASK_GO_HOME;
     m_Free = false;
+    GoHome();
+    ShowAnimation(SET_CARRY, std::clamp(m_Direction, 0, 7));
     if (withSound)
-        TVZ::tarvel::ui::CWidgetServices::PlaySound("game_resource_pickup");
+        CGameServices::PlaySound("game_resource_pickup");
 }
 
 void CWorker::IdleOutside()
@@ -390,30 +399,42 @@ void CWorker::IdleOutside()
 
 void CWorker::OnWorkEnded(int end)
 {
+    if (!m_Action)
+        return;
     const CBasePathObject* object = GetActionObject();
     const bool gives = object && HasGives(*object);
-    if (end == 2 || end == 3)
+    if (end == END_CLEARED || end == END_REPAIRED)
     {
         if (CEmmiterWidget* work = m_WorkEmitter.Get())
             work->Stop();
     }
     switch (end)
     {
-    case 1:
-    case 2:
+    case END_CARRY_OR_IDLE:
+    case END_CLEARED:
         if (gives)
             CarryHome(true);
         else
             IdleOutside();
         return;
-    case 3:
+    case END_REPAIRED:
         if (gives && object->GetCategory() != E_OBJECT_BUILDING)
             CarryHome(true);
         else
             IdleOutside();
         return;
-    case 5:
+    case END_HARVESTED:
         CarryHome(false);
+        return;
+    case END_TAKEN:
+        if (gives)
+        {
+            CarryHome(true);
+            return;
+        }
+        m_Task = TASK_GO_HOME;
+        m_Free = false;
+        GoHome();
         return;
     default:
         IdleOutside();
@@ -447,17 +468,17 @@ ReturnCodes CWorker::Update(float dt)
     // The animation runs faster with the level's bonuses and the boosters.
     float factor = 1.0f;
     bool walkBonus = false;
-    const CGameBonusManager* bonuses = g_GameScene ? g_GameScene->GetBonusManager() : nullptr;
-    const CGameBoosterManager* boosters = g_GameScene ? g_GameScene->GetBoosterManager() : nullptr;
+    const IBonusEffects* bonuses = g_GameScene ? g_GameScene->GetBonusManager() : nullptr;
+    const IBoosterEffects* boosters = g_GameScene ? g_GameScene->GetBoosterManager() : nullptr;
     const auto booster = [boosters](const char* id) {
         return boosters && boosters->IsBoosterActive(id) ? boosters->GetBoosterEffect(id) : 1.0f;
     };
     if ((m_Task >= TASK_TAKE && m_Task <= TASK_CUSTOM) || m_Task == TASK_GO_HOME)
     {
-        if (bonuses && bonuses->IsWorking(CGameBonusManager::KIND_WALK))
+        if (bonuses && bonuses->IsWorking(IBonusEffects::KIND_WALK))
         {
             walkBonus = true;
-            factor = bonuses->GetWorkingEffect(CGameBonusManager::KIND_WALK);
+            factor = bonuses->GetWorkingEffect(IBonusEffects::KIND_WALK);
             if (CEmmiterWidget* speed = m_SpeedEmitter.Get(); speed && speed->IsStopped())
                 speed->Play(0.0f);
         }
@@ -465,8 +486,8 @@ ReturnCodes CWorker::Update(float dt)
     }
     else if (m_Task >= TASK_WORK && m_Task <= TASK_WORK_REPAIR)
     {
-        if (bonuses && bonuses->IsWorking(CGameBonusManager::KIND_WORK))
-            factor = bonuses->GetWorkingEffect(CGameBonusManager::KIND_WORK);
+        if (bonuses && bonuses->IsWorking(IBonusEffects::KIND_WORK))
+            factor = bonuses->GetWorkingEffect(IBonusEffects::KIND_WORK);
         factor *= booster("boots");
     }
     if (auto* animation = dynamic_cast<TVZ::tarvel::ui::CSpriteAnimationWidget*>(GetCurrentAnimation()))
@@ -487,6 +508,8 @@ ReturnCodes CWorker::Update(float dt)
     if (m_Task >= TASK_WORK && m_Task <= TASK_WORK_REPAIR && m_Action && !object)
         OnWorkEnded(4);
 
+    UpdateLoad();
+
     if (m_Task == TASK_IDLE_OUTSIDE && RestIsOver(dt))
     {
         GoHome();
@@ -495,6 +518,51 @@ ReturnCodes CWorker::Update(float dt)
         m_Free = true;
     }
     return result;
+}
+
+void CWorker::OnAnimationShown(CBaseWidget& animation)
+{
+    (void)animation;
+    UpdateLoad();
+}
+
+bool CWorker::IsCarryAnimation(const CBaseWidget* animation) const
+{
+    for (int direction = 0; animation && direction < 8; ++direction)
+    {
+        if (GetAnimation(SET_CARRY, direction) == animation)
+            return true;
+    }
+    return false;
+}
+
+void CWorker::UpdateLoad()
+{
+    TVZ::tarvel::ui::CImageWidget* load = m_Load.Get();
+    if (!load)
+        return;
+    Items goods = m_RecordedGives;
+    if (goods.empty())
+    {
+        if (const CBasePathObject* object = GetActionObject())
+            goods = GetGives(*object);
+    }
+    // On the way home; once there the goods are delivered.
+    const bool carrying = m_Task == TASK_GO_HOME && GetState() == STATE_WALKING && m_Action &&
+                          IsCarryAnimation(GetCurrentAnimation()) && !goods.empty();
+    if (!carrying)
+    {
+        load->SetVisible(false);
+        return;
+    }
+    // A resource by its name, an item ("inventory:<name>") by its name.
+    std::string name = goods.front().first;
+    if (name.rfind(ITEM_PREFIX, 0) == 0)
+        name.erase(0, std::char_traits<char>::length(ITEM_PREFIX));
+    const std::string picture = LOAD_FOLDER + name + ".png";
+    if (load->GetTextureName() != picture)
+        load->SetTexture(picture);
+    load->SetVisible(true);
 }
 
 void CWorker::CancelAction()

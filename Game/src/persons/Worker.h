@@ -10,6 +10,10 @@ namespace TVZ::tarvel::particles
 {
 class CEmmiterWidget;
 }
+namespace TVZ::tarvel::ui
+{
+class CImageWidget;
+}
 
 // One of the level's workers: it lives hidden in the house point, walks to the object of a
 // worker order, works there while the object's work timer runs, and then carries the goods home
@@ -63,6 +67,22 @@ public:
     static constexpr float FAST_SPEED = 280.0f;
     // The rest outside when "worker_idle_time" is absent.
     static constexpr float DEFAULT_IDLE_TIME = 3.0f;
+    // What a worker carries home shows on the tray over its head: the picture of the first of
+    // the goods, standing on the tray of the carrying figure.
+    static constexpr const char* LOAD_FOLDER = "images/hud/tools/";
+    static constexpr float LOAD_X = 0.0f;
+    static constexpr float LOAD_Y = -76.0f;
+    // The work ends that the worker hands to the objects (OnWorkEnded); END_TAKEN: the goods of
+    // a pile are picked up.
+    enum EWorkEnd
+    {
+        END_CARRY_OR_IDLE = 1,
+        END_CLEARED = 2,
+        END_REPAIRED = 3,
+        END_TORN = 4,
+        END_HARVESTED = 5,
+        END_TAKEN = 6
+    };
 
     CWorker() = default;
     // The emitters, which stand in the person's parent, go with the worker.
@@ -111,8 +131,13 @@ public:
     // Out of play (code 0), or back in play at home (code 1) when it was out.
     void SetActive(bool active);
 
-    // The object's work ended (the callbacks the worker hands to StartWork, 1 to 5).
+    // The object's work ended (the callbacks the worker hands to StartWork, EWorkEnd); a work
+    // that ends after the worker gave up its order (a guard's cancel, the level's finish)
+    // changes nothing.
     void OnWorkEnded(int end);
+    // The picture of the goods on the tray while the worker carries them home (null without
+    // a look); hidden otherwise.
+    TVZ::tarvel::ui::CImageWidget* GetLoad() const { return m_Load.Get(); }
 
 private:
     void PrepareLook();
@@ -126,9 +151,14 @@ private:
     void ReleaseEmitters();
     // The current order's object receives its hit.
     void Hit();
+    void OnAnimationShown(TVZ::tarvel::ui::CBaseWidget& animation) override;
+    // The tray's picture: the goods carried home when the carrying figure shows them.
+    void UpdateLoad();
+    bool IsCarryAnimation(const TVZ::tarvel::ui::CBaseWidget* animation) const;
 
     CWidgetRef<TVZ::tarvel::particles::CEmmiterWidget> m_SpeedEmitter;
     CWidgetRef<TVZ::tarvel::particles::CEmmiterWidget> m_WorkEmitter;
+    CWidgetRef<TVZ::tarvel::ui::CImageWidget> m_Load;
     TVZ::Vector m_SpeedEmitterOffset;
     Items m_RecordedGives;
     std::string m_RecordedKey;

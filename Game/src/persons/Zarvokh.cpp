@@ -3,21 +3,22 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/SleepAction.h"
+#include "level/DataLimits.h"
+#include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
 #include "particles/EmmiterWidget.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
-#include "play/SceneDuskhollow.h"
 #include "script/LuaManager.h"
 #include "ui/SpriteAnimationWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <cmath>
 
-using TVZ::tarvel::particles::CEmmiterWidget;
+    using TVZ::tarvel::particles::CEmmiterWidget;
 using TVZ::tarvel::ui::CBaseWidget;
 using TVZ::tarvel::ui::ReturnCodes;
 
@@ -107,14 +108,14 @@ void CZarvokh::OnAddedToParent()
 
 void CZarvokh::OnMove(const TVZ::Vector& position)
 {
-    if (std::isfinite(position.y) && GetLayer() != static_cast<int>(position.y))
-        SetLayer(static_cast<int>(position.y));
+    if (std::isfinite(position.y) && GetLayer() != LayerAtHeight(position.y))
+        SetLayer(LayerAtHeight(position.y));
     CEmmiterWidget* emitter = m_Emitter.Get();
     if (!emitter)
         return;
     emitter->SetPosition(TVZ::Vector());
     if (std::isfinite(position.y))
-        emitter->SetLayer(static_cast<int>(position.y + 1.0f));
+        emitter->SetLayer(LayerAtHeight(position.y + 1.0f));
     EmitAt(*emitter, position + m_EmitterOffset);
 }
 
@@ -149,14 +150,14 @@ void CZarvokh::OnPointTypeChanged(int type)
     const int last = m_Direction;
     switch (type)
     {
-    case 2:
-    case 3:
+    case E_POINT_LADDER:
+    case E_POINT_LADDER_OTHER:
         if (m_OnLadder)
         {
             LeaveSpecialSegment();
             return;
         }
-        if (type == 2)
+        if (type == E_POINT_LADDER)
             m_LadderIndex = last == 6 || last == 7 ? 0 : 2;
         else
             m_LadderIndex = last == 2 || last == 3 ? 0 : 2;
@@ -164,13 +165,13 @@ void CZarvokh::OnPointTypeChanged(int type)
         m_OnLadder = true;
         m_Speed = LADDER_SPEED;
         return;
-    case 4:
+    case E_POINT_JUMP:
         m_BatFlight = true;
         m_FlightDirection = Clamped(last);
         ConvertToBat();
         m_Speed = BAT_SPEED;
         return;
-    case 5:
+    case E_POINT_FINISH:
         // Walking on from the level's finish point ends the level.
         if (g_GameScene)
             g_GameScene->FinishLevel(false);
@@ -195,7 +196,7 @@ void CZarvokh::ConvertToBat()
     transform->SetGuard(GetLifeToken());
     queue->AddAction(transform);
     AddChild(queue);
-    TVZ::tarvel::ui::CWidgetServices::PlaySound("game_bat_transform");
+    CGameServices::PlaySound("game_bat_transform");
 }
 
 void CZarvokh::PlayVoice()
@@ -316,5 +317,5 @@ void CZarvokh::CancelAction()
 void CZarvokh::RunStepScript(const std::string& text)
 {
     if (ReadyForScript(text))
-        TVZ::CLuaManager::GetInstance().RunWithThisAs(this, text);
+        CGameServices::GetScripts().RunWithThisAs(this, text);
 }

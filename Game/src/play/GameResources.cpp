@@ -2,6 +2,8 @@
 
 #include "core/Console.h"
 #include "core/StringUtils.h"
+#include "level/DataLimits.h"
+#include "level/GameServices.h"
 #include "play/GameTasks.h"
 #include "play/SceneDuskhollow.h"
 #include "script/LuaManager.h"
@@ -9,7 +11,6 @@
 
 namespace
 {
-const char* const NAMES[CGameResources::COUNT] = {"food", "wood", "stone", "iron", "gold"};
 const int TASK_KINDS[CGameResources::COUNT] = {E_TASK_KIND_FOOD, E_TASK_KIND_WOOD, E_TASK_KIND_STONE,
                                                E_TASK_KIND_IRON, E_TASK_KIND_GOLD};
 // Numbers of three digits and more are drawn this much smaller.
@@ -17,21 +18,22 @@ constexpr float BIG_NUMBER_SHRINK = 0.2f;
 
 void AdvanceTask(int index, int amount)
 {
-    if (CGameTasks* tasks = g_GameScene ? g_GameScene->GetTasks() : nullptr)
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (CGameTasks* tasks = scene ? scene->GetTasks() : nullptr)
         tasks->CompleteKind(CGameResources::GetTaskKind(index), amount);
 }
 
 void RefreshStockViews()
 {
-    if (g_GameScene)
-        g_GameScene->OnStockChanged();
+    if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent())
+        scene->OnStockChanged();
 }
 } // namespace
 
 CGameResources::CGameResources()
 {
     for (int i = 0; i < COUNT; ++i)
-        m_Names[NAMES[i]] = i;
+        m_Names[GetName(i)] = i;
 }
 
 int CGameResources::GetTaskKind(int index)
@@ -41,12 +43,13 @@ int CGameResources::GetTaskKind(int index)
 
 void CGameResources::InitHud()
 {
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
     for (int i = 0; i < COUNT; ++i)
     {
-        auto* number = g_GameScene ? g_GameScene->FindLayoutPart<TVZ::tarvel::ui::CTextWidget>(TAG_FIRST_NUMBER + i) : nullptr;
+        auto* number = scene ? scene->GetLayout().FindPart<TVZ::tarvel::ui::CTextWidget>(TAG_FIRST_NUMBER + i) : nullptr;
         m_Numbers[static_cast<size_t>(i)].Reset(number);
         if (!number)
-            TVZ::PrintError("The game scene has no %s number (a text widget with tag %d)", NAMES[i], TAG_FIRST_NUMBER + i);
+            TVZ::PrintError("The game scene has no %s number (a text widget with tag %d)", GetName(i), TAG_FIRST_NUMBER + i);
     }
     if (const TVZ::tarvel::ui::CTextWidget* food = m_Numbers[E_RESOURCE_FOOD].Get())
         m_BaseScale = food->GetScale().x;
@@ -85,13 +88,14 @@ void CGameResources::Add(int index, int amount)
         TVZ::PrintError("No resource counter has the index %d", index);
         return;
     }
-    m_Counters[static_cast<size_t>(index)] += amount;
+    int& counter = m_Counters[static_cast<size_t>(index)];
+    counter = SaturatedAdd(counter, amount);
     AdvanceTask(index, amount);
     RefreshStockViews();
     ShowNumber(index, true);
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (lua.IsStarted())
-        lua.CallHook(nullptr, std::string(NAMES[index]) + "_collected", m_Counters[static_cast<size_t>(index)]);
+        lua.CallHook(nullptr, std::string(GetName(index)) + "_collected", m_Counters[static_cast<size_t>(index)]);
 }
 
 void CGameResources::Spend(int index, int amount)
@@ -101,8 +105,9 @@ void CGameResources::Spend(int index, int amount)
         TVZ::PrintError("No resource counter has the index %d", index);
         return;
     }
-    m_Counters[static_cast<size_t>(index)] -= amount;
-    AdvanceTask(index, -amount);
+    int& counter = m_Counters[static_cast<size_t>(index)];
+    counter = SaturatedAdd(counter, -static_cast<long long>(amount));
+    AdvanceTask(index, SaturatedAdd(0, -static_cast<long long>(amount)));
     ShowNumber(index, true);
     RefreshStockViews();
 }
@@ -118,7 +123,3 @@ int CGameResources::FindIndex(const std::string& name) const
     return found == m_Names.end() ? -1 : found->second;
 }
 
-const char* CGameResources::GetName(int index)
-{
-    return IsIndex(index) ? NAMES[index] : "";
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/ResourceCounters.h"
 #include "level/WidgetRef.h"
 
 #include <array>
@@ -11,24 +12,12 @@ namespace TVZ::tarvel::ui
 class CTextWidget;
 }
 
-// The resource indices of the level's counters.
-enum EResourceType
-{
-    E_RESOURCE_FOOD = 0,
-    E_RESOURCE_WOOD = 1,
-    E_RESOURCE_STONE = 2,
-    E_RESOURCE_IRON = 3,
-    E_RESOURCE_GOLD = 4
-};
-
 // The level's five resource counters: food, wood, stone, iron and gold, shown by the HUD numbers
 // (tags 400 to 404 of the game scene). Path objects give and take them; every change advances the
 // resource tasks and refreshes the field's ready marks and the recipes.
-class CGameResources
+class CGameResources : public IResourceCounters
 {
 public:
-    static constexpr int COUNT = 5;
-
     // Fills the name map.
     CGameResources();
 
@@ -42,16 +31,14 @@ public:
     void Init(int food, int wood, int stone, int iron, int gold);
     // Raises a counter, advances its task, refreshes the ready marks and runs the script hook
     // "<name>_collected" with the new total.
-    void Add(int index, int amount);
+    void Add(int index, int amount) override;
     // Lowers a counter (it may go negative; callers check first) and its task; no hook.
-    void Spend(int index, int amount);
+    void Spend(int index, int amount) override;
 
     // The counter of an index; 0 for an index outside 0 to 4.
-    int Get(int index) const;
+    int Get(int index) const override;
     // The index of a resource name ("food" ... "gold"), or -1.
-    int FindIndex(const std::string& name) const;
-    // The name of an index, or "" outside 0 to 4.
-    static const char* GetName(int index);
+    int FindIndex(const std::string& name) const override;
     const std::map<std::string, int>& GetNameMap() const { return m_Names; }
     // The task kind that a counter advances.
     static int GetTaskKind(int index);

@@ -4,8 +4,10 @@
 #include "core/Console.h"
 #include "core/StringUtils.h"
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveByAction.h"
+#include "level/DataLimits.h"
 #include "play/GameResources.h"
 #include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
@@ -44,7 +46,8 @@ float TextWidth(const CBaseWidget* line)
 void CGameTasks::Init()
 {
     ReadLayoutKeys();
-    CBaseWidget* panel = g_GameScene ? g_GameScene->FindLayoutPart(TAG_PANEL) : nullptr;
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    CBaseWidget* panel = scene ? scene->GetLayout().FindPart(TAG_PANEL) : nullptr;
     m_Panel.Reset(panel);
     if (!panel)
     {
@@ -67,7 +70,7 @@ void CGameTasks::Init()
 void CGameTasks::ReadLayoutKeys()
 {
     TVZ::CConfig layout;
-    CSceneDuskhollow::ReadLayoutConfig(layout);
+    CSceneLayout::ReadConfig(layout);
     float separatorX = 0.0f;
     float separatorY = 0.0f;
     layout.GetFloat("task_separator_x", separatorX);
@@ -174,7 +177,7 @@ void CGameTasks::AdvanceFirst(const std::function<bool(const STask&)>& matches, 
     {
         if (!matches(m_Tasks[i]))
             continue;
-        m_Tasks[i].current += amount;
+        m_Tasks[i].current = SaturatedAdd(m_Tasks[i].current, amount);
         RedrawTask(i);
         RemoveIfDone(i);
         return;
@@ -218,7 +221,7 @@ void CGameTasks::RedrawTask(size_t position)
     STask& task = m_Tasks[position];
     if (!task.line)
     {
-        // 1. First redraw: the line and its separator, behind the task before it.
+        // First redraw: the line and its separator, behind the task before it.
         const TVZ::Vector start = position == 0 ? m_FirstLine : NextLinePosition(m_Tasks[position - 1]);
         ui::CTextWidget* line = CreateTextWidget(L"", m_Font);
         line->SetLetterSpacing(m_LetterSpacing);
@@ -239,13 +242,13 @@ void CGameTasks::RedrawTask(size_t position)
         task.line.Reset(line);
         task.separator.Reset(separator);
     }
-    // 2. The text: the current amount, then the required one.
+    // The text: the current amount, then the required one.
     ui::CTextWidget* line = task.line.Get();
     if (!line)
         return;
     const std::wstring text = FillFirst(FillFirst(ui::CWidgetServices::GetText(GetTextKey(task)), task.current), task.required);
     line->SetText(text);
-    // 3. The separator in front of the line.
+    // The separator in front of the line.
     if (ui::CImageWidget* separator = task.separator.Get())
         separator->SetPosition(line->GetPosition() +
                                TVZ::Vector(-(m_SeparatorOffset.x + separator->GetSize().x), m_SeparatorOffset.y, 0.0f));
@@ -254,14 +257,14 @@ void CGameTasks::RedrawTask(size_t position)
 void CGameTasks::RemoveTask(size_t position)
 {
     STask& task = m_Tasks[position];
-    // 1. The line and its separator fade out together.
+    // The line and its separator fade out together.
     auto* queue = Create<helpers::CActionQueue>();
     for (CBaseWidget* part : {static_cast<CBaseWidget*>(task.line.Get()), static_cast<CBaseWidget*>(task.separator.Get())})
     {
         if (part)
-            queue->AddAction(new helpers::CHideAction(FADE_TIME, part, 0, 0.0f));
+            queue->AddAction(new helpers::CHideAction(FADE_TIME, part, helpers::EasingType_Linear, 0.0f));
     }
-    // 2. How far the following lines move left.
+    // How far the following lines move left.
     int shift = static_cast<int>(std::trunc(LineSpan(task)));
     if (position + 1 < m_Tasks.size())
     {
@@ -270,18 +273,20 @@ void CGameTasks::RemoveTask(size_t position)
         if (here && next)
             shift = static_cast<int>(std::trunc(next->GetPosition().x - here->GetPosition().x));
     }
-    // 3. Each following task starts moving a little after the one before it.
+    // Each following task starts moving a little after the one before it.
     const TVZ::Vector by(static_cast<float>(-shift), 0.0f, 0.0f);
     for (size_t i = position + 1; i < m_Tasks.size(); ++i)
     {
         if (CBaseWidget* line = m_Tasks[i].line.Get())
-            queue->AddAction(new helpers::CMoveByAction(FADE_TIME, line, by, 0, 0.0f));
+            queue->AddAction(new helpers::CMoveByAction(FADE_TIME, line, by, helpers::EasingType_Linear, 0.0f));
         if (CBaseWidget* separator = m_Tasks[i].separator.Get())
-            queue->AddAction(new helpers::CMoveByAction(FADE_TIME, separator, by, 0, SHIFT_STAGGER));
+            queue->AddAction(
+                new helpers::CMoveByAction(FADE_TIME, separator, by, helpers::EasingType_Linear, SHIFT_STAGGER));
     }
-    // 4.-5.
+    // The task goes; the last one done completes the level.
     m_Tasks.erase(m_Tasks.begin() + static_cast<std::ptrdiff_t>(position));
-    if (m_Tasks.empty() && g_GameScene)
-        g_GameScene->CompleteLevel();
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (m_Tasks.empty() && scene)
+        scene->CompleteLevel();
     AddChild(queue);
 }

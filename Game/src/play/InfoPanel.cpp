@@ -4,6 +4,7 @@
 #include "core/InputState.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
@@ -26,7 +27,6 @@ using TVZ::tarvel::ui::CTextWidget;
 namespace
 {
 constexpr float FADE_TIME = 0.16f;
-constexpr int EASE_SINE_IN = 17;
 // The panel opens this far above (or below) its point.
 constexpr float PLACE_OFFSET = 70.0f;
 constexpr float ROOM_ABOVE = 100.0f;
@@ -60,16 +60,17 @@ int ResourceIndex(const std::string& name)
 }
 
 // The top of the screen that the HUD leaves free: the panel stays below the HUD's top bar and
-// its time bar (the scene layout's parts 110 and 111), which are drawn in front of it.
+// its time bar (the scene layout's parts 130 and 131), which are drawn in front of it.
 float FreeTop(float screenTop)
 {
-    constexpr int HUD_PARTS[] = {110, 111};
+    constexpr int HUD_PARTS[] = {CSceneDuskhollow::TAG_TOP_BAR, CSceneDuskhollow::TAG_TIMER};
     float top = screenTop;
-    if (!g_GameScene)
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (!scene)
         return top;
     for (int tag : HUD_PARTS)
     {
-        const ui::CBaseWidget* part = g_GameScene->FindLayoutPart(tag);
+        const ui::CBaseWidget* part = scene->GetLayout().FindPart(tag);
         if (!part || !part->IsVisible())
             continue;
         for (const TVZ::Vector& corner : part->GetCorners())
@@ -177,7 +178,7 @@ void CInfoPanel::Show(const TVZ::Vector& position, bool immediate)
     auto* fill = new helpers::CCallbackAction([this] { FillAndPlace(); });
     fill->SetGuard(GetLifeToken());
     queue->AddAction(fill);
-    queue->AddAction(new helpers::CShowAction(FADE_TIME, this, EASE_SINE_IN, -1.0f));
+    queue->AddAction(new helpers::CShowAction(FADE_TIME, this, helpers::EasingType_SineIn, -1.0f));
     auto* done = new helpers::CCallbackAction([this] { m_ShowQueue.Reset(nullptr); });
     done->SetGuard(GetLifeToken());
     queue->AddAction(done);
@@ -193,7 +194,7 @@ void CInfoPanel::Hide()
         return;
     auto* queue = Create<helpers::CActionQueue>();
     m_HideQueue.Reset(queue);
-    queue->AddAction(new helpers::CHideAction(FADE_TIME, this, EASE_SINE_IN, -1.0f));
+    queue->AddAction(new helpers::CHideAction(FADE_TIME, this, helpers::EasingType_SineIn, -1.0f));
     auto* done = new helpers::CCallbackAction([this] { m_HideQueue.Reset(nullptr); });
     done->SetGuard(GetLifeToken());
     queue->AddAction(done);

@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/Vector.h"
+#include "level/InfoDisplay.h"
 #include "level/WidgetRef.h"
 #include "ui/BaseWidget.h"
 
@@ -21,25 +22,12 @@ class CImageWidget;
 class CTextWidget;
 } // namespace TVZ::tarvel::ui
 
-// What a line of the information panel says.
-enum EInfoLineKind
-{
-    E_INFO_LINE_NEED = 0,
-    E_INFO_LINE_STOCK = 1,
-    E_INFO_LINE_GIVES = 2,
-    E_INFO_LINE_BROKEN = 3,
-    E_INFO_LINE_REPAIR = 4,
-    E_INFO_LINE_WILL_GIVE = 5,
-    E_INFO_LINE_UPGRADE = 6,
-    E_INFO_LINE_CUSTOM = 7
-};
-
 // The floating panel that describes the object under the pointer and shows one-line messages:
 // a caption and up to five lines, each with a kind, a text and up to five items (an icon and
 // "x<count>", coloured by whether the player has enough). Whoever shows it stores a callback
 // that fills the lines; the panel runs it right before it fades in. Its layout is
 // "xml/screens/game/panel_info.xml", which also holds its colours and item spacing.
-class CInfoPanel : public TVZ::tarvel::ui::CBaseWidget
+class CInfoPanel : public TVZ::tarvel::ui::CBaseWidget, public IInfoDisplay
 {
 public:
     static constexpr int LINES = 5;
@@ -74,31 +62,31 @@ public:
     void Init() override;
 
     // Replaces the callable that fills the lines before the panel appears.
-    void SetFillCallback(std::function<void()> callback) { m_FillCallback = std::move(callback); }
+    void SetFillCallback(std::function<void()> callback) override { m_FillCallback = std::move(callback); }
     bool HasFillCallback() const { return static_cast<bool>(m_FillCallback); }
     // Shows the panel for a design point; unless immediate it waits SHOW_DELAY first (and an
     // immediate show cuts a running show or hide short). The fill callback runs (and is cleared)
     // right before the panel fades in, above the point (below it near the top of the screen),
     // kept inside the screen.
-    void Show(const TVZ::Vector& position, bool immediate);
+    void Show(const TVZ::Vector& position, bool immediate) override;
     // Fades the panel out and cancels a pending show.
-    void Hide();
+    void Hide() override;
     // A one-line message at the pointer, at once.
-    void ShowMessage(const std::string& key);
+    void ShowMessage(const std::string& key) override;
 
     // Every line hidden and without items.
-    void ClearLines();
+    void ClearLines() override;
     // The text of a key in both captions.
-    void SetCaption(const std::string& key);
+    void SetCaption(const std::string& key) override;
     // Shows line n with a kind: kinds 0 to 6 carry their own text key and colour, kind 7 the
     // given key in the message colour.
-    void SetLine(int line, int kind, const std::string& key);
+    void SetLine(int line, int kind, const std::string& key) override;
     // Adds one item with its count to line n (at most five per line): its icon and "x<count>",
     // in the not-enough colour when forced or when the player has less.
-    void SetLineItems(int line, const std::string& item, int count, bool forceMissing = false);
+    void SetLineItems(int line, const std::string& item, int count, bool forceMissing = false) override;
     // Hides the lines without items (except custom text lines), places the items, shows the
     // caption that fits and sizes the background and the panel.
-    void Relayout();
+    void Relayout() override;
 
     const std::string& GetCaption() const { return m_Caption; }
     const std::array<SLine, LINES>& GetLines() const { return m_Lines; }

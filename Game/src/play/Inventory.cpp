@@ -1,5 +1,6 @@
 #include "play/Inventory.h"
 
+#include "level/DataLimits.h"
 #include "play/GameInventoryManager.h"
 #include "play/GameTasks.h"
 #include "play/SceneDuskhollow.h"
@@ -8,36 +9,33 @@
 
 namespace
 {
-constexpr const char* PREFIX = "inventory:";
-constexpr size_t PREFIX_LENGTH = 10;
-
 void RefreshStockViews()
 {
-    if (g_GameScene)
-        g_GameScene->OnStockChanged();
+    if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent())
+        scene->OnStockChanged();
 }
 
 CGameInventoryManager* Bar()
 {
-    return g_GameScene ? g_GameScene->GetInventoryManager() : nullptr;
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    return scene ? scene->GetInventoryManager() : nullptr;
+}
+
+CGameTasks* Tasks()
+{
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    return scene ? scene->GetTasks() : nullptr;
 }
 } // namespace
-
-std::string ParseInventoryItemId(const std::string& id)
-{
-    if (id.compare(0, PREFIX_LENGTH, PREFIX) != 0)
-        return std::string();
-    return id.substr(PREFIX_LENGTH);
-}
 
 void CInventory::AddItem(const std::string& name, int count)
 {
     const auto found = std::find_if(m_Items.begin(), m_Items.end(), [&name](const SItem& item) { return item.name == name; });
     if (found != m_Items.end())
-        found->count += count;
+        found->count = SaturatedAdd(found->count, count);
     else
         m_Items.push_back(SItem{name, count});
-    if (CGameTasks* tasks = g_GameScene ? g_GameScene->GetTasks() : nullptr)
+    if (CGameTasks* tasks = Tasks())
         tasks->CompleteCustom("task_" + name, count);
     RefreshStockViews();
     if (CGameInventoryManager* bar = Bar())
@@ -49,7 +47,7 @@ void CInventory::GetItem(const std::string& name, int count)
     const auto found = std::find_if(m_Items.begin(), m_Items.end(), [&name](const SItem& item) { return item.name == name; });
     if (found != m_Items.end())
     {
-        found->count -= count;
+        found->count = SaturatedAdd(found->count, -static_cast<long long>(count));
         if (found->count <= 0)
             m_Items.erase(found);
     }

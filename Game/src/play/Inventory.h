@@ -1,16 +1,14 @@
 #pragma once
 
+#include "level/ItemStock.h"
+
 #include <string>
 #include <vector>
-
-// The text after the "inventory:" prefix of a give or need id, or "" when the id does not start
-// with it (a resource name, or an id that names nothing).
-std::string ParseInventoryItemId(const std::string& id);
 
 // The level's items, in the order of their first arrival. Every change refreshes the field's
 // ready marks and the recipes and tells the inventory bar; an arrival advances the item task
 // "task_<name>".
-class CInventory
+class CInventory : public IItemStock
 {
 public:
     struct SItem
@@ -20,12 +18,12 @@ public:
     };
 
     // Adds count of the item (a new record when absent).
-    void AddItem(const std::string& name, int count);
+    void AddItem(const std::string& name, int count) override;
     // Takes count of the item; the record goes when its count reaches 0 or less. An absent item
     // changes no record (the bar still hears of it). The item tasks stay.
-    void GetItem(const std::string& name, int count);
+    void GetItem(const std::string& name, int count) override;
     // The count held; 0 when absent.
-    int GetItemCount(const std::string& name) const;
+    int GetItemCount(const std::string& name) const override;
 
     const std::vector<SItem>& GetItems() const { return m_Items; }
     // Every item gone (a new level).

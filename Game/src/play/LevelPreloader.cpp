@@ -10,6 +10,7 @@
 #include "helpers/ShowAction.h"
 #include "level/GameServices.h"
 #include "managers/ScenesManager.h"
+#include "platform/KeyMap.h"
 #include "platform/OperatingSystem.h"
 #include "profiles/RunnerPlayer.h"
 #include "script/LuaManager.h"
@@ -29,7 +30,7 @@ constexpr float PULSE_TIME = 0.4f;
 
 void ShowGameCursor(bool shown)
 {
-    if (ui::CCursorWidget* cursor = managers::CScenesManager::GetInstance().GetCursor())
+    if (ui::CCursorWidget* cursor = CGameServices::GetScenes().GetCursor())
         cursor->SetVisible(shown);
 }
 
@@ -43,10 +44,9 @@ void FillNumber(CBaseWidget* widget, int number)
 
 void CLevelPreloader::Init()
 {
-    // 1. The game draws no cursor while the level loads.
+    // The game draws no cursor while the level loads.
     TVZ::HideSystemCursor();
     ShowGameCursor(false);
-    // 2.
     m_Ready = m_Started = m_Blocking = false;
     LoadFromFile(LAYOUT);
     SetCatchTouch(true);
@@ -54,7 +54,7 @@ void CLevelPreloader::Init()
     m_Prompt.Reset(GetChildByTag(TAG_PROMPT, true));
     m_LevelText.Reset(GetChildByTag(TAG_LEVEL, true));
     m_Fact.Reset(GetChildByTag(TAG_FACT, true));
-    // 3. A fact of "fact_1" to "fact_<facts_count>".
+    // A fact of "fact_1" to "fact_<facts_count>".
     const int facts = CGameServices::GetConfigInt("facts_count", 0);
     if (CBaseWidget* fact = m_Fact.Get())
     {
@@ -69,7 +69,7 @@ void CLevelPreloader::Init()
             fact->SetVisible(false);
         }
     }
-    // 4. The prompt waits unseen.
+    // The prompt waits unseen.
     if (CBaseWidget* prompt = m_Prompt.Get())
     {
         prompt->SetOpacity(0.0f);
@@ -143,7 +143,7 @@ ui::ReturnCodes CLevelPreloader::OnMouseUp(const TVZ::Vector&, int)
 {
     if (m_Ready && !m_Started)
     {
-        TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+        TVZ::CLuaManager& lua = CGameServices::GetScripts();
         if (lua.IsStarted())
             lua.CallHook(this, "before_start_level");
         Start();
@@ -153,7 +153,7 @@ ui::ReturnCodes CLevelPreloader::OnMouseUp(const TVZ::Vector&, int)
 
 ui::ReturnCodes CLevelPreloader::OnKeyUp(int key)
 {
-    if (CGameServices::GetConfigBool("cheats", false) && key == KEY_R)
+    if (CGameServices::GetConfigBool("cheats", false) && key == TVZ::LetterKey('R'))
         return ui::RC_CONSUMED;
     if (m_Ready && !m_Started)
         Start();

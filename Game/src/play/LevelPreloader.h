@@ -19,7 +19,6 @@ public:
         TAG_LEVEL = 1003,
         TAG_SKETCH = 1005
     };
-    static constexpr int KEY_R = 0x52;
 
     CLevelPreloader() = default;
 

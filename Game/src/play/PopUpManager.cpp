@@ -1,9 +1,11 @@
 #include "play/PopUpManager.h"
 
+#include "core/StringUtils.h"
 #include "helpers/ActionQueue.h"
+#include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveByAction.h"
-#include "helpers/PlaySoundAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
@@ -13,7 +15,6 @@
 #include "play/GameResources.h"
 #include "play/Inventory.h"
 #include "play/SceneDuskhollow.h"
-#include "core/StringUtils.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -51,7 +52,7 @@ void CPopUpManager::ShowResourcePopUp(const std::string& id, int amount, int pla
     CField& field = g_GameScene->GetField();
     auto* icon = Create<ui::CImageWidget>();
     icon->SetTexture(GetIconPath(id));
-    g_GameScene->AddChild(icon);
+    g_GameScene->GetSceneWidget()->AddChild(icon);
 
     const ui::CBaseWidget* source = place == AT_HOUSE ? nullptr : widget;
     if (place == AT_HOUSE)
@@ -108,13 +109,17 @@ void CPopUpManager::ShowResourcePopUp(const std::string& id, int amount, int pla
     auto* queue = Create<helpers::CActionQueue>();
     m_LastQueue.Reset(queue);
     queue->AddAction(new helpers::CSleepAction(wait));
-    queue->AddAction(new helpers::CPlaySoundAction(amount > 0 ? "game_resource_add" : "game_resource_get"));
-    queue->AddAction(new helpers::CMoveByAction(0.9f, icon, TVZ::Vector(0.0f, -40.0f, 0.0f), 0, 0.0f));
-    queue->AddAction(new helpers::CScaleToAction(0.3f, icon, TVZ::Vector(0.75f, 0.75f, 0.0f), 0, 0.0f));
-    queue->AddAction(new helpers::CShowAction(0.3f, icon, 0, 0.6f));
-    queue->AddAction(new helpers::CScaleToAction(0.3f, icon, TVZ::Vector(0.6f, 0.6f, 0.0f), 0, 0.0f));
-    queue->AddAction(new helpers::CHideAction(0.3f, icon, 0, -1.0f));
-    g_GameScene->AddChild(queue);
+    const char* sound = amount > 0 ? "game_resource_add" : "game_resource_get";
+    queue->AddAction(new helpers::CCallbackAction([sound] { CGameServices::PlaySound(sound); }));
+    queue->AddAction(
+        new helpers::CMoveByAction(0.9f, icon, TVZ::Vector(0.0f, -40.0f, 0.0f), helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(
+        new helpers::CScaleToAction(0.3f, icon, TVZ::Vector(0.75f, 0.75f, 0.0f), helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(new helpers::CShowAction(0.3f, icon, helpers::EasingType_Linear, 0.6f));
+    queue->AddAction(
+        new helpers::CScaleToAction(0.3f, icon, TVZ::Vector(0.6f, 0.6f, 0.0f), helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(new helpers::CHideAction(0.3f, icon, helpers::EasingType_Linear, -1.0f));
+    g_GameScene->GetSceneWidget()->AddChild(queue);
 }
 
 void CPopUpManager::Update(float dt)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/PopUps.h"
 #include "level/WidgetRef.h"
 
 #include <map>
@@ -13,15 +14,9 @@ class CActionQueue;
 // The "+N" / "-N" pop-ups that fly up from a path object, or from the workers' house, when
 // resources or items are given, refunded or taken. The pop-ups of one source start 0.5 s apart.
 // One per level.
-class CPopUpManager
+class CPopUpManager : public IPopUps
 {
 public:
-    // Where a pop-up starts: the field's house point, or the given widget.
-    enum EPlace
-    {
-        AT_HOUSE = 0,
-        AT_WIDGET = 2
-    };
     // The gap between two pop-ups of one source.
     static constexpr float DELAY_STEP = 0.5f;
 
@@ -31,7 +26,7 @@ public:
     // One pop-up of a resource name or an item id ("inventory:<item>") with a signed amount,
     // added to the current game scene. With place AT_HOUSE (0) it starts at the house point (and
     // the field's selected object is selected again); with any other place at the widget.
-    void ShowResourcePopUp(const std::string& id, int amount, int place, TVZ::tarvel::ui::CBaseWidget* widget);
+    void ShowResourcePopUp(const std::string& id, int amount, int place, TVZ::tarvel::ui::CBaseWidget* widget) override;
     // Counts every source's delay down by dt, stopping at 0.
     void Update(float dt);
 

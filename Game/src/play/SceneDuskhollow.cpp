@@ -6,10 +6,6 @@
 #include "core/NumberText.h"
 #include "core/ResourceManager.h"
 #include "core/StringUtils.h"
-#include "editor/OutsideEditor.h"
-#include "editor/SceneEditor.h"
-#include "frontend/MusicPlaylist.h"
-#include "frontend/windows/CreditsWindow.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/Easing.h"
@@ -22,12 +18,15 @@
 #include "level/BalanceConfig.h"
 #include "level/GameServices.h"
 #include "level/GameSounds.h"
-#include "level/LevelLoader.h"
+#include "level/MusicPlayer.h"
 #include "level/ObjectsConfig.h"
 #include "managers/ScenesManager.h"
+#include "objects/BasePathObject.h"
+#include "objects/LevelLoader.h"
 #include "objects/decor/DecorFactory.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
+#include "platform/KeyMap.h"
 #include "play/GameBonusManager.h"
 #include "play/GameBoosterManager.h"
 #include "play/GameCraftManager.h"
@@ -38,7 +37,6 @@
 #include "play/PopUpManager.h"
 #include "play/windows/CraftWindow.h"
 #include "play/windows/DialogWindow.h"
-#include "play/windows/GameWindow.h"
 #include "play/windows/PauseWindow.h"
 #include "play/windows/TutorialWindow.h"
 #include "play/windows/WinWindow.h"
@@ -49,6 +47,9 @@
 #include "ui/TextWidget.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WidgetServices.h"
+#include "windows/CreditsWindow.h"
+#include "windows/GameWindow.h"
+#include "windows/KeptWindow.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,8 +58,6 @@ using namespace TVZ::tarvel;
 using ui::CBaseWidget;
 using ui::ReturnCodes;
 
-CSceneDuskhollow* g_GameScene = nullptr;
-
 namespace
 {
 constexpr float COVER_FADE = 0.2f;
@@ -66,24 +65,10 @@ constexpr float LAYOUT_DELAY = 0.2f;
 constexpr float REQUEST_DELAY = 0.1f;
 constexpr float FINISH_DELAY = 0.1f;
 constexpr float WIN_DELAY = 0.5f;
-constexpr float IDLE_LIMIT = 15.0f;
-constexpr float MINUTE = 60.0f;
 constexpr int NO_LEVEL = -1;
-
-// Virtual-key numbers of the scene's keys.
-constexpr int KEY_ESCAPE = 0x1B;
-constexpr int KEY_PAGE_UP = 0x21;
-constexpr int KEY_PAGE_DOWN = 0x22;
-constexpr int KEY_B = 0x42;
-constexpr int KEY_H = 0x48;
-constexpr int KEY_I = 0x49;
-constexpr int KEY_J = 0x4A;
-constexpr int KEY_K = 0x4B;
-constexpr int KEY_M = 0x4D;
-constexpr int KEY_U = 0x55;
-constexpr int KEY_Y = 0x59;
-constexpr int KEY_F3 = 0x72;
-constexpr int KEY_F5 = 0x74;
+// The maps of the two chapters, where a level is left to.
+constexpr const char* MAP_SCENE = "map";
+constexpr const char* MAP_GV_SCENE = "map_gv";
 
 const char* const UPDATE_LOG_START = "CSceneDuskhollow::Update - Start";
 const char* const UPDATE_LOG_MUSIC = "CSceneDuskhollow::Update - After InGame music update";
@@ -121,6 +106,11 @@ CSceneDuskhollow::~CSceneDuskhollow()
 {
     if (!m_KeepGlobal && g_GameScene == this)
         g_GameScene = nullptr;
+}
+
+CSceneDuskhollow* CSceneDuskhollow::GetCurrent()
+{
+    return dynamic_cast<CSceneDuskhollow*>(g_GameScene);
 }
 
 // --- getters and setters of the level's parts ---
@@ -161,81 +151,38 @@ void CSceneDuskhollow::SetPopUpManager(CPopUpManager* manager)
         m_PopUpManager.reset(manager);
 }
 
-// --- containers ---
-
-CBaseWidget* CSceneDuskhollow::FindContainer(WidgetRef& cache, int tag, bool recursive)
-{
-    if (CBaseWidget* found = cache.Get())
-        return found;
-    cache.Reset(recursive ? FindLayoutPart(tag) : GetChildByTag(tag, false));
-    return cache.Get();
-}
-
-CBaseWidget* CSceneDuskhollow::GetSceneContainer() { return FindContainer(m_SceneContainer, TAG_SCENE_CONTAINER, false); }
-CBaseWidget* CSceneDuskhollow::GetArrowContainer() { return FindContainer(m_ArrowContainer, TAG_ARROW_CONTAINER, false); }
-CBaseWidget* CSceneDuskhollow::GetProgressBarLayer() { return FindContainer(m_ProgressBarLayer, TAG_PROGRESS_BAR_LAYER, true); }
-CBaseWidget* CSceneDuskhollow::GetWindowLayer() { return FindContainer(m_WindowLayer, TAG_WINDOW_LAYER, true); }
-CBaseWidget* CSceneDuskhollow::GetUpdateContainer() { return FindContainer(m_UpdateContainer, TAG_UPDATE_CONTAINER, true); }
-CBaseWidget* CSceneDuskhollow::GetBlockedUpdateContainer() { return FindContainer(m_BlockedContainer, TAG_BLOCKED_CONTAINER, true); }
-CBaseWidget* CSceneDuskhollow::GetCraftLayer() { return FindContainer(m_CraftLayer, TAG_CRAFT_LAYER, true); }
-CBaseWidget* CSceneDuskhollow::GetFullScreenLayer() { return FindContainer(m_FullScreenLayer, TAG_FULL_SCREEN_LAYER, true); }
-CBaseWidget* CSceneDuskhollow::GetStartOverlay() { return FindContainer(m_StartOverlay, TAG_START_OVERLAY, true); }
-
-void CSceneDuskhollow::ClearContainers()
-{
-    for (WidgetRef* cache : {&m_WindowLayer, &m_FullScreenLayer, &m_UpdateContainer, &m_StartOverlay, &m_BlockedContainer,
-                             &m_SceneContainer, &m_CraftLayer, &m_ArrowContainer, &m_ProgressBarLayer})
-        cache->Reset(nullptr);
-}
-
-CBaseWidget* CSceneDuskhollow::ContainerOrScene(CBaseWidget* container, int tag, const char* what)
-{
-    if (container)
-        return container;
-    TVZ::PrintError("%s has no %s (tag %d): it is put on the scene itself", LAYOUT, what, tag);
-    return this;
-}
-
-bool CSceneDuskhollow::ReadLayoutConfig(TVZ::CConfig& config)
-{
-    TVZ::CResourceManager* cache = CGameServices::GetResources();
-    return cache && config.LoadFromResource(*cache, LAYOUT) && !config.IsEmpty();
-}
-
 // --- creation and the start of a level ---
 
 void CSceneDuskhollow::Init()
 {
-    // 1.
+    // The scene becomes the current one, paused until the first click.
     m_PauseWindow.Reset(nullptr);
     m_Paused = true;
     m_KeepGlobal = false;
     g_GameScene = this;
-    // 2.
+    // Nothing of a former level stays.
     RemoveAllChildren();
     if (TVZ::CResourceManager* cache = CGameServices::GetResources())
         cache->UnloadUnused();
-    // 3. The level layouts name the decoration types.
+    // The level layouts name the decoration types.
     CDecorFactory::Register();
-    // 4.
     LoadFromFile(LAYOUT);
-    m_Clock.Reset(nullptr);
-    ClearContainers();
-    // 5. The cover fades out, then the scene listens to keys.
+    m_Timer.SetClock(nullptr);
+    m_Layout.Clear();
+    // The cover fades out, then the scene listens to keys.
     auto* fade = Create<helpers::CActionQueue>();
-    if (CBaseWidget* cover = FindLayoutPart(TAG_COVER))
+    if (CBaseWidget* cover = m_Layout.FindPart(TAG_COVER))
         fade->AddAction(new helpers::CHideAction(COVER_FADE, cover, helpers::EasingType_Linear, -1.0f));
     fade->AddAction(Guarded(*this, [this] { AfterInitFade(); }));
     AddChild(fade);
-    // 6.
+    // The preloader over everything until the player starts.
     CLevelPreloader* preloader = Create<CLevelPreloader>();
     preloader->SetLayer(PRELOADER_LAYER);
     AddChild(preloader);
     m_Preloader.Reset(preloader);
-    // 7.
     m_ActionManager = nullptr;
     m_StartRequest = m_ExitRequest = false;
-    m_ClockRefresh = 0.0f;
+    m_Timer.ResetClockRefresh();
 }
 
 void CSceneDuskhollow::AfterInitFade()
@@ -243,8 +190,8 @@ void CSceneDuskhollow::AfterInitFade()
     SetListener([this](CBaseWidget* widget, ui::CBaseWidget_EventType type, ui::CBaseWidget_EventData data) {
         return OnKeyEvent(widget, type, data);
     });
-    m_Clock.Reset(FindLayoutPart<ui::CTextWidget>(TAG_CLOCK));
-    if (ui::CTextWidget* clock = m_Clock.Get())
+    m_Timer.SetClock(m_Layout.FindPart<ui::CTextWidget>(TAG_CLOCK));
+    if (ui::CTextWidget* clock = m_Timer.GetClock())
         clock->SetVisible(CGameServices::GetConfigBool("cheats", false));
 }
 
@@ -263,7 +210,7 @@ void CSceneDuskhollow::StartLevel(int level, bool gv)
 void CSceneDuskhollow::LoadLayout()
 {
     TVZ::CConfig layout;
-    if (!ReadLayoutConfig(layout))
+    if (!CSceneLayout::ReadConfig(layout))
         TVZ::PrintError("The layout keys of %s cannot be read: the HUD keeps its places", LAYOUT);
     layout.GetFloat("pause_button_offset_x_4x3", m_PauseOffset4x3);
     layout.GetFloat("pause_button_offset_x_16x9", m_PauseOffset16x9);
@@ -293,94 +240,87 @@ void CSceneDuskhollow::LoadLayout()
 
 void CSceneDuskhollow::LoadLevel(int level)
 {
-    // 1. The level's balance record (an empty one when the tables lack it).
+    // The level's balance record (an empty one when the tables lack it).
     CBalanceConfig& balance = CBalanceConfig::GetInstance();
     const bool known = (m_GVMode ? balance.GetBonusLevels() : balance.GetLevels()).count(level) != 0;
     const SLevelBalance record = balance.GetLevel(level, m_GVMode);
     // (A record with fewer start resources was reported when the table was read; the missing ones are 0.)
     if (!known)
         TVZ::PrintError("Level %d has no balance record: it starts without resources and with a time of 0", level);
-    // 2.-4.
-    m_LevelTime = 0.0f;
+    // The counters, the items, the field and the level's own parts start empty.
+    m_Timer.SetTime(0.0f);
     m_ManualFinish = false;
     m_Level = level;
     m_Field.Clear();
     m_Resources.Reset();
     m_Inventory.Clear();
-    ClearContainers();
+    m_Layout.Clear();
     RemoveLevelParts();
-    // 5.
-    CBaseWidget* updates = ContainerOrScene(GetUpdateContainer(), TAG_UPDATE_CONTAINER, "update container");
+    // The level's updated parts go in the update container.
+    CBaseWidget* updates = m_Layout.OrScene(m_Layout.GetUpdateContainer(), TAG_UPDATE_CONTAINER, "update container");
     m_Resources.InitHud();
-    // 6. The tasks, made before the scripts add theirs.
+    // The tasks, made before the scripts add theirs.
     CGameTasks* tasks = Create<CGameTasks>();
     m_Tasks.Reset(tasks);
     updates->AddChild(tasks);
-    // 7.
+    // The run's bonuses, set up for the level's bonus group.
     CGameBonusManager& bonuses = CGameBonusManager::GetInstance();
     m_BonusManager.Reset(&bonuses);
     bonuses.Init();
     bonuses.SetupLevel(record.bonus_type);
-    // 8.
+    // The level's boosters.
     CGameBoosterManager* boosters = Create<CGameBoosterManager>();
     m_BoosterManager.Reset(boosters);
     boosters->LoadLevel(level, m_GVMode);
     updates->AddChild(boosters);
-    // 9.-10.
     SetPopUpManager(new CPopUpManager());
     SetInventoryManager(new CGameInventoryManager());
     m_InventoryManager->Init();
-    // 11.-12.
+    // Not complete; the start board's parts for the first click.
     m_LevelComplete = false;
     m_WinScheduled = false;
-    m_StartPicture.Reset(FindLayoutPart(TAG_START_PICTURE));
-    m_StartItemsA.Reset(FindLayoutPart(TAG_START_ITEMS_A));
-    m_StartItemsB.Reset(FindLayoutPart(TAG_START_ITEMS_B));
-    // 13.
-    if (auto* number = FindLayoutPart<ui::CTextWidget>(TAG_LEVEL_NUMBER))
+    m_StartPicture.Reset(m_Layout.FindPart(TAG_START_PICTURE));
+    m_StartItemsA.Reset(m_Layout.FindPart(TAG_START_ITEMS_A));
+    m_StartItemsB.Reset(m_Layout.FindPart(TAG_START_ITEMS_B));
+    if (auto* number = m_Layout.FindPart<ui::CTextWidget>(TAG_LEVEL_NUMBER))
         number->SetText(ReplaceInWString(number->GetSourceText(), L"%s", IntToWString(level), false));
-    // 14.-15.
-    m_IdleTime = m_MinuteTime = 0.0f;
+    // The stretches and the per-level trophies begin anew.
+    m_Timer.ResetStretches();
     if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
     {
         player->ResetTrophyProgress("trophy_17");
         player->ResetTrophyProgress("trophy_18");
     }
-    // 16.
+    // The bonus bar runs with the level.
     CGameWindow::MoveUnder(&bonuses, updates);
-    // 17.-21. The kept windows and managers come over from the former scene.
+    // The kept windows and managers come over from the former scene.
     BindWindows();
-    // 22. The field: the level's layout, points, objects, persons and scripts.
+    // The field: the level's layout, points, objects, persons and scripts.
     m_Field.LoadLevel(level, m_GVMode);
-    // 23.
+    // The run's order queue, empty, updated by this scene.
     CGameActionManager& orders = CGameActionManager::GetInstance();
     m_ActionManager = &orders;
     orders.Clear();
-    // 24.
-    m_TimeBar.Reset(FindLayoutPart<ui::CSliderWidget>(TAG_TIME_BAR));
-    if (ui::CSliderWidget* bar = m_TimeBar.Get())
-        bar->SetPercent(1.0f, false);
-    // 25.-27.
+    m_Timer.SetBar(m_Layout.FindPart<ui::CSliderWidget>(TAG_TIME_BAR));
+    // The start resources, the stars' limits and the first ready marks.
     m_Resources.Init(record.GetStartResource(E_RESOURCE_FOOD), record.GetStartResource(E_RESOURCE_WOOD),
                      record.GetStartResource(E_RESOURCE_STONE), record.GetStartResource(E_RESOURCE_IRON),
                      record.GetStartResource(E_RESOURCE_GOLD));
-    m_Limits = GetStarLimits(record.time);
+    m_Timer.SetLimits(CLevelTimer::GetStarLimits(record.time));
     m_Field.RefreshReadyMarks(false);
-    // 28.
     CInfoPanel* panel = Create<CInfoPanel>();
     m_InfoPanel.Reset(panel);
-    ContainerOrScene(FindLayoutPart(TAG_INFO_LAYER), TAG_INFO_LAYER, "info panel layer")->AddChild(panel);
-    // 29.
-    CBaseWidget* windows = ContainerOrScene(GetWindowLayer(), TAG_WINDOW_LAYER, "window layer");
-    CGameWindow::MoveUnder(m_CraftManager.Get(), ContainerOrScene(GetCraftLayer(), TAG_CRAFT_LAYER, "craft layer"));
+    m_Layout.OrScene(m_Layout.FindPart(TAG_INFO_LAYER), TAG_INFO_LAYER, "info panel layer")->AddChild(panel);
+    // The craft panel and the kept windows into their layers.
+    CBaseWidget* windows = m_Layout.OrScene(m_Layout.GetWindowLayer(), TAG_WINDOW_LAYER, "window layer");
+    CGameWindow::MoveUnder(m_CraftManager.Get(), m_Layout.OrScene(m_Layout.GetCraftLayer(), TAG_CRAFT_LAYER, "craft layer"));
     for (CBaseWidget* window : {static_cast<CBaseWidget*>(m_CraftWindow.Get()), static_cast<CBaseWidget*>(m_PauseWindow.Get()),
                                 static_cast<CBaseWidget*>(m_WinWindow.Get())})
         CGameWindow::MoveUnder(window, windows);
-    // 30.-31.
     BindButtons();
-    // 32.-34.
+    // The level's sounds and ambience.
     BindLevelAudio(level);
-    // 35.-36.
+    // The HUD for the screen, then the preloader may let the player start.
     OnRenderChange(1);
     if (CLevelPreloader* preloader = m_Preloader.Get())
         preloader->ShowReady();
@@ -404,32 +344,32 @@ void CSceneDuskhollow::RemoveLevelParts()
 
 void CSceneDuskhollow::BindWindows()
 {
-    // 17. The craft window.
-    CCraftWindow* craft = CCraftWindow::GetKeptOrCreate();
+    // The craft window.
+    CCraftWindow* craft = CKeptWindow<CCraftWindow>::GetOrCreate();
     m_CraftWindow.Reset(craft);
     Unlink(craft);
     craft->ResetPlaces();
-    // 18. The pause and win windows.
-    CPauseWindow* pause = CPauseWindow::GetKeptOrCreate();
+    // The pause and win windows.
+    CPauseWindow* pause = CKeptWindow<CPauseWindow>::GetOrCreate();
     m_PauseWindow.Reset(pause);
     Unlink(pause);
-    CWinWindow* win = CWinWindow::GetKeptOrCreate();
+    CWinWindow* win = CKeptWindow<CWinWindow>::GetOrCreate();
     m_WinWindow.Reset(win);
     Unlink(win);
-    // 19. The tutorial window.
-    CTutorialWindow* tutorial = CTutorialWindow::GetKeptOrCreate();
+    // The tutorial window.
+    CTutorialWindow* tutorial = CKeptWindow<CTutorialWindow>::GetOrCreate();
     m_TutorialWindow.Reset(tutorial);
     Unlink(tutorial);
     tutorial->Reset();
-    // 20. The craft manager.
+    // The craft manager.
     CGameCraftManager& crafting = CGameCraftManager::GetInstance();
     m_CraftManager.Reset(&crafting);
     Unlink(&crafting);
     crafting.RefreshPanel();
-    // 21. A dialog window for this level, which waits for the first click with its container.
+    // A dialog window for this level, which waits for the first click with its container.
     CDialogWindow* dialog = Create<CDialogWindow>();
     m_DialogWindow.Reset(dialog);
-    CBaseWidget* blocked = ContainerOrScene(GetBlockedUpdateContainer(), TAG_BLOCKED_CONTAINER, "blocked update container");
+    CBaseWidget* blocked = m_Layout.OrScene(m_Layout.GetBlockedUpdateContainer(), TAG_BLOCKED_CONTAINER, "blocked update container");
     blocked->AddChild(dialog);
     if (blocked != this)
         blocked->SetUpdatable(false);
@@ -439,7 +379,7 @@ void CSceneDuskhollow::BindButtons()
 {
     using ui::CButtonWidget;
     const auto bind = [this](int tag, void (CSceneDuskhollow::*show)()) {
-        auto* button = FindLayoutPart<CButtonWidget>(tag);
+        auto* button = m_Layout.FindPart<CButtonWidget>(tag);
         if (!button)
         {
             TVZ::PrintError("%s has no button with tag %d", LAYOUT, tag);
@@ -452,7 +392,7 @@ void CSceneDuskhollow::BindButtons()
     };
     bind(TAG_CRAFT_BUTTON, &CSceneDuskhollow::ShowCraftWindow);
     bind(TAG_PAUSE_BUTTON, &CSceneDuskhollow::ShowPauseWindow);
-    if (CBaseWidget* overlay = GetStartOverlay())
+    if (CBaseWidget* overlay = m_Layout.GetStartOverlay())
     {
         overlay->SetCatchTouch(true);
         overlay->SetListener([this](CBaseWidget* widget, ui::CBaseWidget_EventType type, ui::CBaseWidget_EventData data) {
@@ -475,14 +415,23 @@ void CSceneDuskhollow::BindLevelAudio(int level)
     IGameSounds* sounds = Sounds();
     if (!sounds)
         return;
-    // 32. The level's own sounds; a level may have none.
+    // The game's own list first, so that a level's list cannot take its names. The front end's
+    // loader reads it at the start of the program; a level played without the front end (the
+    // start scene "game", the level keys) would otherwise hear only its own list.
+    sounds->LoadSounds(IGameSounds::GAME_LIST);
+    // The level's own sounds; a level may have none.
     const std::string list = std::string(m_GVMode ? "xml/levels_gv/" : "xml/levels/") + std::to_string(level) + "/sounds.xml";
     if (ui::CWidgetServices::FileExists(list))
         sounds->LoadSounds(list);
-    // 33.
+    // Every group's volume from the profile, the sounds of both lists included (a group's volume
+    // reaches only the sounds that are loaded when it is set).
     if (const CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
+    {
+        sounds->SetGroupVolume(player->m_SoundVolume / 100.0f, "ambience");
         sounds->SetGroupVolume(player->m_SoundVolume / 100.0f, "sounds");
-    // 34.
+        sounds->SetGroupVolume(player->m_MusicVolume / 100.0f, "music");
+    }
+    // The former ambience stops, the level's starts.
     StopAmbience();
     m_Ambience = record.ambience;
     m_SecondAmbience = record.ambience_2;
@@ -516,13 +465,13 @@ ReturnCodes CSceneDuskhollow::OnStartScreenEvent(CBaseWidget* widget, ui::CBaseW
         return ui::RC_CONTINUE;
     if (!m_Paused)
         return ui::RC_CONSUMED;
-    // 1.-2.
+    // The level starts: the start board goes and its items vanish in pairs.
     m_Paused = false;
     auto* queueA = Create<helpers::CActionQueue>();
     auto* queueB = Create<helpers::CActionQueue>();
     if (CBaseWidget* picture = m_StartPicture.Get())
         queueA->AddAction(new helpers::CHideAction(0.3f, picture, helpers::EasingType_SineOut, 0.0f));
-    // 3. The items of the two groups go in pairs.
+    // The items of the two groups go in pairs.
     CBaseWidget* groupA = m_StartItemsA.Get();
     CBaseWidget* groupB = m_StartItemsB.Get();
     if (groupA && groupB)
@@ -544,12 +493,11 @@ ReturnCodes CSceneDuskhollow::OnStartScreenEvent(CBaseWidget* widget, ui::CBaseW
             queueA->AddAction(new helpers::CHideAction(0.05f, b, helpers::EasingType_SineOut, 0.025f));
         }
     }
-    // 4.
     AddChild(queueA);
     AddChild(queueB);
     if (widget)
         widget->Destroy();
-    if (CBaseWidget* blocked = GetBlockedUpdateContainer())
+    if (CBaseWidget* blocked = m_Layout.GetBlockedUpdateContainer())
         blocked->SetUpdatable(true);
     return ui::RC_CONSUMED;
 }
@@ -557,7 +505,8 @@ ReturnCodes CSceneDuskhollow::OnStartScreenEvent(CBaseWidget* widget, ui::CBaseW
 void CSceneDuskhollow::OnStockChanged()
 {
     m_Field.RefreshReadyMarks(true);
-    CGameCraftManager::GetInstance().RefreshAll();
+    if (CGameCraftManager* crafting = m_CraftManager.Get())
+        crafting->RefreshAll();
 }
 
 void CSceneDuskhollow::ShowWindow(CBaseWidget* widget)
@@ -566,7 +515,7 @@ void CSceneDuskhollow::ShowWindow(CBaseWidget* widget)
     if (!window)
         return;
     if (!window->GetParent())
-        CGameWindow::MoveUnder(window, ContainerOrScene(GetWindowLayer(), TAG_WINDOW_LAYER, "window layer"));
+        CGameWindow::MoveUnder(window, m_Layout.OrScene(m_Layout.GetWindowLayer(), TAG_WINDOW_LAYER, "window layer"));
     window->Show();
     window->BringToFront();
 }
@@ -586,7 +535,7 @@ void CSceneDuskhollow::ShowPauseWindow()
 void CSceneDuskhollow::AttachTutorialWindow()
 {
     CTutorialWindow* tutorial = m_TutorialWindow.Get();
-    CBaseWidget* windows = GetWindowLayer();
+    CBaseWidget* windows = m_Layout.GetWindowLayer();
     if (tutorial && windows)
         CGameWindow::MoveUnder(tutorial, windows);
 }
@@ -604,7 +553,7 @@ void CSceneDuskhollow::OnFocusChange(int changeType)
 
 ReturnCodes CSceneDuskhollow::OnMouseDown(const TVZ::Vector& position, int button)
 {
-    m_IdleTime = 0.0f;
+    m_Timer.ResetIdle();
     return CBaseWidget::OnMouseDown(position, button);
 }
 
@@ -613,21 +562,21 @@ void CSceneDuskhollow::OnRenderChange(int changeType)
     CBaseWidget::OnRenderChange(changeType);
     if (m_Level == NO_LEVEL)
         return;
-    // 1.-2.
+    // The scene and its full-screen layer take the screen's size.
     const TVZ::Vector screen = ui::GetWidgetScreenSize();
     SetSize(screen);
     if (CGameCraftManager* crafting = m_CraftManager.Get())
         crafting->SetSize(screen);
-    if (CBaseWidget* full = GetFullScreenLayer())
+    if (CBaseWidget* full = m_Layout.GetFullScreenLayer())
     {
         const float scaleX = full->GetScale().x;
         if (scaleX != 0.0f)
             full->SetSize(TVZ::Vector(screen.x / scaleX, screen.y / scaleX, 0.0f));
     }
-    // 3.-5.
-    CBaseWidget* pause = FindLayoutPart<ui::CButtonWidget>(TAG_PAUSE_BUTTON);
+    // The buttons and the wide-screen layers by the screen's width.
+    CBaseWidget* pause = m_Layout.FindPart<ui::CButtonWidget>(TAG_PAUSE_BUTTON);
     m_PauseButton.Reset(pause);
-    CBaseWidget* craft = FindLayoutPart<ui::CButtonWidget>(TAG_CRAFT_BUTTON);
+    CBaseWidget* craft = m_Layout.FindPart<ui::CButtonWidget>(TAG_CRAFT_BUTTON);
     const bool wide = screen.x > m_MinimalWideWidth;
     const auto place = [](CBaseWidget* button, int hotSpot, float offset) {
         if (!button)
@@ -641,7 +590,7 @@ void CSceneDuskhollow::OnRenderChange(int changeType)
     place(craft, wide ? HS_UR : HS_MU, wide ? m_CraftOffset16x9 : m_CraftOffset4x3);
     for (int tag : m_WideModeLayers)
     {
-        if (CBaseWidget* layer = FindLayoutPart(tag))
+        if (CBaseWidget* layer = m_Layout.FindPart(tag))
             layer->SetVisible(wide);
     }
 }
@@ -652,8 +601,11 @@ void CSceneDuskhollow::OnReload()
         cache->UnloadUnused();
     CObjectsConfig::GetInstance().Load();
     CBalanceConfig::GetInstance().Load();
+    CGameBonusManager& bonuses = CGameBonusManager::GetInstance();
+    bonuses.ClearGroups();
+    bonuses.LoadConfig();
     StartLevel(m_Level, m_GVMode);
-    if (CTutorialWindow* tutorial = CTutorialWindow::GetKeptOrCreate())
+    if (CTutorialWindow* tutorial = CKeptWindow<CTutorialWindow>::GetOrCreate())
         tutorial->Init();
     OnRenderChange(1);
 }
@@ -662,11 +614,11 @@ void CSceneDuskhollow::OnReload()
 
 ReturnCodes CSceneDuskhollow::Update(float dt)
 {
-    // 1.-2.
     CGameServices::WriteLog(UPDATE_LOG_START);
-    CMusicPlaylist::GetInstance().KeepPlaying();
+    if (IMusicPlayer* music = CGameServices::GetMusic())
+        music->KeepPlaying();
     CGameServices::WriteLog(UPDATE_LOG_MUSIC);
-    // 3.-4. A start request ends the frame here; after an exit request the frame goes on.
+    // A start request ends the frame here; after an exit request the frame goes on.
     if (m_StartRequest)
     {
         ServeStartRequest();
@@ -674,20 +626,18 @@ ReturnCodes CSceneDuskhollow::Update(float dt)
     }
     if (m_ExitRequest)
         ServeExitRequest();
-    // 5.
     if (m_Level == NO_LEVEL)
         StartLevel(DEFAULT_LEVEL, false);
-    // 6. The preloader and shown modal windows stop the walk: the level below them waits.
+    // The preloader and shown modal windows stop the walk: the level below them waits.
     const ReturnCodes children = CBaseWidget::Update(dt);
     CGameServices::WriteLog(UPDATE_LOG_CHILDREN);
     if (static_cast<int>(children) > 1)
         return children;
-    // 7.
+    // The clocks run while the level is played and no tutorial step is shown.
     const CTutorialWindow* tutorial = m_TutorialWindow.Get();
     if (!m_Paused && tutorial && !tutorial->IsShown())
         UpdateTimers(dt);
     CGameServices::WriteLog(UPDATE_LOG_TIMER);
-    // 9.
     if (m_ActionManager)
         m_ActionManager->Update(dt);
     CGameServices::WriteLog(UPDATE_LOG_END);
@@ -696,44 +646,43 @@ ReturnCodes CSceneDuskhollow::Update(float dt)
 
 void CSceneDuskhollow::ServeStartRequest()
 {
-    // 1.
     if (IGameSounds* sounds = Sounds())
         sounds->StopGroup("sounds");
-    // 2. The survey before the requested level.
+    // The survey before the requested level.
     if (CGameServices::GetConfigBool("survey", false) && m_Level >= CGameServices::GetConfigInt("survey_level", 999))
     {
         m_StartRequest = false;
         ShowSurveyWindow();
         return;
     }
-    // 3.-4. The credits after the last level of a chapter.
+    // The credits after the last level of a chapter.
     if (m_Level > LAST_MAIN_LEVEL || (m_GVMode && m_Level > LAST_BONUS_LEVEL))
     {
         m_StartRequest = false;
         ShowCredits(!m_GVMode);
         return;
     }
-    // A level that does not exist (after the last level made so far) leads back to the start.
+    // A level that does not exist (after the last level made so far) leads back to the map.
     const std::string levelFile = CLevelLoader::GetFolder(m_Level, m_GVMode) + "path.xml";
     if (!ui::CWidgetServices::FileExists(levelFile))
     {
-        TVZ::PrintError("There is no level %d (no %s): back to the start scene", m_Level, levelFile.c_str());
+        TVZ::PrintError("There is no level %d (no %s): back to the map", m_Level, levelFile.c_str());
         m_StartRequest = false;
         m_ExitRequest = true;
         return;
     }
-    // 5. A new scene plays the level; this one keeps the pointer away from its own end.
+    // A new scene plays the level; this one keeps the pointer away from its own end.
     StopAmbience();
     CSceneDuskhollow* next = Create<CSceneDuskhollow>();
     next->StartLevel(m_Level, m_GVMode);
     g_GameScene = next;
     m_KeepGlobal = true;
-    managers::CScenesManager::GetInstance().SetScene(next);
+    CGameServices::GetScenes().SetScene(next);
 }
 
 void CSceneDuskhollow::ShowCredits(bool announceBonusChapter)
 {
-    CCreditsWindow* credits = CCreditsWindow::GetKeptOrCreate();
+    CCreditsWindow* credits = CKeptWindow<CCreditsWindow>::GetOrCreate();
     if (announceBonusChapter)
         credits->SetUnlockNoticePending(CGameServices::GetConfigBool("gv", false));
     CGameWindow::MoveUnder(credits, this);
@@ -754,7 +703,7 @@ std::string CSceneDuskhollow::GetReplayFileName(int level, const std::tm& localT
 
 void CSceneDuskhollow::ServeExitRequest()
 {
-    // 1. The recorded input (written only while recording is on).
+    // The recorded input (written only while recording is on).
     if (CGameServices::GetConfigBool("cheats", false))
     {
         const std::time_t now = std::time(nullptr);
@@ -762,100 +711,24 @@ void CSceneDuskhollow::ServeExitRequest()
         localtime_r(&now, &local);
         helpers::CReplayHelper::GetInstance().Save(GetReplayFileName(m_Field.GetLevel(), local));
     }
-    // 2.
     StopAmbience();
     if (IGameSounds* sounds = Sounds())
         sounds->StopGroup("sounds");
-    // 3. Back to the start scene until the map of levels exists.
+    // The map of the level's chapter.
     m_ExitRequest = false;
-    managers::CScenesManager::GetInstance().ChangeScene(CGameServices::GetConfigString("start_scene", ""));
+    CGameServices::GetScenes().ChangeScene(m_GVMode ? MAP_GV_SCENE : MAP_SCENE);
 }
 
 void CSceneDuskhollow::UpdateTimers(float dt)
 {
-    // 1. An idle stretch of 15 s counts once.
-    if (m_IdleTime < IDLE_LIMIT)
-    {
-        m_IdleTime += dt;
-        if (m_IdleTime >= IDLE_LIMIT)
-        {
-            m_IdleTime = IDLE_LIMIT;
-            if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
-                player->ProgressTrophy("trophy_16", 1);
-        }
-    }
-    // 2.
-    m_MinuteTime += dt;
-    if (m_MinuteTime >= MINUTE)
-    {
-        m_MinuteTime = 0.0f;
-        if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
-            player->ResetTrophyProgress("trophy_17");
-    }
-    // 3.-4.
     if (CPopUpManager* popUps = m_PopUpManager.get())
         popUps->Update(dt);
-    UpdateLevelTimer(dt);
-}
-
-void CSceneDuskhollow::UpdateLevelTimer(float dt)
-{
+    // The clock stands still under the timer bonus, once the level is complete, and in relaxed mode.
     const CGameBonusManager* bonuses = m_BonusManager.Get();
     const bool timerStopped = bonuses && bonuses->IsWorking(CGameBonusManager::KIND_TIMER);
     const CRunnerPlayer* player = CRunnerPlayer::GetCurrent();
     const bool relaxed = player && player->GetMode() == GAME_MODE_RELAXED;
-    if (!timerStopped && !m_LevelComplete && !relaxed)
-        m_LevelTime += dt;
-    if (ui::CSliderWidget* bar = m_TimeBar.Get())
-        bar->SetPercent(GetTimeBarValue(m_LevelTime, m_Limits.t3), false);
-    if (ui::CTextWidget* clock = m_Clock.Get())
-    {
-        m_ClockRefresh += dt;
-        if (m_ClockRefresh > 1.0f)
-        {
-            clock->SetText(FormatClock(m_LevelTime));
-            m_ClockRefresh = 0.0f;
-        }
-    }
-}
-
-// --- timer and stars ---
-
-CSceneDuskhollow::SStarLimits CSceneDuskhollow::GetStarLimits(float balanceTime)
-{
-    SStarLimits limits;
-    limits.t1 = balanceTime;
-    limits.t3 = balanceTime / 70.0f * 100.0f;
-    limits.t2 = limits.t1 + (limits.t3 - limits.t1) * 0.5f;
-    return limits;
-}
-
-int CSceneDuskhollow::GetStars(float levelTime, const SStarLimits& limits)
-{
-    if (levelTime <= limits.t1)
-        return 3;
-    if (levelTime <= limits.t2)
-        return 2;
-    if (levelTime <= limits.t3)
-        return 1;
-    return 0;
-}
-
-float CSceneDuskhollow::GetTimeBarValue(float levelTime, float t3)
-{
-    // A level without a time has nothing to drain.
-    if (!(t3 > 0.0f))
-        return 0.0f;
-    return 1.0f - std::min(levelTime / t3, 1.0f);
-}
-
-std::wstring CSceneDuskhollow::FormatClock(float levelTime)
-{
-    const int minutes = static_cast<int>(levelTime / 60.0f);
-    const int seconds = static_cast<int>(levelTime - 60.0f * static_cast<float>(minutes));
-    wchar_t text[32] = {};
-    std::swprintf(text, 32, L"%02d:%02d", minutes, seconds);
-    return text;
+    m_Timer.Update(dt, !timerStopped && !m_LevelComplete && !relaxed);
 }
 
 // --- the end of a level ---
@@ -876,9 +749,14 @@ void CSceneDuskhollow::CompleteLevel()
     // Once: a task added and done after the win would send the persons off and store again.
     if (m_LevelComplete)
         return;
+    // From now on the objects take no input: the panel of the one under the pointer goes.
+    if (CBasePathObject* selected = m_Field.GetSelectedObject())
+        selected->Deselect(false);
+    else if (CInfoPanel* panel = m_InfoPanel.Get())
+        panel->Hide();
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CSleepAction(FINISH_DELAY));
-    queue->AddAction(Guarded(*this, [this] { m_Field.SendPersonsToFinish(); }));
+    queue->AddAction(Guarded(*this, [this] { m_Field.GetPersons().SendPersonsToFinish(); }));
     AddChild(queue);
     m_LevelComplete = true;
     StoreStars(GetStarCount());
@@ -886,7 +764,7 @@ void CSceneDuskhollow::CompleteLevel()
 
 void CSceneDuskhollow::RunHook(const char* key)
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (lua.IsStarted())
         lua.CallHook(static_cast<CBaseWidget*>(this), key);
 }
@@ -896,7 +774,7 @@ void CSceneDuskhollow::FinishLevel(bool force)
     if (m_ManualFinish && !force)
     {
         const std::string script = m_Field.GetFinishScript();
-        TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+        TVZ::CLuaManager& lua = CGameServices::GetScripts();
         if (!script.empty() && lua.IsStarted())
             lua.RunWithThis(nullptr, script);
         return;
@@ -932,7 +810,7 @@ void CSceneDuskhollow::ShowWinWindow()
 void CSceneDuskhollow::FadeOutTo(bool* request)
 {
     auto* queue = Create<helpers::CActionQueue>();
-    if (CBaseWidget* cover = FindLayoutPart(TAG_COVER))
+    if (CBaseWidget* cover = m_Layout.FindPart(TAG_COVER))
         queue->AddAction(new helpers::CShowAction(COVER_FADE, cover, helpers::EasingType_Linear, -1.0f));
     queue->AddAction(new helpers::CSleepAction(REQUEST_DELAY));
     queue->AddAction(Guarded(*this, [request] { *request = true; }));
@@ -983,9 +861,9 @@ ReturnCodes CSceneDuskhollow::OnKeyEvent(CBaseWidget*, ui::CBaseWidget_EventType
 {
     if (type != ui::BW_KEY_UP)
         return ui::RC_CONTINUE;
-    if (CGameServices::GetConfigBool("cheats", false) && HandleDebugKey(data.key))
+    if (CGameServices::GetConfigBool("cheats", false) && m_DeveloperKeys.Handle(data.key))
         return ui::RC_CONTINUE;
-    if (data.key == KEY_ESCAPE)
+    if (data.key == TVZ::VK_ESCAPE)
     {
         CPauseWindow* pause = m_PauseWindow.Get();
         if (pause && !pause->IsShown())
@@ -994,110 +872,11 @@ ReturnCodes CSceneDuskhollow::OnKeyEvent(CBaseWidget*, ui::CBaseWidget_EventType
     return ui::RC_CONTINUE;
 }
 
-bool CSceneDuskhollow::HandleDebugKey(int key)
-{
-    CGameInventoryManager* bar = m_InventoryManager.get();
-    switch (key)
-    {
-    case KEY_F3:
-        OpenEditor();
-        return true;
-    case KEY_F5:
-        RunScriptConsole();
-        return true;
-    case KEY_PAGE_UP:
-        ChangeLevelBy(-1);
-        return true;
-    case KEY_PAGE_DOWN:
-        ChangeLevelBy(1);
-        return true;
-    case KEY_M:
-        for (int i = 0; i < CGameResources::COUNT; ++i)
-            m_Resources.Add(i, 500);
-        return true;
-    case KEY_Y:
-    case KEY_I:
-        if (bar)
-            bar->AddItem(key == KEY_Y ? "food" : "stone", 1);
-        return true;
-    case KEY_H:
-    case KEY_J:
-    case KEY_K:
-        if (bar)
-            bar->TakeItem(key == KEY_H ? "food" : key == KEY_J ? "wood" : "stone", 1);
-        return true;
-    case KEY_B:
-        ToggleHud();
-        return true;
-    case KEY_U:
-        FinishLevel(true);
-        StoreStars(3);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CSceneDuskhollow::OpenEditor()
-{
-    g_GameScene = nullptr;
-    CSceneEditor* editor = Create<CSceneEditor>();
-    managers::CScenesManager::GetInstance().SetScene(editor);
-    editor->LoadLevel(m_Level, m_GVMode);
-}
-
-void CSceneDuskhollow::RunScriptConsole()
-{
-    std::string text;
-    if (!COutsideEditor::EditNewSnippet("debug_script.lua", text))
-        return;
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
-    if (lua.IsStarted())
-        lua.RunWithThis(this, text);
-}
-
-void CSceneDuskhollow::ChangeLevelBy(int step)
-{
-    // The nearest level made in that direction; without one, the next number as asked.
-    const int last = m_GVMode ? LAST_BONUS_LEVEL : LAST_MAIN_LEVEL;
-    int level = m_Level + step;
-    for (int next = level; step != 0 && next >= 1 && next <= last; next += step)
-    {
-        if (ui::CWidgetServices::FileExists(CLevelLoader::GetFolder(next, m_GVMode) + "path.xml"))
-        {
-            level = next;
-            break;
-        }
-    }
-    Init();
-    StartLevel(level, m_GVMode);
-}
-
-void CSceneDuskhollow::ToggleHud()
-{
-    for (int tag : {static_cast<int>(TAG_HUD_TOGGLE), static_cast<int>(TAG_TASKS_PANEL), static_cast<int>(TAG_BONUS_PANEL),
-                    static_cast<int>(TAG_FULL_SCREEN_LAYER), static_cast<int>(TAG_PAUSE_BUTTON), static_cast<int>(TAG_TIME_BAR)})
-    {
-        if (CBaseWidget* widget = FindLayoutPart(tag))
-            widget->SetVisible(!widget->IsVisible());
-    }
-    for (const char* name : {"t1", "t2", "t3"})
-    {
-        if (CBaseWidget* widget = GetChildByName(name, false))
-            widget->SetVisible(!widget->IsVisible());
-    }
-    for (int tag : {110, 111, 112})
-    {
-        if (CBaseWidget* widget = FindLayoutPart(tag))
-            widget->SetVisible(false);
-    }
-}
-
 ReturnCodes CSceneDuskhollow::DrawDebug()
 {
     if (!GetDebug())
         return ui::RC_CONTINUE;
-    CZarvokh* hero = m_Field.GetZarvokh();
+    CZarvokh* hero = m_Field.GetPersons().GetZarvokh();
     const TVZ::CInputState* input = CGameServices::GetInput();
     if (!hero || !input)
         return ui::RC_CONTINUE;

@@ -1,10 +1,17 @@
 #pragma once
 
-#include "level/Field.h"
+#include "level/GameScene.h"
 #include "level/WidgetRef.h"
-#include "play/FindTagged.h"
+#include "objects/Field.h"
+#include "play/DeveloperKeys.h"
+#include "play/GameBonusManager.h"
+#include "play/GameBoosterManager.h"
 #include "play/GameResources.h"
+#include "play/InfoPanel.h"
 #include "play/Inventory.h"
+#include "play/LevelTimer.h"
+#include "play/PopUpManager.h"
+#include "play/SceneLayout.h"
 #include "ui/BaseWidget.h"
 
 #include <ctime>
@@ -12,23 +19,10 @@
 #include <string>
 #include <vector>
 
-namespace TVZ
-{
-class CConfig;
-}
-namespace TVZ::tarvel::ui
-{
-class CSliderWidget;
-class CTextWidget;
-} // namespace TVZ::tarvel::ui
 class CGameActionManager;
-class CGameBonusManager;
-class CGameBoosterManager;
 class CGameCraftManager;
 class CGameInventoryManager;
 class CGameTasks;
-class CInfoPanel;
-class CPopUpManager;
 class CDialogWindow;
 class CCraftWindow;
 class CPauseWindow;
@@ -38,12 +32,14 @@ class CLevelPreloader;
 
 // The in-game scene (the scene "game"): it plays one level, from its preloader through the first
 // click to the win, and is the hub through which path objects, persons, windows and scripts reach
-// the level field, the counters, the tasks and the level's managers. A restart or the next level
-// is played by a new scene that takes over the current-scene pointer.
-class CSceneDuskhollow : public TVZ::tarvel::ui::CBaseWidget
+// the level field, the counters, the tasks and the level's managers (the world through the
+// IGameScene it implements). Its clock is a CLevelTimer, the parts of its layout a CSceneLayout,
+// its developer keys a CDeveloperKeys. A restart or the next level is played by a new scene that
+// takes over the current-scene pointer.
+class CSceneDuskhollow : public TVZ::tarvel::ui::CBaseWidget, public IGameScene
 {
 public:
-    static constexpr const char* LAYOUT = "xml/screens/Duskhollow/Duskhollow.xml";
+    static constexpr const char* LAYOUT = CSceneLayout::LAYOUT;
     static constexpr const char* SURVEY_LAYOUT = "xml/screens/game/survey.xml";
     // The level a scene made without one plays.
     static constexpr int DEFAULT_LEVEL = 15;
@@ -52,44 +48,15 @@ public:
     static constexpr int LAST_BONUS_LEVEL = 15;
     static constexpr int PRELOADER_LAYER = 100000;
 
-    // The scene's children that others look up by tag.
-    enum ETag
-    {
-        TAG_CRAFT_BUTTON = 100,
-        TAG_PAUSE_BUTTON = 101,
-        TAG_COVER = 200,
-        TAG_SCENE_CONTAINER = 300,
-        TAG_ARROW_CONTAINER = 301,
-        TAG_INFO_LAYER = 302,
-        TAG_TASKS_PANEL = 303,
-        TAG_PROGRESS_BAR_LAYER = 304,
-        TAG_WINDOW_LAYER = 305,
-        TAG_BONUS_PANEL = 306,
-        TAG_UPDATE_CONTAINER = 307,
-        TAG_START_OVERLAY = 308,
-        TAG_BLOCKED_CONTAINER = 309,
-        TAG_CRAFT_LAYER = 310,
-        TAG_LEVEL_NUMBER = 311,
-        TAG_TIME_BAR = 312,
-        TAG_START_PICTURE = 313,
-        TAG_START_ITEMS_B = 314,
-        TAG_START_ITEMS_A = 315,
-        TAG_FULL_SCREEN_LAYER = 316,
-        TAG_HUD_TOGGLE = 999,
-        TAG_CLOCK = 4000
-    };
-
-    // The three time limits of the stars, in seconds.
-    struct SStarLimits
-    {
-        float t1 = 0.0f;
-        float t2 = 0.0f;
-        float t3 = 0.0f;
-    };
+    // The parts of the layout by tag (TAG_SCENE_CONTAINER, TAG_CLOCK, ...).
+    using enum CSceneLayout::ETag;
 
     CSceneDuskhollow();
     // Leaves the current-scene pointer unless this scene handed over to a successor.
     ~CSceneDuskhollow() override;
+
+    // The current game scene (g_GameScene) when it is one of these; null otherwise.
+    static CSceneDuskhollow* GetCurrent();
 
     // Becomes the current game scene: the layout, the cover's fade, the preloader.
     void Init() override;
@@ -106,23 +73,23 @@ public:
     // In debug mode the hero follows the pointer.
     TVZ::tarvel::ui::ReturnCodes DrawDebug() override;
 
-    virtual int GetLevel() const { return m_Level; }
+    int GetLevel() const override { return m_Level; }
     virtual void SetLevel(int level) { m_Level = level; }
-    virtual CGameActionManager* GetActionManager() const { return m_ActionManager; }
+    CGameActionManager* GetActionManager() const override { return m_ActionManager; }
     virtual void SetActionManager(CGameActionManager* manager) { m_ActionManager = manager; }
-    virtual CGameBonusManager* GetBonusManager() const;
+    CGameBonusManager* GetBonusManager() const override;
     virtual void SetBonusManager(CGameBonusManager* manager);
-    virtual CGameBoosterManager* GetBoosterManager() const;
+    CGameBoosterManager* GetBoosterManager() const override;
     virtual void SetBoosterManager(CGameBoosterManager* manager);
     virtual CGameCraftManager* GetCraftManager() const;
     virtual void SetCraftManager(CGameCraftManager* manager);
     virtual CGameInventoryManager* GetInventoryManager() const { return m_InventoryManager.get(); }
     // The scene owns the inventory bar it is given.
     virtual void SetInventoryManager(CGameInventoryManager* manager);
-    virtual CPopUpManager* GetPopUpManager() const { return m_PopUpManager.get(); }
+    CPopUpManager* GetPopUpManager() const override { return m_PopUpManager.get(); }
     // The scene owns the pop-up manager it is given.
     virtual void SetPopUpManager(CPopUpManager* manager);
-    virtual CInfoPanel* GetInfoPanel() const;
+    CInfoPanel* GetInfoPanel() const override;
     virtual void SetInfoPanel(CInfoPanel* panel);
     virtual CDialogWindow* GetDialogWindow() const;
     virtual void SetDialogWindow(CDialogWindow* window);
@@ -136,30 +103,31 @@ public:
     virtual void SetTutorialWindow(CTutorialWindow* window);
     virtual CGameTasks* GetTasks() const;
     virtual void SetTasks(CGameTasks* tasks);
-    virtual bool GetManualFinish() const { return m_ManualFinish; }
+    bool GetManualFinish() const override { return m_ManualFinish; }
     virtual void SetManualFinish(bool manual) { m_ManualFinish = manual; }
-    virtual bool IsLevelComplete() const { return m_LevelComplete; }
+    bool IsLevelComplete() const override { return m_LevelComplete; }
     virtual void SetLevelComplete(bool complete) { m_LevelComplete = complete; }
     virtual TVZ::tarvel::ui::CBaseWidget* GetPauseButton() const;
     virtual void SetPauseButton(TVZ::tarvel::ui::CBaseWidget* button);
-    virtual float GetLevelTime() const { return m_LevelTime; }
-    virtual void SetLevelTime(float seconds) { m_LevelTime = seconds; }
-    virtual bool IsPaused() const { return m_Paused; }
+    virtual float GetLevelTime() const { return m_Timer.GetTime(); }
+    virtual void SetLevelTime(float seconds) { m_Timer.SetTime(seconds); }
+    bool IsPaused() const override { return m_Paused; }
     virtual void SetPaused(bool paused) { m_Paused = paused; }
     // True while a level of the bonus chapter ("xml/levels_gv/") is played.
-    virtual bool IsGVMode() const { return m_GVMode; }
+    bool IsGVMode() const override { return m_GVMode; }
     virtual void SetGVMode(bool gv) { m_GVMode = gv; }
 
-    CField& GetField() { return m_Field; }
+    CField& GetField() override { return m_Field; }
     const CField& GetField() const { return m_Field; }
-    CGameResources& GetResources() { return m_Resources; }
-    CInventory& GetInventory() { return m_Inventory; }
+    CGameResources& GetResources() override { return m_Resources; }
+    CInventory& GetInventory() override { return m_Inventory; }
+    TVZ::tarvel::ui::CBaseWidget* GetSceneWidget() override { return this; }
     CLevelPreloader* GetPreloader() const;
 
     // --- the level ---
 
     // Builds a level: 0.2 s later the layout keys are read and the level is loaded.
-    void StartLevel(int level, bool gv);
+    void StartLevel(int level, bool gv) override;
     // The layout keys, then LoadLevel; the preloader then blocks until the player starts.
     void LoadLayout();
     // Builds the level: counters, tasks, managers, windows, the field with its scripts, the HUD.
@@ -182,7 +150,7 @@ public:
     // the persons head for the finish. Only the first call acts.
     void CompleteLevel();
     // The hero reached the finish (force false) or a script or debug key finishes (force true).
-    void FinishLevel(bool force);
+    void FinishLevel(bool force) override;
     // The win window with its stars.
     void ShowWinWindow();
     // A fade, then a new scene plays the same level, the next one, or the map is shown.
@@ -195,19 +163,16 @@ public:
     TVZ::tarvel::ui::ReturnCodes OnKeyEvent(TVZ::tarvel::ui::CBaseWidget* widget, TVZ::tarvel::ui::CBaseWidget_EventType type,
                                             const TVZ::tarvel::ui::CBaseWidget_EventData& data);
 
+    // Puts stars into the current profile's record of the level (the better count stays).
+    void StoreStars(int stars);
+
     // --- timer and stars ---
 
+    CLevelTimer& GetTimer() { return m_Timer; }
+    const CLevelTimer& GetTimer() const { return m_Timer; }
     // The stars of the elapsed level time.
-    int GetStarCount() const { return GetStars(m_LevelTime, m_Limits); }
-    const SStarLimits& GetStarLimits() const { return m_Limits; }
-    // The limits of a balance time T: t1 = T, t3 = T / 70 * 100, t2 half-way between.
-    static SStarLimits GetStarLimits(float balanceTime);
-    // 3, 2, 1 or 0 stars for a level time.
-    static int GetStars(float levelTime, const SStarLimits& limits);
-    // The time bar's fill: 1 - min(time / t3, 1); empty when t3 is not above 0.
-    static float GetTimeBarValue(float levelTime, float t3);
-    // "MM:SS" of a level time.
-    static std::wstring FormatClock(float levelTime);
+    int GetStarCount() const { return m_Timer.GetStarCount(); }
+    const CLevelTimer::SStarLimits& GetStarLimits() const { return m_Timer.GetLimits(); }
     // The file the recorded input of a level is saved to, at a local time.
     static std::string GetReplayFileName(int level, const std::tm& localTime);
 
@@ -215,50 +180,17 @@ public:
 
     bool HasStartRequest() const { return m_StartRequest; }
     bool HasExitRequest() const { return m_ExitRequest; }
-    float GetIdleTime() const { return m_IdleTime; }
-    float GetMinuteTime() const { return m_MinuteTime; }
+    float GetIdleTime() const { return m_Timer.GetIdleTime(); }
+    float GetMinuteTime() const { return m_Timer.GetMinuteTime(); }
     const std::vector<int>& GetWideModeLayers() const { return m_WideModeLayers; }
     const std::string& GetAmbience() const { return m_Ambience; }
     const std::string& GetSecondAmbience() const { return m_SecondAmbience; }
-    // A part of the scene's own layout by tag and type, depth first, outside the level's scene
-    // container (whose objects and persons carry tags of their own); null when absent.
-    template <class T = TVZ::tarvel::ui::CBaseWidget>
-    T* FindLayoutPart(int tag) const
-    {
-        const auto search = [this, tag](const auto& widgets) -> T* {
-            for (TVZ::tarvel::ui::CBaseWidget* child : widgets)
-            {
-                if (child->GetTag() == TAG_SCENE_CONTAINER && child->GetParent() == this)
-                    continue;
-                if (T* typed = child->GetTag() == tag ? dynamic_cast<T*>(child) : nullptr)
-                    return typed;
-                if (T* below = FindTagged<T>(*child, tag))
-                    return below;
-            }
-            return nullptr;
-        };
-        if (T* found = search(GetChildren()))
-            return found;
-        return search(GetPendingAdds());
-    }
-    // The scene layout read as a configuration store; false when it cannot be read.
-    static bool ReadLayoutConfig(TVZ::CConfig& config);
-
-    // The direct child with tag 300 (the level's scene layout goes in), looked up once.
-    TVZ::tarvel::ui::CBaseWidget* GetSceneContainer();
-    // The direct child with tag 301 (order arrows, ready marks), looked up once.
-    TVZ::tarvel::ui::CBaseWidget* GetArrowContainer();
-    // The child with tag 304 where the path objects' progress bars are drawn above the objects.
-    TVZ::tarvel::ui::CBaseWidget* GetProgressBarLayer();
-    // The children of tags 305, 307, 309, 310, 316 (anywhere below the scene), looked up once.
-    TVZ::tarvel::ui::CBaseWidget* GetWindowLayer();
-    TVZ::tarvel::ui::CBaseWidget* GetUpdateContainer();
-    TVZ::tarvel::ui::CBaseWidget* GetBlockedUpdateContainer();
-    TVZ::tarvel::ui::CBaseWidget* GetCraftLayer();
-    TVZ::tarvel::ui::CBaseWidget* GetFullScreenLayer();
-    TVZ::tarvel::ui::CBaseWidget* GetStartOverlay();
-    // Forgets the containers looked up (a new level).
-    void ClearContainers();
+    // The parts of the scene's own layout and its containers.
+    CSceneLayout& GetLayout() { return m_Layout; }
+    const CSceneLayout& GetLayout() const { return m_Layout; }
+    TVZ::tarvel::ui::CBaseWidget* GetSceneContainer() override { return m_Layout.GetSceneContainer(); }
+    TVZ::tarvel::ui::CBaseWidget* GetArrowContainer() override { return m_Layout.GetArrowContainer(); }
+    TVZ::tarvel::ui::CBaseWidget* GetProgressBarLayer() override { return m_Layout.GetProgressBarLayer(); }
 
     // Set when the scene hands the current-scene pointer over to a new game scene.
     bool GetKeepGlobal() const { return m_KeepGlobal; }
@@ -267,9 +199,6 @@ public:
 private:
     using WidgetRef = CWidgetRef<TVZ::tarvel::ui::CBaseWidget>;
 
-    TVZ::tarvel::ui::CBaseWidget* FindContainer(WidgetRef& cache, int tag, bool recursive);
-    // A container of the layout, or the scene itself (with an error line) when the layout lacks it.
-    TVZ::tarvel::ui::CBaseWidget* ContainerOrScene(TVZ::tarvel::ui::CBaseWidget* container, int tag, const char* what);
     void AfterInitFade();
     // LoadLevel's parts, in their order.
     void RemoveLevelParts();
@@ -280,7 +209,6 @@ private:
     void ServeStartRequest();
     void ServeExitRequest();
     void UpdateTimers(float dt);
-    void UpdateLevelTimer(float dt);
     // Stops the level's ambience sounds.
     void StopAmbience();
     // A fade of the cover, then a request.
@@ -290,12 +218,6 @@ private:
     // Shows a window of the window layer in front, the info panel hidden.
     void ShowWindow(TVZ::tarvel::ui::CBaseWidget* window);
     void RunHook(const char* key);
-    void StoreStars(int stars);
-    void ToggleHud();
-    void RunScriptConsole();
-    void OpenEditor();
-    void ChangeLevelBy(int step);
-    bool HandleDebugKey(int key);
 
     CField m_Field;
     CGameResources m_Resources;
@@ -320,26 +242,15 @@ private:
     bool m_ManualFinish = false;
     bool m_LevelComplete = false;
     WidgetRef m_PauseButton;
-    float m_LevelTime = 0.0f;
     bool m_Paused = true;
     bool m_GVMode = false;
     // Set once the win window is on its way: it is shown once.
     bool m_WinScheduled = false;
 
-    WidgetRef m_WindowLayer;
-    WidgetRef m_FullScreenLayer;
-    WidgetRef m_UpdateContainer;
-    WidgetRef m_StartOverlay;
-    WidgetRef m_BlockedContainer;
-    WidgetRef m_SceneContainer;
-    WidgetRef m_CraftLayer;
-    WidgetRef m_ArrowContainer;
-    WidgetRef m_ProgressBarLayer;
+    CSceneLayout m_Layout{*this};
+    CLevelTimer m_Timer;
+    CDeveloperKeys m_DeveloperKeys{*this};
     CWidgetRef<CLevelPreloader> m_Preloader;
-    CWidgetRef<TVZ::tarvel::ui::CSliderWidget> m_TimeBar;
-    CWidgetRef<TVZ::tarvel::ui::CTextWidget> m_Clock;
-    float m_ClockRefresh = 0.0f;
-    SStarLimits m_Limits;
     bool m_StartRequest = false;
     bool m_ExitRequest = false;
     float m_PauseOffset4x3 = 0.0f;
@@ -348,12 +259,8 @@ private:
     float m_CraftOffset16x9 = 0.0f;
     float m_MinimalWideWidth = 0.0f;
     std::vector<int> m_WideModeLayers;
-    float m_IdleTime = 0.0f;
-    float m_MinuteTime = 0.0f;
     std::string m_Ambience;
     std::string m_SecondAmbience;
     bool m_KeepGlobal = false;
 };
 
-// The current game scene; null while none exists.
-extern CSceneDuskhollow* g_GameScene;

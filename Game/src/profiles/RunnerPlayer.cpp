@@ -6,53 +6,21 @@
 #include "core/ResourceManager.h"
 #include "core/StringUtils.h"
 #include "core/XMLResource.h"
-#include "frontend/windows/TrophyWindow.h"
+#include "level/FindNotices.h"
 #include "level/GameServices.h"
-#include "managers/ScenesManager.h"
-#include "profiles/FindNotices.h"
-#include "ui/WidgetRegistry.h"
+#include "level/TrophyNotice.h"
+#include "profiles/ProfileFormat.h"
 #include "ui/WidgetServices.h"
-#include "ui/WindowWidget.h"
 
 #include <algorithm>
 #include <climits>
 #include <pugixml.hpp>
 
-// Entries of a profile file that the profile cannot hold, told once per kind and file.
-struct SSkipped
-{
-    int levels = 0;
-    int stars = 0;
-    int potions = 0;
-    int repeats = 0;
-    int boosters = 0;
-
-    void Tell(const std::string& name) const
-    {
-        const char* who = name.c_str();
-        if (levels)
-            TVZ::PrintError("Profile of \"%s\": %d level entries beyond the level counts are left out", who, levels);
-        if (stars)
-            TVZ::PrintError("Profile of \"%s\": %d star counts outside -1 to 3 are left out", who, stars);
-        if (potions)
-            TVZ::PrintError("Profile of \"%s\": %d craft potions other than 0, 1, 2 are left out", who, potions);
-        if (repeats)
-            TVZ::PrintError("Profile of \"%s\": %d repeated finds are left out", who, repeats);
-        if (boosters)
-            TVZ::PrintError("Profile of \"%s\": %d boosters beyond the five body slots are left out", who, boosters);
-    }
-};
-
 namespace
 {
 // More levels than any chapter holds: a larger count from the configuration is a typo.
 constexpr int MAX_LEVELS = 10000;
-// The layer of notices: above everything else under the root.
-constexpr int NOTICE_LAYER = 1215752191;
 const char* const NOTICE_SOUND = "game_build_complete";
-
-const char* const CONTAINERS[] = {"trophies",     "craft_potions",  "found_cats",
-                                  "found_princesses", "found_stickers", "found_collection"};
 
 // The level count of a configuration key, 0 when absent, kept within 0 to MAX_LEVELS.
 int ReadLevelsCount(const char* key)
@@ -64,11 +32,6 @@ int ReadLevelsCount(const char* key)
         count = std::clamp(count, 0, MAX_LEVELS);
     }
     return count;
-}
-
-std::string ModeElement(int mode, const char* suffix)
-{
-    return CRunnerPlayer::GetModeName(mode) + suffix;
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& id)
@@ -86,7 +49,7 @@ bool RecordNoticedFind(std::vector<std::string>& list, const std::string& id, co
     list.push_back(id);
     found = static_cast<int>(list.size());
     total = CGameServices::GetConfigInt(totalKey, 0);
-    TVZ::tarvel::ui::CWidgetServices::PlaySound(NOTICE_SOUND);
+    CGameServices::PlaySound(NOTICE_SOUND);
     return true;
 }
 
@@ -100,49 +63,6 @@ int AddClamped(int a, int b)
 {
     const long long sum = static_cast<long long>(a) + b;
     return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-}
-
-void ReadStars(pugi::xml_node levels, std::vector<int>& stars, SSkipped& skipped)
-{
-    for (pugi::xml_node level : levels.children("level"))
-    {
-        const int id = level.attribute("id").as_int();
-        const int value = level.attribute("stars").as_int();
-        if (id < 0 || id >= static_cast<int>(stars.size()))
-            ++skipped.levels;
-        else if (value < -1 || value > 3)
-            ++skipped.stars;
-        else
-            stars[id] = value;
-    }
-}
-
-void ReadFinds(pugi::xml_node parent, const char* name, std::vector<std::string>& list, SSkipped& skipped)
-{
-    for (pugi::xml_node find : parent.children(name))
-    {
-        const std::string id = find.attribute("id").value();
-        if (Contains(list, id))
-            ++skipped.repeats;
-        else
-            list.push_back(id);
-    }
-}
-
-void WriteStars(pugi::xml_node parent, const std::vector<int>& stars)
-{
-    for (size_t i = 0; i < stars.size(); ++i)
-    {
-        pugi::xml_node level = parent.append_child("level");
-        level.append_attribute("id") = static_cast<int>(i);
-        level.append_attribute("stars") = stars[i];
-    }
-}
-
-void WriteFinds(pugi::xml_node parent, const char* name, const std::vector<std::string>& list)
-{
-    for (const std::string& id : list)
-        parent.append_child(name).append_attribute("id").set_value(id.c_str());
 }
 } // namespace
 
@@ -371,39 +291,25 @@ void CRunnerPlayer::OnTrophyCompleted(const STrophyProgress& trophy)
 {
     if (!IsLargerEdition())
         return;
-    CTrophyWindow* notice = CTrophyWindow::GetKeptOrCreate();
-    if (notice->IsShown())
+    ITrophyNotice* notice = CGameServices::GetTrophyNotice();
+    if (!notice)
+        return;
+    if (notice->IsShowing())
     {
         m_PendingTrophies.push_back(trophy);
         return;
     }
-    notice->SetTrophy(trophy.id);
-    PresentOnTop(notice);
+    notice->ShowTrophy(trophy.id);
 }
 
 void CRunnerPlayer::ShowNextQueuedTrophy()
 {
-    if (!IsLargerEdition() || m_PendingTrophies.empty())
+    ITrophyNotice* notice = CGameServices::GetTrophyNotice();
+    if (!IsLargerEdition() || m_PendingTrophies.empty() || !notice)
         return;
     const STrophyProgress next = m_PendingTrophies.front();
     m_PendingTrophies.pop_front();
-    CTrophyWindow* notice = CTrophyWindow::GetKeptOrCreate();
-    notice->SetTrophy(next.id);
-    PresentOnTop(notice);
-}
-
-void CRunnerPlayer::PresentOnTop(TVZ::tarvel::ui::CWindowWidget* window)
-{
-    TVZ::tarvel::ui::CBaseWidget* root = TVZ::tarvel::managers::CScenesManager::GetInstance().GetRoot();
-    if (!window || !root)
-        return;
-    // A window still on its way out (or under another parent) is moved, never listed twice.
-    if (TVZ::tarvel::ui::CBaseWidget* parent = window->GetParent())
-        parent->RemoveChild(window);
-    root->AddChild(window);
-    root->BringChildToFront(window);
-    window->SetLayer(NOTICE_LAYER); // a parent that sorts by layer re-sorts here
-    window->Show();
+    notice->ShowTrophy(next.id);
 }
 
 // --- craft potions and finds ---
@@ -443,12 +349,12 @@ void CRunnerPlayer::FoundPicture(std::vector<std::string> SModeProgress::*list, 
     SaveProfile();
     if (count >= need)
         return; // the trophy's own notice tells it
+    CGameServices::PlaySound(NOTICE_SOUND);
     using TVZ::tarvel::ui::CWidgetServices;
-    CWidgetServices::PlaySound(NOTICE_SOUND);
     std::wstring text = CWidgetServices::GetText(textKey);
     text = ReplaceInWString(text, L"%s", IntToWString(count), false);
     text = ReplaceInWString(text, L"%v", IntToWString(need), false);
-    if (IFindNotices* notices = IFindNotices::Get())
+    if (IFindNotices* notices = CGameServices::GetFindNotices())
         notices->ShowMessage(CWidgetServices::GetText(titleKey), text);
 }
 
@@ -469,7 +375,7 @@ void CRunnerPlayer::FoundSticker(const std::string& id)
     int found = 0, total = 0;
     if (!RecordNoticedFind(CurrentMode().foundStickers, id, "gv_stickers_count", found, total))
         return;
-    if (IFindNotices* notices = IFindNotices::Get())
+    if (IFindNotices* notices = CGameServices::GetFindNotices())
         notices->ShowSticker(id, found, total);
     SaveProfile();
 }
@@ -479,7 +385,7 @@ void CRunnerPlayer::FoundCollectionItem(const std::string& id)
     int found = 0, total = 0;
     if (!RecordNoticedFind(CurrentMode().foundCollection, id, "gv_collection_count", found, total))
         return;
-    if (IFindNotices* notices = IFindNotices::Get())
+    if (IFindNotices* notices = CGameServices::GetFindNotices())
         notices->ShowCollection(found, total);
     SaveProfile();
 }
@@ -512,6 +418,32 @@ void CRunnerPlayer::SetWornBooster(int slot, const std::string& id)
     m_WornBoosters[slot] = id;
 }
 
+void CRunnerPlayer::WearBooster(int slot, const std::string& id)
+{
+    if (slot < 0 || slot >= BOOSTER_SLOTS)
+    {
+        SetWornBooster(slot, id);
+        return;
+    }
+    m_WornBoosters[slot] = id;
+    SaveProfile();
+}
+
+void CRunnerPlayer::TakeOffBooster(const std::string& id)
+{
+    bool changed = false;
+    for (std::string& worn : m_WornBoosters)
+    {
+        if (!id.empty() && worn == id)
+        {
+            worn.clear();
+            changed = true;
+        }
+    }
+    if (changed)
+        SaveProfile();
+}
+
 void CRunnerPlayer::SaveProfile()
 {
     if (m_SaveBatches > 0)
@@ -529,112 +461,11 @@ void CRunnerPlayer::SaveProfile()
 void CRunnerPlayer::Save(pugi::xml_node document)
 {
     CBasePlayer::Save(document);
-    pugi::xml_node runner = document.append_child("runner");
-    runner.append_attribute("first_comics_showed") = m_FirstComicsShowed;
-    runner.append_attribute("first_gv_comics_showed") = m_FirstGVComicsShowed;
-    runner.append_child("current_mode").append_attribute("value").set_value(GetModeName(m_Mode).c_str());
-    pugi::xml_node config = runner.append_child("config");
-    config.append_attribute("max_trophies") = m_TrophiesTotal;
-    config.append_attribute("first_start") = m_FirstStart;
-    config.append_attribute("voices") = m_Voices;
-    for (const char* container : CONTAINERS)
-        runner.append_child(container);
-    for (int mode = 0; mode < GAME_MODES_COUNT; ++mode)
-        SaveMode(runner, mode);
-    pugi::xml_node boosters = runner.append_child("boosters");
-    for (int slot = 0; slot < BOOSTER_SLOTS; ++slot)
-    {
-        pugi::xml_node booster = boosters.append_child("booster");
-        booster.append_attribute("pos") = slot;
-        booster.append_attribute("id").set_value(m_WornBoosters[slot].c_str());
-    }
-}
-
-void CRunnerPlayer::SaveMode(pugi::xml_node runner, int mode) const
-{
-    const SModeProgress& progress = m_Modes[mode];
-    const std::string name = ModeElement(mode, "_mode");
-
-    pugi::xml_node trophies = runner.child("trophies").append_child(name.c_str());
-    for (const auto& [id, trophy] : progress.trophies)
-    {
-        pugi::xml_node element = trophies.append_child("trophy");
-        element.append_attribute("id").set_value(id.c_str());
-        element.append_attribute("count") = trophy.count;
-        element.append_attribute("need") = trophy.need;
-        element.append_attribute("done") = trophy.done;
-    }
-    pugi::xml_node potions = runner.child("craft_potions").append_child(name.c_str());
-    for (int i = 0; i < CRAFT_POTIONS; ++i)
-    {
-        pugi::xml_node potion = potions.append_child("craft_potion");
-        potion.append_attribute("id") = i;
-        potion.append_attribute("complete") = progress.craftPotions[i];
-    }
-    WriteFinds(runner.child("found_cats").append_child(name.c_str()), "found_cat", progress.foundCats);
-    WriteFinds(runner.child("found_princesses").append_child(name.c_str()), "found_princess", progress.foundPrincesses);
-    WriteFinds(runner.child("found_stickers").append_child(name.c_str()), "found_sticker", progress.foundStickers);
-    WriteFinds(runner.child("found_collection").append_child(name.c_str()), "found_collection", progress.foundCollection);
-
-    WriteStars(runner.append_child(name.c_str()), progress.mainStars);
-    WriteStars(runner.append_child(ModeElement(mode, "_mode_gv").c_str()), progress.bonusStars);
+    CProfileFormat::Write(*this, document);
 }
 
 void CRunnerPlayer::Load(pugi::xml_node document)
 {
     CBasePlayer::Load(document);
-    SSkipped skipped;
-    const pugi::xml_node runner = document.child("runner");
-    const std::string mode = runner.child("current_mode").attribute("value").value();
-    EGameMode loaded = GAME_MODE_NORMAL;
-    for (int m = 0; m < GAME_MODES_COUNT; ++m)
-    {
-        if (mode == GetModeName(m))
-            loaded = static_cast<EGameMode>(m);
-    }
-    SetMode(loaded);
-    m_FirstComicsShowed = runner.attribute("first_comics_showed").as_bool();
-    m_FirstGVComicsShowed = runner.attribute("first_gv_comics_showed").as_bool();
-    const pugi::xml_node config = runner.child("config");
-    m_TrophiesTotal = config.attribute("max_trophies").as_int();
-    m_FirstStart = config.attribute("first_start").as_bool();
-    m_Voices = config.attribute("voices").as_bool();
-    for (int m = 0; m < GAME_MODES_COUNT; ++m)
-        LoadMode(runner, m, skipped);
-    int slot = 0;
-    for (pugi::xml_node booster : runner.child("boosters").children("booster"))
-    {
-        if (slot < BOOSTER_SLOTS)
-            m_WornBoosters[slot] = booster.attribute("id").value();
-        else
-            ++skipped.boosters;
-        ++slot;
-    }
-    skipped.Tell(TVZ::WideToUtf8(GetName()));
-}
-
-void CRunnerPlayer::LoadMode(pugi::xml_node runner, int mode, SSkipped& skipped)
-{
-    SModeProgress& progress = m_Modes[mode];
-    const std::string name = ModeElement(mode, "_mode");
-    ReadStars(runner.child(name.c_str()), progress.mainStars, skipped);
-    ReadStars(runner.child(ModeElement(mode, "_mode_gv").c_str()), progress.bonusStars, skipped);
-    for (pugi::xml_node trophy : runner.child("trophies").child(name.c_str()).children("trophy"))
-    {
-        const std::string id = trophy.attribute("id").value();
-        progress.trophies[id] = STrophyProgress{id, trophy.attribute("need").as_int(), trophy.attribute("count").as_int(),
-                                                trophy.attribute("done").as_bool(), false};
-    }
-    for (pugi::xml_node potion : runner.child("craft_potions").child(name.c_str()).children("craft_potion"))
-    {
-        const int id = potion.attribute("id").as_int();
-        if (id >= 0 && id < CRAFT_POTIONS)
-            progress.craftPotions[id] = potion.attribute("complete").as_bool();
-        else
-            ++skipped.potions;
-    }
-    ReadFinds(runner.child("found_cats").child(name.c_str()), "found_cat", progress.foundCats, skipped);
-    ReadFinds(runner.child("found_princesses").child(name.c_str()), "found_princess", progress.foundPrincesses, skipped);
-    ReadFinds(runner.child("found_stickers").child(name.c_str()), "found_sticker", progress.foundStickers, skipped);
-    ReadFinds(runner.child("found_collection").child(name.c_str()), "found_collection", progress.foundCollection, skipped);
+    CProfileFormat::Read(*this, document);
 }

@@ -10,16 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace TVZ::tarvel::ui
-{
-class CWindowWidget;
-}
-
-struct SSkipped;
-
 // The game's player profile: beside the name and settings, the game mode and, per mode, the
 // best stars of every level, the trophies, the craft potions and the finds; the worn boosters
-// and the first-time flags. Saved as the elements "system" and "runner" of its document.
+// and the first-time flags. Saved as the elements "system" and "runner" of its document (the
+// latter's format is CProfileFormat's).
 class CRunnerPlayer : public TVZ::CBasePlayer
 {
 public:
@@ -123,11 +117,15 @@ public:
 
     const std::string& GetWornBooster(int slot) const;
     void SetWornBooster(int slot, const std::string& id);
-
-    // Adds a notice window to the scenes' root, on top of everything, and shows it.
-    static void PresentOnTop(TVZ::tarvel::ui::CWindowWidget* window);
+    // Puts a booster on a body slot and saves the profile at once.
+    void WearBooster(int slot, const std::string& id);
+    // Takes a booster off every body slot that holds it and saves the profile when one did.
+    void TakeOffBooster(const std::string& id);
 
 private:
+    // The file format reads and writes the records.
+    friend class CProfileFormat;
+
     // Saves made inside a batch are made once, when the batch ends.
     class CSaveBatch
     {
@@ -151,9 +149,6 @@ private:
     void ReadTrophiesFile();
     // Saves the current profile through the players manager (or once at the batch's end).
     void SaveProfile();
-
-    void SaveMode(pugi::xml_node runner, int mode) const;
-    void LoadMode(pugi::xml_node runner, int mode, SSkipped& skipped);
 
     // A cat or a princess picture; the strings name its trophy and message texts.
     void FoundPicture(std::vector<std::string> SModeProgress::*list, const char* trophy, const char* titleKey,

@@ -58,6 +58,12 @@ public:
 class BuildingBaseTest : public BuildingFixture
 {
 protected:
+    void SetUp() override
+    {
+        BuildingFixture::SetUp();
+        world.soundCalls.Allow("building_complete_test"); // the counting building's own
+    }
+
     CCountingBuilding* Counting(int level) { return Counting(std::to_string(level)); }
     CCountingBuilding* Counting(const std::string& level, const std::string& more = "")
     {

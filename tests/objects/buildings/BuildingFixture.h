@@ -116,7 +116,7 @@ protected:
             world.Layer().AddChild(worker);
             workers.push_back(worker);
         }
-        world.Field().SetWorkers(workers);
+        world.Field().GetPersons().SetWorkers(workers);
         return workers;
     }
 

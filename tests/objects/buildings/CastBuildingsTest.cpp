@@ -2,6 +2,7 @@
 // master building the master (one of each at most), and the guard tower raids the player's
 // buildings until the companion takes it.
 #include "BuildingFixture.h"
+#include "ConsoleCapture.h"
 #include "ListEnds.h"
 
 #include "objects/PersonSpotObject.h"
@@ -75,7 +76,7 @@ protected:
         raid.guard = tower->GetGuard();
         barracks->Take();
         PlayWithOrders(2.1f);
-        raid.companion = world.Field().GetCompanion();
+        raid.companion = world.Field().GetPersons().GetCompanion();
         // The raid starts after thirty-five seconds; four hundred units at eighty a second.
         PlayWithOrders(38.3f);
         return raid;
@@ -99,11 +100,11 @@ TEST_F(CastBuildingsTest, AWarriorBuildingBuiltInPlayBringsTheCompanion)
     ASSERT_NE(barracks, nullptr);
     EXPECT_EQ(barracks->GetBuildingKind(), E_BUILDING_WARRIOR);
     EXPECT_EQ(barracks->GetMaxLevel(), 1);
-    EXPECT_EQ(world.Field().GetCompanion(), nullptr);
+    EXPECT_EQ(world.Field().GetPersons().GetCompanion(), nullptr);
     barracks->Take(); // two seconds
     world.Play(2.1f);
     EXPECT_EQ(barracks->GetLevel(), 1);
-    CCompanion* companion = world.Field().GetCompanion();
+    CCompanion* companion = world.Field().GetPersons().GetCompanion();
     ASSERT_NE(companion, nullptr);
     EXPECT_EQ(companion->GetParent(), &world.Layer());
     EXPECT_EQ(companion->GetCurrentPoint(), 3);
@@ -120,7 +121,7 @@ TEST_F(CastBuildingsTest, AWarriorBuildingBuiltInPlayBringsTheCompanion)
     auto* second = Build<CWarriorBuilding>("building_warrior", 5, 0);
     second->Take();
     world.Play(2.1f);
-    EXPECT_EQ(world.Field().GetCompanion(), companion);
+    EXPECT_EQ(world.Field().GetPersons().GetCompanion(), companion);
     EXPECT_EQ(CountInLayer<CCompanion>(), 1);
     EXPECT_EQ(world.Field().GetWarriorPoint(), world.Field().FindPoint(5));
 }
@@ -129,7 +130,7 @@ TEST_F(CastBuildingsTest, AWarriorBuildingLoadedBuiltBringsNoCompanion)
 {
     auto* barracks = Build<CWarriorBuilding>("building_warrior", 3, 1);
     EXPECT_TRUE(barracks->IsComplete());
-    EXPECT_EQ(world.Field().GetCompanion(), nullptr);
+    EXPECT_EQ(world.Field().GetPersons().GetCompanion(), nullptr);
 }
 
 TEST_F(CastBuildingsTest, TheMasterStandsAtABuiltWorkshopAndHidesInANewOne)
@@ -137,7 +138,7 @@ TEST_F(CastBuildingsTest, TheMasterStandsAtABuiltWorkshopAndHidesInANewOne)
     auto* built = Build<CMasterBuilding>("building_master", 3, 1);
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->GetBuildingKind(), E_BUILDING_MASTER);
-    CMaster* master = world.Field().GetMaster();
+    CMaster* master = world.Field().GetPersons().GetMaster();
     ASSERT_NE(master, nullptr);
     EXPECT_TRUE(master->IsVisible());
     EXPECT_TRUE(master->IsAlwaysVisible());
@@ -148,12 +149,40 @@ TEST_F(CastBuildingsTest, TheMasterStandsAtABuiltWorkshopAndHidesInANewOne)
     EXPECT_EQ(master->GetColor().GetA(), 255u);
 }
 
+TEST_F(CastBuildingsTest, ABuiltWorkshopOnARoadSegmentHasTheMasterAtThePointItGetsThere)
+{
+    world.UseOwnLevels();
+    world.WriteData("xml/levels/1/scene.xml", R"(<scene><object type="container" tag="300"/></scene>)");
+    world.WriteData("xml/levels/1/path.xml", R"(<points>
+  <point id="0" x="0" y="0"><neighbours><neighbour id="1"/></neighbours></point>
+  <point id="1" x="200" y="0"><neighbours><neighbour id="0"/></neighbours></point>
+</points>
+<objects><object type="building_master" x="50" y="0" p1="0" p2="1" percent="0.25" level="1"/></objects>)");
+    ConsoleCapture console;
+    world.Field().Clear();
+    world.Field().LoadLevel(1, false);
+    EXPECT_FALSE(console.HasErrors());
+    ASSERT_EQ(world.Field().GetObjects().size(), 1u);
+    SGamePoint* point = world.Field().GetObjects()[0]->GetPoint();
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->id, 2);
+    CMaster* master = world.Field().GetPersons().GetMaster();
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->GetCurrentPoint(), 2);
+    EXPECT_EQ(master->GetHome(), point);
+    EXPECT_EQ(master->GetPosition(), Vector(50, 0));
+    EXPECT_TRUE(master->IsVisible());
+    EXPECT_TRUE(master->IsAlwaysVisible());
+    EXPECT_EQ(world.Field().GetMasterPoint(), point);
+    EXPECT_EQ(master->GetParent(), world.Field().GetObjectsLayer());
+}
+
 TEST_F(CastBuildingsTest, AWorkshopBuiltInPlayBringsTheMasterHidden)
 {
     auto* workshop = Build<CMasterBuilding>("building_master", 4, 0);
     workshop->Take();
     world.Play(2.1f);
-    CMaster* master = world.Field().GetMaster();
+    CMaster* master = world.Field().GetPersons().GetMaster();
     ASSERT_NE(master, nullptr);
     EXPECT_FALSE(master->IsVisible());
     EXPECT_FALSE(master->IsAlwaysVisible());
@@ -164,7 +193,7 @@ TEST_F(CastBuildingsTest, AWorkshopBuiltInPlayBringsTheMasterHidden)
 TEST_F(CastBuildingsTest, ARaidAndARebuildLeaveOneMaster)
 {
     auto* workshop = Build<CMasterBuilding>("building_master", 3, 1);
-    CMaster* master = world.Field().GetMaster();
+    CMaster* master = world.Field().GetPersons().GetMaster();
     ASSERT_NE(master, nullptr);
     // A tower guard dismantles it...
     workshop->SetDismantling(true);
@@ -176,7 +205,7 @@ TEST_F(CastBuildingsTest, ARaidAndARebuildLeaveOneMaster)
     workshop->Take();
     world.Play(2.1f);
     ASSERT_EQ(workshop->GetLevel(), 1);
-    EXPECT_EQ(world.Field().GetMaster(), master);
+    EXPECT_EQ(world.Field().GetPersons().GetMaster(), master);
     EXPECT_EQ(CountInLayer<CMaster>(), 1);
 }
 
@@ -195,10 +224,10 @@ TEST_F(CastBuildingsTest, TheGuardTowerKeepsItsGuardHiddenAtHome)
     EXPECT_EQ(guard->GetCurrentPoint(), 0);
     EXPECT_EQ(guard->GetHome(), world.Field().FindPoint(0));
     EXPECT_EQ(guard->GetParent(), &world.Layer());
-    const std::vector<CPerson*> guards = world.Field().GetGuards();
+    const std::vector<CPerson*> guards = world.Field().GetPersons().GetGuards();
     ASSERT_EQ(guards.size(), 1u);
     EXPECT_EQ(guards[0], guard);
-    EXPECT_FALSE(world.Field().IsGuardOnRoad());
+    EXPECT_FALSE(world.Field().GetPersons().IsGuardOnRoad());
 }
 
 TEST_F(CastBuildingsTest, OnlyThePlayersBuiltBuildingsFarFromTheTowerAreRaided)
@@ -237,21 +266,21 @@ TEST_F(CastBuildingsTest, OnlyThePlayersBuiltBuildingsFarFromTheTowerAreRaided)
         if (condition == "ordered")
             CGameActionManager::GetInstance().QueueAction(action);
         if (condition == "worked_on")
-            world.Field().GetWorkers()[0]->SetAction(action, true);
+            world.Field().GetPersons().GetWorkers()[0]->SetAction(action, true);
         if (condition == "claimed")
             CGuardTowerBuilding::AddRaidTarget(building);
         EXPECT_EQ(tower->IsRaidable(building), c.raidable) << c.type << " on " << c.point << " at " << c.level << " "
                                                             << condition;
         CGameActionManager::GetInstance().Clear();
-        world.Field().GetWorkers()[0]->SetAction(nullptr, true);
+        world.Field().GetPersons().GetWorkers()[0]->SetAction(nullptr, true);
         CGuardTowerBuilding::ClearRaidTargets();
     }
     // A worker who is out of sight (inside a building) does not protect it.
     auto* food = Build<CBaseBuilding>("building_food", 4, 1);
     auto action = std::make_shared<SGameAction>();
     action->object.Reset(food);
-    world.Field().GetWorkers()[0]->SetAction(action, true);
-    world.Field().GetWorkers()[0]->SetVisible(false);
+    world.Field().GetPersons().GetWorkers()[0]->SetAction(action, true);
+    world.Field().GetPersons().GetWorkers()[0]->SetVisible(false);
     EXPECT_TRUE(tower->IsRaidable(food));
 }
 
@@ -275,7 +304,7 @@ TEST_F(CastBuildingsTest, EveryThirtyFiveSecondsAtHomeTheGuardGoesOnARaid)
     EXPECT_FALSE(CGuardTowerBuilding::IsRaidTarget(farther));
     EXPECT_TRUE(guard->RouteContains(4));
     EXPECT_EQ(First(guard->GetRoute()), 0);
-    EXPECT_TRUE(world.Field().IsGuardOnRoad());
+    EXPECT_TRUE(world.Field().GetPersons().IsGuardOnRoad());
     EXPECT_EQ(std::count_if(world.sounds.begin(), world.sounds.end(),
                             [](const std::string& s) { return s == "person_guard_1" || s == "person_guard_2"; }),
               1);
@@ -376,7 +405,7 @@ TEST_F(CastBuildingsTest, TheCompanionTakesTheTower)
     auto* barracks = Build<CWarriorBuilding>("building_warrior", 3, 0);
     barracks->Take();
     world.Play(2.1f);
-    ASSERT_NE(world.Field().GetCompanion(), nullptr);
+    ASSERT_NE(world.Field().GetPersons().GetCompanion(), nullptr);
     EXPECT_TRUE(tower->OnClick());
     const auto& actions = CGameActionManager::GetInstance().GetActions();
     ASSERT_EQ(actions.size(), 1u);
@@ -412,7 +441,7 @@ TEST_F(CastBuildingsTest, ARaidTakesALevelAndTheGuardReturnsUnseen)
     EXPECT_EQ(guard->GetTask(), CGuard::TASK_NONE);
     EXPECT_FALSE(CGuardTowerBuilding::IsRaidTarget(food));
     EXPECT_EQ(guard->GetColor().GetA(), 0u);
-    EXPECT_FALSE(world.Field().IsGuardOnRoad());
+    EXPECT_FALSE(world.Field().GetPersons().IsGuardOnRoad());
     // The building he lowered is not raided again until it is rebuilt; nothing else is there.
     PlayWithOrders(36.0f, 0.1f);
     EXPECT_EQ(guard->GetColor().GetA(), 0u);

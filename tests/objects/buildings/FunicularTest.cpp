@@ -73,7 +73,7 @@ TEST_F(FunicularTest, TheMasterRepairsIt)
     auto* funicular = Build<CFunicularBuilding>("building_funicular", 2, 0);
     EXPECT_FALSE(funicular->OnClick()); // no master on the level
     Build<CBaseBuilding>("building_master", 4, 1);
-    ASSERT_NE(world.Field().GetMaster(), nullptr);
+    ASSERT_NE(world.Field().GetPersons().GetMaster(), nullptr);
     EXPECT_TRUE(funicular->OnClick());
     const auto& actions = CGameActionManager::GetInstance().GetActions();
     ASSERT_EQ(actions.size(), 1u);

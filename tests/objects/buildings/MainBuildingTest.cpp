@@ -104,7 +104,7 @@ TEST_F(MainBuildingTest, EachNewLevelMakesOneMoreWorkerAvailable)
     // Lowering takes no one away; a level beyond the workers list changes nothing.
     house->SetLevel(1, true);
     EXPECT_TRUE(workers[2]->IsActive());
-    world.Field().SetWorkers({workers[0]});
+    world.Field().GetPersons().SetWorkers({workers[0]});
     house->SetLevel(2, false);
     EXPECT_EQ(house->GetLevel(), 2);
 }

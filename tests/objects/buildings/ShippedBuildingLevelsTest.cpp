@@ -8,7 +8,6 @@
 #include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
 #include "level/ObjectsConfig.h"
-#include "level/PersonsPool.h"
 #include "objects/buildings/FoodFactory.h"
 #include "objects/buildings/FunicularBuilding.h"
 #include "objects/buildings/FunicularPoints.h"
@@ -24,7 +23,9 @@
 #include "objects/decor/TreeDecor.h"
 #include "persons/Guard.h"
 #include "persons/Person.h"
+#include "persons/PersonsPool.h"
 #include "persons/Worker.h"
+#include "play/GameBoosterManager.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
 
@@ -46,6 +47,8 @@ protected:
         CBalanceConfig::GetInstance().Load();
         CPersonsPool::GetInstance().CreatePersons();
         world.Scene().SetLevel(level);
+        // The boosters of the level come before its scripts, which may wear them.
+        world.Boosters().LoadLevel(level, false);
         world.Field().Clear();
         world.Field().LoadLevel(level, false);
         for (const std::string& line : console.Lines())
@@ -84,7 +87,7 @@ protected:
 
     int ActiveWorkers()
     {
-        const std::vector<CWorker*> workers = world.Field().GetWorkers();
+        const std::vector<CWorker*> workers = world.Field().GetPersons().GetWorkers();
         return static_cast<int>(
             std::count_if(workers.begin(), workers.end(), [](const CWorker* w) { return w->IsActive(); }));
     }
@@ -161,12 +164,12 @@ TEST_F(ShippedBuildingLevelsTest, LevelThreeHasTheTowerTheCastBuildingsAndTheFun
     auto* workshop = Building<CMasterBuilding>("building_master");
     ASSERT_NE(workshop, nullptr);
     EXPECT_EQ(world.Field().GetMasterPoint(), workshop->GetPoint());
-    EXPECT_EQ(world.Field().GetMaster(), nullptr);
+    EXPECT_EQ(world.Field().GetPersons().GetMaster(), nullptr);
 
     auto* tower = Building<CGuardTowerBuilding>("building_guard_tower");
     ASSERT_NE(tower, nullptr);
     ASSERT_NE(tower->GetGuard(), nullptr);
-    EXPECT_EQ(world.Field().GetGuards().size(), 1u);
+    EXPECT_EQ(world.Field().GetPersons().GetGuards().size(), 1u);
     EXPECT_EQ(tower->GetGuard()->GetHome(), tower->GetPoint());
 
     auto* sawmill = Building<CWoodFactory>("building_wood");

@@ -3,15 +3,15 @@
 #include "../SceneFixture.h"
 
 #include "core/Random.h"
-#include "frontend/windows/ConfirmWindow.h"
-#include "frontend/windows/OptionsWindow.h"
-#include "frontend/windows/StrategyGuideWindow.h"
 #include "particles/EmmiterWidget.h"
 #include "play/InfoPanel.h"
-#include "play/windows/KeptWindow.h"
 #include "play/windows/PauseWindow.h"
 #include "play/windows/WinWindow.h"
 #include "ui/ButtonWidget.h"
+#include "windows/ConfirmWindow.h"
+#include "windows/KeptWindow.h"
+#include "windows/OptionsWindow.h"
+#include "windows/StrategyGuideWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ TEST_F(PauseWinWindowsTest, ThePauseWindowAsksBeforeItRestartsOrLeaves)
             EXPECT_FALSE(pause.IsShown());
             EXPECT_EQ(pause.GetResult(), CPauseWindow::RESULT_CONTINUE);
         }
-        EXPECT_EQ(pause.GetParent(), scene->GetWindowLayer()); // the window stays for the next time
+        EXPECT_EQ(pause.GetParent(), scene->GetLayout().GetWindowLayer()); // the window stays for the next time
     }
 }
 
@@ -120,7 +120,23 @@ TEST_F(PauseWinWindowsTest, RestartingFromThePausePlaysTheLevelAgain)
     world.Frames(0.3f);
     Click(*CKeptWindow<CConfirmWindow>::Get(), CConfirmWindow::TAG_YES);
     ASSERT_TRUE(Requested(false));
-    EXPECT_EQ(dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene())->GetLevel(), 3);
+    auto* again = dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetLevel(), 3);
+    // In the new level the kept window pauses afresh: closed with Escape, the level goes on.
+    Ready(*again);
+    Begin(*again);
+    ASSERT_EQ(again->GetPauseWindow(), &pause);
+    again->ShowPauseWindow();
+    world.Frames(0.3f);
+    ASSERT_TRUE(pause.IsShown());
+    EXPECT_EQ(pause.GetResult(), CPauseWindow::RESULT_CONTINUE);
+    pause.OnKeyUp(KEY_ESCAPE);
+    world.Frames(0.5f);
+    EXPECT_FALSE(pause.IsShown());
+    EXPECT_FALSE(again->HasStartRequest());
+    EXPECT_FALSE(again->HasExitRequest());
+    EXPECT_EQ(GameWorld::CurrentScene(), again);
 }
 
 TEST_F(PauseWinWindowsTest, ALayoutWithTheOptionsAndTheGuideOpensThem)
@@ -134,7 +150,7 @@ TEST_F(PauseWinWindowsTest, ALayoutWithTheOptionsAndTheGuideOpensThem)
                     "<object type='button' tag='104' texture='images/windows/button'/>"
                     "</pause>");
     CPauseWindow* pause = TVZ::tarvel::Create<CPauseWindow>();
-    scene->GetWindowLayer()->AddChild(pause);
+    scene->GetLayout().GetWindowLayer()->AddChild(pause);
     pause->Show();
     Click(*pause, CPauseWindow::TAG_OPTIONS);
     COptionsWindow* options = CKeptWindow<COptionsWindow>::Get();
@@ -142,7 +158,7 @@ TEST_F(PauseWinWindowsTest, ALayoutWithTheOptionsAndTheGuideOpensThem)
     EXPECT_EQ(options->GetParent(), pause);
     EXPECT_TRUE(options->IsShown());
     Click(*pause, CPauseWindow::TAG_GUIDE);
-    CStrategyGuideWindow* guide = CStrategyGuideWindow::GetInstance();
+    CStrategyGuideWindow* guide = CKeptWindow<CStrategyGuideWindow>::GetOrCreate();
     EXPECT_EQ(guide->GetParent(), pause);
     EXPECT_TRUE(guide->IsShown());
     EXPECT_EQ(guide->GetSelectedLevel(), 3);
@@ -154,7 +170,7 @@ TEST_F(PauseWinWindowsTest, ALayoutWithTheOptionsAndTheGuideOpensThem)
 TEST_F(PauseWinWindowsTest, TheWinWindowFliesInTheEarnedStars)
 {
     CWinWindow& win = *scene->GetWinWindow();
-    scene->GetWindowLayer()->BringChildToFront(&win);
+    scene->GetLayout().GetWindowLayer()->BringChildToFront(&win);
     win.Show();
     EXPECT_FALSE(win.GetCloseOnEsc());
     EXPECT_EQ(win.GetOpenSound(), "game_win_window");
@@ -230,4 +246,23 @@ TEST_F(PauseWinWindowsTest, ReplayingFromTheWinWindowPlaysTheSameLevel)
     Click(win, CWinWindow::TAG_REPLAY);
     ASSERT_TRUE(Requested(false));
     EXPECT_EQ(dynamic_cast<CSceneDuskhollow*>(GameWorld::CurrentScene())->GetLevel(), 3);
+}
+
+TEST_F(PauseWinWindowsTest, ThePauseWindowOpensTheOptionsOverItself)
+{
+    CPauseWindow& pause = *scene->GetPauseWindow();
+    scene->ShowPauseWindow();
+    world.Frames(0.3f);
+    Click(pause, CPauseWindow::TAG_OPTIONS);
+    world.Frames(0.3f);
+    COptionsWindow* options = CKeptWindow<COptionsWindow>::Get();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->IsShown());
+    EXPECT_EQ(options->GetParent(), &pause);
+    options->OnKeyUp(KEY_ESCAPE);
+    world.Frames(0.3f);
+    EXPECT_FALSE(options->IsShown());
+    EXPECT_EQ(options->GetParent(), nullptr);
+    EXPECT_TRUE(pause.IsShown()) << "closing the options leaves the level paused";
+    EXPECT_EQ(pause.GetResult(), CPauseWindow::RESULT_CONTINUE);
 }

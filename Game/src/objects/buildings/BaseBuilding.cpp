@@ -2,28 +2,28 @@
 
 #include "core/Console.h"
 #include "core/Random.h"
-#include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveByAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
-#include "level/Field.h"
+#include "level/BoosterEffects.h"
+#include "level/EditorScene.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "level/InfoDisplay.h"
+#include "level/ResourceCounters.h"
+#include "objects/Field.h"
 #include "particles/EmmiterWidget.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
-#include "play/GameBoosterManager.h"
-#include "play/GameResources.h"
-#include "play/InfoPanel.h"
-#include "play/SceneDuskhollow.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/ImageWidget.h"
 #include "ui/SliderWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -36,9 +36,6 @@ using TVZ::tarvel::ui::ReturnCodes;
 
 namespace
 {
-constexpr int EASE_LINEAR = 0;
-constexpr int EASE_SINE_IN = 17;
-constexpr int EASE_SINE_OUT = 18;
 constexpr int READY_BURST = 200;
 // How far the marks bob, and how long one way takes.
 constexpr float BOB_HEIGHT = 10.0f;
@@ -95,16 +92,6 @@ void CBaseBuilding::KeepOutside(CBaseWidget* widget)
         m_Outside.emplace_back(widget);
 }
 
-CGameActionManager& CBaseBuilding::GetOrderQueue()
-{
-    if (g_GameScene)
-    {
-        if (CGameActionManager* queue = g_GameScene->GetActionManager())
-            return *queue;
-    }
-    return CGameActionManager::GetInstance();
-}
-
 bool CBaseBuilding::IsDrawnFlipped() const
 {
     const CBaseWidget* container = GetObjectContainer();
@@ -128,15 +115,15 @@ int CBaseBuilding::TakeQueuedResource(std::deque<int32_t>& queue, const char* wh
     {
         index = queue.front();
         queue.pop_front();
-        if (index < 0 || index >= CGameResources::COUNT)
+        if (index < 0 || index >= IResourceCounters::COUNT)
         {
             TVZ::PrintError("The %s was given the resource %d, which is none of the resources 0 to %d: it takes one "
                             "at random",
-                            what, index, CGameResources::COUNT - 1);
+                            what, index, IResourceCounters::COUNT - 1);
             index = -1;
         }
     }
-    return index >= 0 ? index : TVZ::Rand() % CGameResources::COUNT;
+    return index >= 0 ? index : TVZ::Rand() % IResourceCounters::COUNT;
 }
 
 // --- loading and saving ----------------------------------------------------------------------
@@ -244,9 +231,9 @@ void CBaseBuilding::PlaceMarks()
     for (float dy : {-BOB_HEIGHT, BOB_HEIGHT})
     {
         const TVZ::Vector offset(0.0f, dy, 0.0f);
-        bob->AddAction(new helpers::CMoveByAction(BOB_TIME, ready, offset, EASE_SINE_OUT, 0.0f));
-        bob->AddAction(new helpers::CMoveByAction(BOB_TIME, unready, offset, EASE_SINE_OUT, 0.0f));
-        bob->AddAction(new helpers::CMoveByAction(BOB_TIME, effect, offset, EASE_LINEAR, BOB_TIME));
+        bob->AddAction(new helpers::CMoveByAction(BOB_TIME, ready, offset, helpers::EasingType_SineOut, 0.0f));
+        bob->AddAction(new helpers::CMoveByAction(BOB_TIME, unready, offset, helpers::EasingType_SineOut, 0.0f));
+        bob->AddAction(new helpers::CMoveByAction(BOB_TIME, effect, offset, helpers::EasingType_Linear, BOB_TIME));
     }
     bob->SetRepeatType(helpers::RepeatType_Unlimited, 0);
     m_MarksBob.Reset(bob);
@@ -276,15 +263,16 @@ void CBaseBuilding::ShowReady(bool playEffect)
     {
         auto* pulse = Create<helpers::CActionQueue>();
         const float z = ready->GetScale().z;
-        pulse->AddAction(new helpers::CScaleToAction(0.2f, ready, TVZ::Vector(0.9f, 0.9f, z), EASE_SINE_IN, 0.2f));
         pulse->AddAction(
-            new helpers::CScaleToAction(0.1f, ready, TVZ::Vector(ICON_SCALE, ICON_SCALE, z), EASE_SINE_IN, 0.1f));
+            new helpers::CScaleToAction(0.2f, ready, TVZ::Vector(0.9f, 0.9f, z), helpers::EasingType_SineIn, 0.2f));
+        pulse->AddAction(new helpers::CScaleToAction(0.1f, ready, TVZ::Vector(ICON_SCALE, ICON_SCALE, z),
+                                                     helpers::EasingType_SineIn, 0.1f));
         AddChild(pulse);
         if (playEffect)
         {
             if (particles::CEmmiterWidget* effect = m_ReadyEffect.Get())
                 effect->Shoot(READY_BURST);
-            ui::CWidgetServices::PlaySound("game_building_ready");
+            CGameServices::PlaySound("game_building_ready");
         }
     }
     unready->SetVisible(false);
@@ -302,7 +290,7 @@ bool CBaseBuilding::OnClick()
 
 void CBaseBuilding::OnHit()
 {
-    ui::CWidgetServices::PlaySound("game_hit_repair");
+    CGameServices::PlaySound("game_hit_repair");
 }
 
 bool CBaseBuilding::CheckNeeds(Items& missing, bool checkOnly)
@@ -403,7 +391,7 @@ ReturnCodes CBaseBuilding::Update(float dt)
     if (m_ProductionTimer < m_ProductionTime)
         return result;
     m_ProductionTimer = NO_CYCLE;
-    const CGameBoosterManager* boosters = g_GameScene->GetBoosterManager();
+    const IBoosterEffects* boosters = g_GameScene->GetBoosterManager();
     if (boosters && boosters->IsBoosterActive("hat"))
         CollectProduct(true);
     else
@@ -431,7 +419,7 @@ bool CBaseBuilding::FinishProduction()
 
 bool CBaseBuilding::BuildInstantly()
 {
-    if (!(m_Kind == E_BUILDING_MAIN || m_Level != 0) || m_Level >= m_MaxLevel || GetOrderQueue().HasAction(this) ||
+    if (!(m_Kind == E_BUILDING_MAIN || m_Level != 0) || m_Level >= m_MaxLevel || CGameActionManager::GetSceneQueue().HasAction(this) ||
         m_InWork)
         return false;
     const bool noCycle = m_ProductionTimer < 0.0f;
@@ -447,7 +435,7 @@ bool CBaseBuilding::BuildInstantly()
 
 // --- the information panel ----------------------------------------------------------------------
 
-void CBaseBuilding::AppendInfo(CInfoPanel& panel, int& line)
+void CBaseBuilding::AppendInfo(IInfoDisplay& panel, int& line)
 {
     if (m_Kind != E_BUILDING_PRODUCING || !m_Config)
         return;
@@ -485,8 +473,8 @@ helpers::CBaseAction* CBaseBuilding::MakeLookSwap(int level)
 
 void CBaseBuilding::AddLevelChangeActions(helpers::CActionQueue& queue, int level)
 {
-    queue.AddAction(new helpers::CShowAction(0.4f, m_NextLook.Get(), EASE_LINEAR, 0.15f));
-    queue.AddAction(new helpers::CHideAction(0.25f, m_CurrentLook.Get(), EASE_LINEAR, 0.3f));
+    queue.AddAction(new helpers::CShowAction(0.4f, m_NextLook.Get(), helpers::EasingType_Linear, 0.15f));
+    queue.AddAction(new helpers::CHideAction(0.25f, m_CurrentLook.Get(), helpers::EasingType_Linear, 0.3f));
     queue.AddAction(MakeLookSwap(level));
 }
 
@@ -504,9 +492,9 @@ void CBaseBuilding::PresentLevelChange(int level, const char* ownSound, bool mar
     UpdateRequirements();
     if (markAgain)
         ShowReady(true);
-    ui::CWidgetServices::PlaySound("game_build_complete");
+    CGameServices::PlaySound("game_build_complete");
     if (ownSound)
-        ui::CWidgetServices::PlaySound(ownSound);
+        CGameServices::PlaySound(ownSound);
     if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
         player->ProgressTrophy("trophy_17", 1);
 }

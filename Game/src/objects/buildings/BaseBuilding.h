@@ -86,7 +86,7 @@ public:
     // The work was cancelled: production goes on, the work done so far is kept for later.
     void ResetWork() override;
     // The line of what a producing building gives (or will give once built higher).
-    void AppendInfo(CInfoPanel& panel, int& line) override;
+    void AppendInfo(IInfoDisplay& panel, int& line) override;
 
     // Delivers a waiting product at once (producing buildings); the base does nothing.
     virtual bool CollectProduct(bool force);
@@ -137,8 +137,6 @@ public:
     virtual const char* GetPictureFolder() const { return ""; }
 
 protected:
-    // The order queue of the current scene (or the run's one).
-    static CGameActionManager& GetOrderQueue();
     // Whether the building is flipped as drawn (its container mirrored).
     bool IsDrawnFlipped() const;
     // The image set "night" when the building's folder is missing from its own.

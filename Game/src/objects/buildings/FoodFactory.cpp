@@ -1,6 +1,7 @@
 #include "objects/buildings/FoodFactory.h"
 
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ShowAction.h"
 #include "level/BalanceConfig.h"
@@ -41,9 +42,9 @@ std::string CFoodFactory::GetAdditionalLayout(int level, bool flipped)
 void CFoodFactory::AddLevelChangeActions(helpers::CActionQueue& queue, int level)
 {
     ui::CBaseWidget* additional = m_Additional.Get();
-    queue.AddAction(new helpers::CShowAction(0.4f, m_NextLook.Get(), 0, 0.15f));
-    queue.AddAction(new helpers::CHideAction(0.25f, additional, 0, 0.0f));
-    queue.AddAction(new helpers::CHideAction(0.25f, m_CurrentLook.Get(), 0, 0.3f));
+    queue.AddAction(new helpers::CShowAction(0.4f, m_NextLook.Get(), helpers::EasingType_Linear, 0.15f));
+    queue.AddAction(new helpers::CHideAction(0.25f, additional, helpers::EasingType_Linear, 0.0f));
+    queue.AddAction(new helpers::CHideAction(0.25f, m_CurrentLook.Get(), helpers::EasingType_Linear, 0.3f));
     queue.AddAction(MakeCallback([this, level] {
         if (ui::CBaseWidget* animations = m_Additional.Get())
         {
@@ -53,5 +54,5 @@ void CFoodFactory::AddLevelChangeActions(helpers::CActionQueue& queue, int level
         }
         SwapLooks(level);
     }));
-    queue.AddAction(new helpers::CShowAction(0.2f, additional, 0, 0.0f));
+    queue.AddAction(new helpers::CShowAction(0.2f, additional, helpers::EasingType_Linear, 0.0f));
 }

@@ -1,21 +1,22 @@
 #include "objects/buildings/FunicularBuilding.h"
 
 #include "core/Console.h"
-#include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveToAction.h"
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
-#include "level/Field.h"
+#include "level/DataLimits.h"
+#include "level/EditorScene.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "objects/Field.h"
 #include "persons/Person.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 using namespace TVZ::tarvel;
 using TVZ::tarvel::ui::CBaseWidget;
@@ -23,7 +24,6 @@ using TVZ::tarvel::ui::ReturnCodes;
 
 namespace
 {
-constexpr int EASE_LINEAR = 0;
 
 CBaseWidget* ObjectsLayer()
 {
@@ -107,7 +107,7 @@ void CFunicularBuilding::SetLevel(int level, bool lowering)
 
 void CFunicularBuilding::AddLevelChangeActions(helpers::CActionQueue& queue, int level)
 {
-    queue.AddAction(new helpers::CShowAction(0.4f, m_Overlay.Get(), EASE_LINEAR, 0.0f));
+    queue.AddAction(new helpers::CShowAction(0.4f, m_Overlay.Get(), helpers::EasingType_Linear, 0.0f));
     CBaseBuilding::AddLevelChangeActions(queue, level);
 }
 
@@ -128,7 +128,7 @@ ReturnCodes CFunicularBuilding::Update(float dt)
         {
             ui::CImageWidget* picture = wagon.picture.Get();
             if (!wagon.free && picture)
-                picture->SetLayer(static_cast<int>(static_cast<float>(m_LayerOffset) + picture->GetPosition().y));
+                picture->SetLayer(LayerAtHeight(static_cast<float>(m_LayerOffset) + picture->GetPosition().y));
         }
     }
     if (m_Countdown > 0.0f)
@@ -144,7 +144,7 @@ ReturnCodes CFunicularBuilding::Update(float dt)
 void CFunicularBuilding::PlacePersonAtPoint(int pointId, CPerson* person)
 {
     person->PlaceAtPoint(pointId);
-    person->SetLayer(static_cast<int>(person->GetPosition().y));
+    person->SetLayer(LayerAtHeight(person->GetPosition().y));
     person->SetPaused(false);
     person->NextStep(true);
 }
@@ -171,21 +171,21 @@ void CFunicularBuilding::Start(const TVZ::Vector& start, const TVZ::Vector& end,
     if (picture)
     {
         picture->SetPosition(start);
-        picture->SetLayer(static_cast<int>(static_cast<float>(m_LayerOffset) + start.y));
+        picture->SetLayer(LayerAtHeight(static_cast<float>(m_LayerOffset) + start.y));
     }
     const float rideTime = (end - start).GetLength() / RIDE_SPEED;
     person->SetPaused(true);
-    ui::CWidgetServices::PlaySound("level_35_funicular");
+    CGameServices::PlaySound("level_35_funicular");
 
     const CWidgetRef<CPerson> rider(person);
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CHideAction(0.15f, person, EASE_LINEAR, 0.0f));
+    queue->AddAction(new helpers::CHideAction(0.15f, person, helpers::EasingType_Linear, 0.0f));
     if (m_Countdown > 0.0f)
         queue->AddAction(new helpers::CSleepAction(m_Countdown));
     if (picture)
     {
-        queue->AddAction(new helpers::CShowAction(0.3f, picture, EASE_LINEAR, 0.0f));
-        queue->AddAction(new helpers::CMoveToAction(rideTime, picture, end, EASE_LINEAR, 0.0f));
+        queue->AddAction(new helpers::CShowAction(0.3f, picture, helpers::EasingType_Linear, 0.0f));
+        queue->AddAction(new helpers::CMoveToAction(rideTime, picture, end, helpers::EasingType_Linear, 0.0f));
     }
     queue->AddAction(new helpers::CSleepAction(rideTime * 0.5f));
     queue->AddAction(MakeCallback([this] { m_LayerOffset = m_LayerOffset == 0 ? LOWER_OFFSET : 0; }));
@@ -194,10 +194,10 @@ void CFunicularBuilding::Start(const TVZ::Vector& start, const TVZ::Vector& end,
         if (CPerson* arrived = rider.Get())
             PlacePersonAtPoint(endPoint, arrived);
     }));
-    queue->AddAction(new helpers::CShowAction(0.15f, person, EASE_LINEAR, 0.0f));
+    queue->AddAction(new helpers::CShowAction(0.15f, person, helpers::EasingType_Linear, 0.0f));
     if (picture)
     {
-        queue->AddAction(new helpers::CHideAction(0.3f, picture, EASE_LINEAR, 0.3f));
+        queue->AddAction(new helpers::CHideAction(0.3f, picture, helpers::EasingType_Linear, 0.3f));
         const size_t index = static_cast<size_t>(wagon - m_Wagons.data());
         queue->AddAction(MakeCallback([this, index] { m_Wagons[index].free = true; }));
     }

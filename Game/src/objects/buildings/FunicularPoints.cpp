@@ -1,11 +1,11 @@
 #include "objects/buildings/FunicularPoints.h"
 
 #include "core/Console.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
+#include "objects/Field.h"
 #include "objects/buildings/FunicularBuilding.h"
 #include "persons/Person.h"
-#include "play/SceneDuskhollow.h"
 
 #include <algorithm>
 

@@ -1,16 +1,16 @@
 #include "objects/buildings/GuardTowerBuilding.h"
 
-#include "editor/SceneEditor.h"
-#include "level/Field.h"
+#include "level/EditorScene.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "objects/Field.h"
 #include "persons/Guard.h"
 #include "persons/Worker.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/WidgetRegistry.h"
 
 #include <algorithm>
@@ -103,7 +103,7 @@ void CGuardTowerBuilding::Load(const pugi::xml_node& node)
     m_Guard.Reset(guard);
     if (TVZ::tarvel::ui::CBaseWidget* layer = field.GetObjectsLayer())
         layer->AddChild(guard);
-    field.AddGuard(guard);
+    field.GetPersons().AddGuard(guard);
 }
 
 bool CGuardTowerBuilding::OnClick()
@@ -152,10 +152,10 @@ bool CGuardTowerBuilding::IsRaidable(CBaseBuilding* building)
     const int kind = building->GetBuildingKind();
     if (kind == E_BUILDING_MAIN || kind == E_BUILDING_WARRIOR || kind == E_BUILDING_GUARD_TOWER)
         return false;
-    if (GetOrderQueue().HasAction(building) || building->GetLevel() <= 0 || IsRaidTarget(building))
+    if (CGameActionManager::GetSceneQueue().HasAction(building) || building->GetLevel() <= 0 || IsRaidTarget(building))
         return false;
     CField& field = g_GameScene->GetField();
-    for (const CWorker* worker : field.GetWorkers())
+    for (const CWorker* worker : field.GetPersons().GetWorkers())
     {
         const std::shared_ptr<SGameAction>& action = worker->GetAction();
         if (worker->IsVisible() && action && action->object == building)

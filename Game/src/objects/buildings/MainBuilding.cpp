@@ -1,19 +1,20 @@
 #include "objects/buildings/MainBuilding.h"
 
-#include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveToAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
 #include "level/BalanceConfig.h"
-#include "level/Field.h"
+#include "level/EditorScene.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "level/PopUps.h"
+#include "level/ResourceCounters.h"
+#include "objects/Field.h"
 #include "persons/Worker.h"
-#include "play/GameResources.h"
-#include "play/PopUpManager.h"
-#include "play/SceneDuskhollow.h"
 #include "ui/ImageWidget.h"
 #include "ui/SpriteAnimationWidget.h"
 #include "ui/WidgetRegistry.h"
@@ -25,7 +26,6 @@ using TVZ::tarvel::ui::CBaseWidget;
 
 namespace
 {
-constexpr int EASE_LINEAR = 0;
 constexpr int OVERLAY_LAYER = 50;
 constexpr int PERSONS_LAYER = 100;
 } // namespace
@@ -145,7 +145,7 @@ void CMainBuilding::SetLevel(int level, bool lowering)
     CBaseBuilding::SetLevel(level, lowering);
     if (g_GameScene)
     {
-        const std::vector<CWorker*> workers = g_GameScene->GetField().GetWorkers();
+        const std::vector<CWorker*> workers = g_GameScene->GetField().GetPersons().GetWorkers();
         if (static_cast<size_t>(m_Level) < workers.size() && !workers[static_cast<size_t>(m_Level)]->IsActive())
             workers[static_cast<size_t>(m_Level)]->SetActive(true);
     }
@@ -161,11 +161,11 @@ void CMainBuilding::SetLevel(int level, bool lowering)
 void CMainBuilding::AddLevelChangeActions(helpers::CActionQueue& queue, int level)
 {
     CBaseWidget* persons = m_Persons.Get();
-    queue.AddAction(new helpers::CShowAction(0.4f, m_NextLook.Get(), EASE_LINEAR, 0.0f));
-    queue.AddAction(new helpers::CShowAction(0.4f, m_NextOverlay.Get(), EASE_LINEAR, 0.15f));
-    queue.AddAction(new helpers::CHideAction(0.25f, m_CurrentLook.Get(), EASE_LINEAR, 0.0f));
-    queue.AddAction(new helpers::CHideAction(0.25f, persons, EASE_LINEAR, 0.0f));
-    queue.AddAction(new helpers::CHideAction(0.25f, m_CurrentOverlay.Get(), EASE_LINEAR, 0.3f));
+    queue.AddAction(new helpers::CShowAction(0.4f, m_NextLook.Get(), helpers::EasingType_Linear, 0.0f));
+    queue.AddAction(new helpers::CShowAction(0.4f, m_NextOverlay.Get(), helpers::EasingType_Linear, 0.15f));
+    queue.AddAction(new helpers::CHideAction(0.25f, m_CurrentLook.Get(), helpers::EasingType_Linear, 0.0f));
+    queue.AddAction(new helpers::CHideAction(0.25f, persons, helpers::EasingType_Linear, 0.0f));
+    queue.AddAction(new helpers::CHideAction(0.25f, m_CurrentOverlay.Get(), helpers::EasingType_Linear, 0.3f));
     queue.AddAction(MakeCallback([this, level] {
         ReloadPersons(level);
         SwapLooks(level);
@@ -177,7 +177,7 @@ void CMainBuilding::AddLevelChangeActions(helpers::CActionQueue& queue, int leve
         if (ui::CImageWidget* next = m_NextOverlay.Get())
             next->SetVisible(false);
     }));
-    queue.AddAction(new helpers::CShowAction(0.25f, persons, EASE_LINEAR, -1.0f));
+    queue.AddAction(new helpers::CShowAction(0.25f, persons, helpers::EasingType_Linear, -1.0f));
 }
 
 void CMainBuilding::ReloadPersons(int level)
@@ -225,11 +225,12 @@ void CMainBuilding::DropParachute()
     parachute->SetPosition(target - TVZ::Vector(0.0f, PARACHUTE_FALL, 0.0f));
     parachute->SetOpacity(0.0f);
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CShowAction(0.3f, parachute, EASE_LINEAR, 0.0f));
-    queue->AddAction(new helpers::CMoveToAction(1.64f, parachute, target, EASE_LINEAR, -1.0f));
+    queue->AddAction(new helpers::CShowAction(0.3f, parachute, helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(new helpers::CMoveToAction(1.64f, parachute, target, helpers::EasingType_Linear, -1.0f));
     queue->AddAction(new helpers::CSleepAction(0.5f));
-    queue->AddAction(new helpers::CScaleToAction(0.3f, parachute, TVZ::Vector(1.2f, 1.2f, 0.0f), EASE_LINEAR, 0.0f));
-    queue->AddAction(new helpers::CHideAction(0.3f, parachute, EASE_LINEAR, 0.0f));
+    queue->AddAction(
+        new helpers::CScaleToAction(0.3f, parachute, TVZ::Vector(1.2f, 1.2f, 0.0f), helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(new helpers::CHideAction(0.3f, parachute, helpers::EasingType_Linear, 0.0f));
     queue->AddAction(MakeCallback([this] { DeliverParachute(); }));
     AddChild(queue);
 }
@@ -240,6 +241,6 @@ void CMainBuilding::DeliverParachute()
     if (!g_GameScene)
         return;
     g_GameScene->GetResources().Add(index, PARACHUTE_AMOUNT);
-    if (CPopUpManager* popUps = g_GameScene->GetPopUpManager())
-        popUps->ShowResourcePopUp(CGameResources::GetName(index), PARACHUTE_AMOUNT, CPopUpManager::AT_WIDGET, this);
+    if (IPopUps* popUps = g_GameScene->GetPopUpManager())
+        popUps->ShowResourcePopUp(IResourceCounters::GetName(index), PARACHUTE_AMOUNT, IPopUps::AT_WIDGET, this);
 }

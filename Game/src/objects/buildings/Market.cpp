@@ -1,11 +1,11 @@
 #include "objects/buildings/Market.h"
 
+#include "level/ResourceCounters.h"
 #include "objects/FoodObject.h"
 #include "objects/GoldObject.h"
 #include "objects/IronObject.h"
 #include "objects/StoneObject.h"
 #include "objects/WoodObject.h"
-#include "play/GameResources.h"
 #include "ui/WidgetRegistry.h"
 
 using TVZ::tarvel::Create;

@@ -1,15 +1,16 @@
 #include "objects/buildings/ProducingBuilding.h"
 
 #include "core/Console.h"
-#include "editor/SceneEditor.h"
 #include "helpers/ActionQueue.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveToBezierAction.h"
 #include "helpers/ShowAction.h"
 #include "level/BalanceConfig.h"
+#include "level/EditorScene.h"
+#include "level/GameServices.h"
 #include "persons/orders/GameActionManager.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -18,7 +19,6 @@ using TVZ::tarvel::ui::CBaseWidget;
 
 namespace
 {
-constexpr int EASE_LINEAR = 0;
 constexpr float FADE_TIME = 0.4f;
 // How high above the landing place the product's flight curve goes.
 constexpr float FLIGHT_RISE = 50.0f;
@@ -131,8 +131,9 @@ void CProducingBuilding::AddFlight(helpers::CActionQueue& queue, CBasePathObject
 {
     const TVZ::Vector target = GetPosition() + m_ProductPosition;
     const TVZ::Vector control = target + TVZ::Vector(0.0f, -FLIGHT_RISE, 0.0f);
-    queue.AddAction(new helpers::CShowAction(FADE_TIME, product, EASE_LINEAR, 0.0f));
-    queue.AddAction(new helpers::CMoveToBezierAction(FADE_TIME, product, target, control, EASE_LINEAR, -1.0f));
+    queue.AddAction(new helpers::CShowAction(FADE_TIME, product, helpers::EasingType_Linear, 0.0f));
+    queue.AddAction(
+        new helpers::CMoveToBezierAction(FADE_TIME, product, target, control, helpers::EasingType_Linear, -1.0f));
     CWidgetRef<CBasePathObject> landed(product);
     queue.AddAction(MakeCallback([landed] {
         if (CBasePathObject* shown = landed.Get())
@@ -147,9 +148,9 @@ void CProducingBuilding::FadePersons(bool in)
         return;
     auto* queue = Create<helpers::CActionQueue>();
     if (in)
-        queue->AddAction(new helpers::CShowAction(FADE_TIME, persons, EASE_LINEAR, 0.0f));
+        queue->AddAction(new helpers::CShowAction(FADE_TIME, persons, helpers::EasingType_Linear, 0.0f));
     else
-        queue->AddAction(new helpers::CHideAction(FADE_TIME, persons, EASE_LINEAR, 0.0f));
+        queue->AddAction(new helpers::CHideAction(FADE_TIME, persons, helpers::EasingType_Linear, 0.0f));
     AddChild(queue);
 }
 
@@ -161,18 +162,18 @@ void CProducingBuilding::Produce()
     m_CurrentProduct.Reset(product);
     const SFamily& family = GetFamily();
     if (family.produceSound)
-        ui::CWidgetServices::PlaySound(family.produceSound);
+        CGameServices::PlaySound(family.produceSound);
     PrepareProduct(product);
     CBaseWidget* persons = m_Persons.Get();
     auto* queue = Create<helpers::CActionQueue>();
     if (!family.personsWhileWaiting && persons)
-        queue->AddAction(new helpers::CHideAction(FADE_TIME, persons, EASE_LINEAR, 0.0f));
+        queue->AddAction(new helpers::CHideAction(FADE_TIME, persons, helpers::EasingType_Linear, 0.0f));
     AddFlight(*queue, product);
     if (family.personsWhileWaiting && persons)
     {
         persons->SetOpacity(0.0f);
         FacePersons();
-        queue->AddAction(new helpers::CShowAction(FADE_TIME, persons, EASE_LINEAR, 0.0f));
+        queue->AddAction(new helpers::CShowAction(FADE_TIME, persons, helpers::EasingType_Linear, 0.0f));
     }
     AddChild(queue);
     product->SetSecondCallback([this, alive = GetLifeToken()] {
@@ -202,7 +203,7 @@ bool CProducingBuilding::CollectProduct(bool force)
         return false;
     CBasePathObject* product = GetProductToCollect(force);
     // A worker on the way to the product, or at work on it, fetches it himself.
-    if (!product || GetOrderQueue().HasAction(product) || product->IsWorking())
+    if (!product || CGameActionManager::GetSceneQueue().HasAction(product) || product->IsWorking())
         return false;
     m_CurrentProduct.Reset(product);
     if (const Items* gives = GetProductGives())

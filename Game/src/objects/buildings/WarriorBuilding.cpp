@@ -1,8 +1,8 @@
 #include "objects/buildings/WarriorBuilding.h"
 
-#include "editor/SceneEditor.h"
-#include "level/Field.h"
-#include "play/SceneDuskhollow.h"
+#include "level/EditorScene.h"
+#include "level/GameScene.h"
+#include "objects/Field.h"
 
 void CWarriorBuilding::OnAddedToParent()
 {
@@ -20,6 +20,6 @@ void CWarriorBuilding::SetLevel(int level, bool lowering)
 {
     CBaseBuilding::SetLevel(level, lowering);
     if (g_GameScene)
-        g_GameScene->GetField().SpawnCompanion(this);
+        g_GameScene->GetField().GetPersons().SpawnCompanion(this);
     PresentLevelChange(m_Level, "building_complete_companion");
 }

@@ -1,9 +1,9 @@
 #include "objects/decor/BaseDecor.h"
 
 #include "core/Random.h"
-#include "level/Field.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
-#include "play/SceneDuskhollow.h"
+#include "objects/Field.h"
 #include "render/Vertex.h"
 #include "ui/ImageWidget.h"
 

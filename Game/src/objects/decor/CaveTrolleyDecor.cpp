@@ -4,6 +4,7 @@
 #include "core/Random.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/FloatToAction.h"
 #include "helpers/MoveToAction.h"
 #include "helpers/SleepAction.h"
@@ -22,8 +23,6 @@ using TVZ::tarvel::ui::ReturnCodes;
 namespace
 {
 constexpr float SCALE = 0.75f;
-constexpr int EASE_LINEAR = 0;
-constexpr int EASE_CUBIC_IN_OUT = 7;
 
 struct SWheelPlace
 {
@@ -112,9 +111,11 @@ void CCaveTrolleyDecor::Run()
     };
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CSleepAction(RandomWait(1.8f, 0.4f)));
-    queue->AddAction(new helpers::CMoveToAction(m_RunTime, this, target, EASE_CUBIC_IN_OUT, 0.0f));
-    queue->AddAction(new helpers::CFloatToAction(m_RunTime * 0.5f, &m_WheelSpeed, 1.0f, EASE_LINEAR, -1.0f));
-    queue->AddAction(new helpers::CFloatToAction(m_RunTime * 0.5f, &m_WheelSpeed, 0.0f, EASE_LINEAR, -1.0f));
+    queue->AddAction(new helpers::CMoveToAction(m_RunTime, this, target, helpers::EasingType_CubicInOut, 0.0f));
+    queue->AddAction(
+        new helpers::CFloatToAction(m_RunTime * 0.5f, &m_WheelSpeed, 1.0f, helpers::EasingType_Linear, -1.0f));
+    queue->AddAction(
+        new helpers::CFloatToAction(m_RunTime * 0.5f, &m_WheelSpeed, 0.0f, helpers::EasingType_Linear, -1.0f));
     queue->AddAction(guarded([this] {
         for (auto& wheel : m_Wheels)
         {

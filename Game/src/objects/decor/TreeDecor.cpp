@@ -14,8 +14,6 @@ using TVZ::tarvel::ui::ReturnCodes;
 namespace
 {
 constexpr float PICTURE_SCALE = 0.75f;
-// Q prints the name of the tree under the pointer.
-constexpr int KEY_Q = TVZ::VK_A + ('Q' - 'A');
 } // namespace
 
 void CTreeDecor::Init()
@@ -51,7 +49,8 @@ ReturnCodes CTreeDecor::Update(float dt)
         m_Corners[1].y = 0.8f * TVZ::TableSin(1.35f * m_Phase);
         picture->SetPosition(picture->GetPosition()); // the quad is built again
     }
-    if (CGameServices::IsKeyDown(KEY_Q))
+    // Q prints the name of the tree under the pointer.
+    if (CGameServices::IsKeyDown(TVZ::LetterKey('Q')))
     {
         const TVZ::CInputState* input = CGameServices::GetInput();
         if (input && HitTest(input->m_MousePosition))

@@ -5,14 +5,20 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/AlphaToAction.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
+#include "level/GameScene.h"
 #include "level/GameServices.h"
+#include "level/InfoDisplay.h"
+#include "level/ItemStock.h"
+#include "level/LevelStock.h"
+#include "level/ResourceCounters.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
 #include "objects/PersonSpotObject.h"
 #include "persons/Companion.h"
 #include "persons/Master.h"
@@ -21,14 +27,9 @@
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameAction.h"
 #include "persons/orders/PerformerType.h"
-#include "play/GameResources.h"
-#include "play/InfoPanel.h"
-#include "play/Inventory.h"
-#include "play/SceneDuskhollow.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,6 @@ namespace
 {
 constexpr float ARROW_FADE = 0.2f;
 constexpr float ARROW_SCALE = 0.5f;
-constexpr int EASE_LINEAR = 0;
 constexpr uint32_t DOT_GREEN = 0xB900FF00;
 constexpr uint32_t DOT_RED = 0xB9FF0000;
 // A dot every 15 units of a segment, never closer than 26 units to the one before.
@@ -59,11 +59,6 @@ const char* const ERROR_KEYS[] = {
     "error_guard_on_road",     "error_no_free_master",       "error_no_active_master",
 };
 
-void PlaySound(const char* name)
-{
-    ui::CWidgetServices::PlaySound(name);
-}
-
 bool IsNormalMode()
 {
     const CRunnerPlayer* player = CRunnerPlayer::GetCurrent();
@@ -76,7 +71,7 @@ bool AreVoicesOn()
     return !player || player->IsVoicesEnabled();
 }
 
-CInfoPanel* Panel()
+IInfoDisplay* Panel()
 {
     return g_GameScene ? g_GameScene->GetInfoPanel() : nullptr;
 }
@@ -173,7 +168,7 @@ CBaseWidget* CGameActionManager::GetArrowContainer()
     if (CBaseWidget* container = g_GameScene->GetArrowContainer())
         return container;
     // A layout without the arrow container: the marks go straight into the scene.
-    return g_GameScene;
+    return g_GameScene->GetSceneWidget();
 }
 
 // --- the queue -----------------------------------------------------------------------------------
@@ -235,8 +230,9 @@ void CGameActionManager::FadeArrowOut(SGameAction& action)
         return;
     }
     auto* queue = Create<helpers::CActionQueue>();
-    queue->AddAction(new helpers::CHideAction(ARROW_FADE, arrow, EASE_LINEAR, 0.0f));
-    queue->AddAction(new helpers::CScaleToAction(ARROW_FADE, arrow, TVZ::Vector(0.0f, 0.0f, 0.0f), EASE_LINEAR, -1.0f));
+    queue->AddAction(new helpers::CHideAction(ARROW_FADE, arrow, helpers::EasingType_Linear, 0.0f));
+    queue->AddAction(new helpers::CScaleToAction(ARROW_FADE, arrow, TVZ::Vector(0.0f, 0.0f, 0.0f),
+                                                 helpers::EasingType_Linear, -1.0f));
     auto* release = new helpers::CCallbackAction([this, arrow] { ReleaseArrow(arrow); });
     release->SetGuard(arrow->GetLifeToken());
     queue->AddAction(release);
@@ -264,14 +260,14 @@ bool CGameActionManager::IsHeld(const SGameAction* action)
     if (!g_GameScene)
         return false;
     const CField& field = g_GameScene->GetField();
-    for (const CWorker* worker : field.GetWorkers())
+    for (const CWorker* worker : field.GetPersons().GetWorkers())
     {
         if (worker->GetAction().get() == action)
             return true;
     }
-    const CZarvokh* hero = field.GetZarvokh();
-    const CCompanion* companion = field.GetCompanion();
-    const CMaster* master = field.GetMaster();
+    const CZarvokh* hero = field.GetPersons().GetZarvokh();
+    const CCompanion* companion = field.GetPersons().GetCompanion();
+    const CMaster* master = field.GetPersons().GetMaster();
     return (hero && hero->GetCurrentAction().get() == action) || (companion && companion->GetAction().get() == action) ||
            (master && master->GetAction().get() == action);
 }
@@ -287,7 +283,7 @@ bool CGameActionManager::CancelQueuedAction(CBasePathObject* object)
     m_Actions.erase(found);
     FadeArrowOut(*queued);
     object->RefundNeeds(queued->paid);
-    PlaySound("game_queue_remove");
+    CGameServices::PlaySound("game_queue_remove");
     return true;
 }
 
@@ -301,7 +297,7 @@ SGamePoint* CGameActionManager::GetStartPoint(int performer)
     SGamePoint* start = field.GetHousePoint();
     if (performer == E_PERFORMER_ZARVOKH)
     {
-        if (const CZarvokh* hero = field.GetZarvokh())
+        if (const CZarvokh* hero = field.GetPersons().GetZarvokh())
             return hero->GetHome();
     }
     const CBasePathObject* building = nullptr;
@@ -333,17 +329,17 @@ int CGameActionManager::CheckPerformer(int performer)
     switch (performer)
     {
     case E_PERFORMER_WORKER:
-        return !normal || field.GetFreeWorker() ? -1 : E_ERROR_NO_FREE_WORKER;
+        return !normal || field.GetPersons().GetFreeWorker() ? -1 : E_ERROR_NO_FREE_WORKER;
     case E_PERFORMER_ZARVOKH:
-        return !normal || (field.GetZarvokh() && field.GetZarvokh()->IsFree()) ? -1 : E_ERROR_NO_FREE_HERO;
+        return !normal || (field.GetPersons().GetZarvokh() && field.GetPersons().GetZarvokh()->IsFree()) ? -1 : E_ERROR_NO_FREE_HERO;
     case E_PERFORMER_COMPANION:
-        if (!field.GetCompanion())
+        if (!field.GetPersons().GetCompanion())
             return E_ERROR_NO_ACTIVE_COMPANION;
-        return !normal || field.GetCompanion()->IsFree() ? -1 : E_ERROR_NO_FREE_COMPANION;
+        return !normal || field.GetPersons().GetCompanion()->IsFree() ? -1 : E_ERROR_NO_FREE_COMPANION;
     case E_PERFORMER_MASTER:
-        if (!field.GetMaster())
+        if (!field.GetPersons().GetMaster())
             return E_ERROR_NO_ACTIVE_MASTER;
-        return !normal || field.GetMaster()->IsFree() ? -1 : E_ERROR_NO_FREE_MASTER;
+        return !normal || field.GetPersons().GetMaster()->IsFree() ? -1 : E_ERROR_NO_FREE_MASTER;
     default:
         TVZ::PrintError("An order names an unknown performer %d", performer);
         return E_ERROR_NO_FREE_WORKER;
@@ -358,15 +354,15 @@ void CGameActionManager::PlayVoice(int performer)
     switch (performer)
     {
     case E_PERFORMER_WORKER:
-        if (CWorker* worker = field.GetFreeWorker())
+        if (CWorker* worker = field.GetPersons().GetFreeWorker())
             worker->PlayClickVoice();
         return;
     case E_PERFORMER_ZARVOKH:
-        if (CZarvokh* hero = field.GetZarvokh(); hero && hero->IsFree())
+        if (CZarvokh* hero = field.GetPersons().GetZarvokh(); hero && hero->IsFree())
             hero->PlayVoice();
         return;
     case E_PERFORMER_COMPANION:
-        if (CCompanion* companion = field.GetCompanion(); companion && companion->IsFree())
+        if (CCompanion* companion = field.GetPersons().GetCompanion(); companion && companion->IsFree())
             companion->PlayVoice();
         return;
     default:
@@ -378,39 +374,38 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
 {
     if (!object || !g_GameScene)
         return false;
-    // 1. A second order on the object cancels the first.
+    // A second order on the object cancels the first.
     if (CancelQueuedAction(object))
         return false;
     CField& field = g_GameScene->GetField();
-    // 2.
-    if (field.IsGuardOnRoad() && kind != E_ACTION_COMPANION_FIGHT_GUARD && kind != E_ACTION_COMPANION_TOWER &&
+    // A guard in sight keeps everyone at home, except the companion's own orders.
+    if (field.GetPersons().IsGuardOnRoad() && kind != E_ACTION_COMPANION_FIGHT_GUARD && kind != E_ACTION_COMPANION_TOWER &&
         kind != E_ACTION_COMPANION_REPAIR)
     {
         ShowError(E_ERROR_GUARD_ON_ROAD);
         return false;
     }
-    // 3.-4.
+    // A road from the performer's start to the object.
     std::vector<int> route;
     if (!CheckRoute(object, GetStartPoint(performer), route))
     {
         ShowError(E_ERROR_PATH_BLOCKED);
         return false;
     }
-    // 5.
+    // A performer who may take the order.
     if (const int refusal = CheckPerformer(performer); refusal >= 0)
     {
         ShowError(refusal);
         return false;
     }
-    // 6. The needs are paid now.
+    // The needs are paid now.
     if (!object->CheckNeeds(m_Shortfall, false))
     {
         ShowError(E_ERROR_NOT_ENOUGH_RESOURCES);
         return false;
     }
-    // 7.
     PlayVoice(performer);
-    // 8. The record, with its arrow fading in over the object.
+    // The record, with its arrow fading in over the object.
     auto action = std::make_shared<SGameAction>();
     action->object.Reset(object);
     action->route = route;
@@ -424,7 +419,7 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
         arrow->SetColor(TVZ::Color::FromPacked(0x00FFFFFF), true);
         arrow->SetScaleF(ARROW_SCALE, ARROW_SCALE, ARROW_SCALE);
         auto* queue = Create<helpers::CActionQueue>();
-        queue->AddAction(new helpers::CShowAction(ARROW_FADE, arrow, EASE_LINEAR, -1.0f));
+        queue->AddAction(new helpers::CShowAction(ARROW_FADE, arrow, helpers::EasingType_Linear, -1.0f));
         auto* shown = new helpers::CCallbackAction([record = std::weak_ptr<SGameAction>(action)] {
             if (const std::shared_ptr<SGameAction> live = record.lock())
                 live->arrowQueue.Reset(nullptr);
@@ -456,9 +451,8 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
         else
             queue->Destroy();
     }
-    // 9.
     QueueAction(action);
-    PlaySound("game_queue_add");
+    CGameServices::PlaySound("game_queue_add");
     return true;
 }
 
@@ -466,7 +460,7 @@ bool CGameActionManager::AddAction(CBasePathObject* object, int kind, int perfor
 
 void CGameActionManager::ShowError(int error)
 {
-    CInfoPanel* panel = Panel();
+    IInfoDisplay* panel = Panel();
     if (error == E_ERROR_NOT_ENOUGH_RESOURCES)
     {
         if (panel)
@@ -482,12 +476,12 @@ void CGameActionManager::ShowError(int error)
         if (error == E_ERROR_PATH_BLOCKED)
             ShowBlockedRoute();
     }
-    PlaySound("game_path_blocked");
+    CGameServices::PlaySound("game_path_blocked");
 }
 
 void CGameActionManager::ShowMissingResources(const Shortfall& list)
 {
-    CInfoPanel* panel = Panel();
+    IInfoDisplay* panel = Panel();
     if (!panel)
         return;
     panel->ClearLines();
@@ -552,11 +546,12 @@ void CGameActionManager::ShowBlockedRoute()
             dot->SetColor(TVZ::Color::FromPacked(color), true);
             if (!dot->GetParent())
                 container->AddChild(dot);
-            appear->AddAction(
-                new helpers::CScaleToAction(DOT_GROW, dot, TVZ::Vector(DOT_SCALE, DOT_SCALE, 0.0f), EASE_LINEAR, 0.0f));
+            appear->AddAction(new helpers::CScaleToAction(DOT_GROW, dot, TVZ::Vector(DOT_SCALE, DOT_SCALE, 0.0f),
+                                                          helpers::EasingType_Linear, 0.0f));
             appear->AddAction(new helpers::CSleepAction(DOT_CASCADE));
-            vanish->AddAction(new helpers::CScaleToAction(DOT_GROW, dot, TVZ::Vector(), EASE_LINEAR, 0.0f));
-            vanish->AddAction(new helpers::CAlphaToAction(DOT_GROW, dot, 0.0f, EASE_LINEAR, 0.0f));
+            vanish->AddAction(
+                new helpers::CScaleToAction(DOT_GROW, dot, TVZ::Vector(), helpers::EasingType_Linear, 0.0f));
+            vanish->AddAction(new helpers::CAlphaToAction(DOT_GROW, dot, 0.0f, helpers::EasingType_Linear, 0.0f));
             vanish->AddAction(new helpers::CSleepAction(DOT_CASCADE));
             auto* freed = new helpers::CCallbackAction([this, dot] {
                 for (SPooled& entry : m_Dots)
@@ -659,7 +654,7 @@ void CGameActionManager::DispatchWorkerActions()
     const std::shared_ptr<SGameAction> order = FindWaiting(E_PERFORMER_WORKER);
     if (!order)
         return;
-    CWorker* worker = g_GameScene->GetField().FindNearestFreeWorker(order->object.Get());
+    CWorker* worker = g_GameScene->GetField().GetPersons().FindNearestFreeWorker(order->object.Get());
     const int task = GetWorkerTask(order->kind);
     if (!worker || task < 0)
         return;
@@ -669,7 +664,7 @@ void CGameActionManager::DispatchWorkerActions()
 
 void CGameActionManager::DispatchZarvokhActions()
 {
-    CZarvokh* hero = g_GameScene->GetField().GetZarvokh();
+    CZarvokh* hero = g_GameScene->GetField().GetPersons().GetZarvokh();
     if (!hero || !hero->IsFree())
         return;
     const std::shared_ptr<SGameAction> order = FindWaiting(E_PERFORMER_ZARVOKH);
@@ -681,7 +676,7 @@ void CGameActionManager::DispatchZarvokhActions()
 
 void CGameActionManager::DispatchCompanionActions()
 {
-    CCompanion* companion = g_GameScene->GetField().GetCompanion();
+    CCompanion* companion = g_GameScene->GetField().GetPersons().GetCompanion();
     if (!companion || !companion->IsFree())
         return;
     const std::shared_ptr<SGameAction> order = FindWaiting(E_PERFORMER_COMPANION);
@@ -693,7 +688,7 @@ void CGameActionManager::DispatchCompanionActions()
 
 void CGameActionManager::DispatchMasterActions()
 {
-    CMaster* master = g_GameScene->GetField().GetMaster();
+    CMaster* master = g_GameScene->GetField().GetPersons().GetMaster();
     if (!master || !master->IsFree())
         return;
     const std::shared_ptr<SGameAction> order = FindWaiting(E_PERFORMER_MASTER);
@@ -707,12 +702,7 @@ void CGameActionManager::GiveToLevel(const Shortfall& items)
 {
     if (!g_GameScene)
         return;
+    CLevelStock stock(g_GameScene->GetResources(), g_GameScene->GetInventory());
     for (const auto& [id, count] : items)
-    {
-        const int index = g_GameScene->GetResources().FindIndex(id);
-        if (index >= 0)
-            g_GameScene->GetResources().Add(index, count);
-        else if (const std::string item = ParseInventoryItemId(id); !item.empty())
-            g_GameScene->GetInventory().AddItem(item, count);
-    }
+        stock.Give(id, count);
 }

@@ -2,18 +2,18 @@
 
 namespace game_api
 {
-void RegisterAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
+void BindAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
 {
-    RegisterLevelClasses(binder);
-    RegisterPersons(binder);
-    RegisterCharacters(binder);
-    RegisterPathObjects(binder);
-    RegisterObjectClasses(binder);
-    RegisterBuildings(binder);
-    RegisterPlayClasses(binder);
+    BindLevelClasses(binder);
+    BindPersons(binder);
+    BindCharacters(binder);
+    BindPathObjects(binder);
+    BindObjectClasses(binder);
+    BindBuildings(binder);
+    BindPlayClasses(binder);
     // The other areas' families go here, one call each (a derived class after its base).
 
     // Last: the API object itself.
-    RegisterHelper(binder, helper);
+    BindHelper(binder, helper);
 }
 } // namespace game_api

@@ -1,23 +1,26 @@
 #include "play/api/GameLuaHelper.h"
 
 #include "core/Console.h"
-#include "level/Field.h"
 #include "level/GamePoint.h"
+#include "level/GameServices.h"
 #include "objects/BasePathObject.h"
+#include "objects/Field.h"
+#include "objects/buildings/FunicularPoints.h"
 #include "persons/Guard.h"
 #include "persons/Mummy.h"
 #include "persons/WalkingNPC.h"
-#include "objects/buildings/FunicularPoints.h"
 #include "persons/Zarvokh.h"
 #include "persons/orders/GameActionManager.h"
 #include "play/GameCraftManager.h"
 #include "play/GameTasks.h"
 #include "play/SceneDuskhollow.h"
-#include "play/windows/DialogWindow.h"
 #include "play/api/GameApi.h"
+#include "play/windows/BoosterWindow.h"
+#include "play/windows/DialogWindow.h"
 #include "profiles/RunnerPlayer.h"
 #include "script/LuaManager.h"
 #include "ui/WidgetRegistry.h"
+#include "windows/KeptWindow.h"
 
 #include <algorithm>
 
@@ -36,35 +39,35 @@ CGameLuaHelper::CGameLuaHelper()
 
 void CGameLuaHelper::RegisterLuaApi()
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (!lua.IsStarted())
         return;
-    m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) { game_api::RegisterAll(binder, *this); });
+    m_Registered = lua.Register([this](TVZ::script::CLuaBinder& binder) { game_api::BindAll(binder, *this); });
     m_Generation = lua.GetGeneration();
 }
 
 void CGameLuaHelper::EnsureRegistered()
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (lua.IsStarted() && (!m_Registered || m_Generation != lua.GetGeneration()))
         RegisterLuaApi();
 }
 
 void CGameLuaHelper::ResetForLevel()
 {
-    TVZ::CLuaManager& lua = TVZ::CLuaManager::GetInstance();
+    TVZ::CLuaManager& lua = CGameServices::GetScripts();
     if (lua.IsStarted())
     {
         EnsureRegistered();
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         lua.Register([scene](TVZ::script::CLuaBinder& binder) {
-            binder.SetGlobalObject("g_ActionManager", &CGameActionManager::GetInstance());
+            binder.SetGlobalObject("g_ActionManager", &CGameActionManager::GetSceneQueue());
             binder.SetGlobalObject("g_Tasks", scene ? scene->GetTasks() : nullptr);
             binder.SetGlobalObject("g_DialogWindow", scene ? scene->GetDialogWindow() : nullptr);
             binder.SetGlobalObject("g_UpdateContainer",
-                                   scene ? scene->GetUpdateContainer() : nullptr);
+                                   scene ? scene->GetLayout().GetUpdateContainer() : nullptr);
             binder.SetGlobalObject("g_BlockedUpdateContainer",
-                                   scene ? scene->GetBlockedUpdateContainer() : nullptr);
+                                   scene ? scene->GetLayout().GetBlockedUpdateContainer() : nullptr);
             binder.SetGlobalObject("g_Inventory", scene ? &scene->GetInventory() : nullptr);
             binder.SetGlobalObject("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
         });
@@ -146,8 +149,8 @@ void CGameLuaHelper::SetJumpPoint(SGamePoint* point)
 
 void CGameLuaHelper::InitResources(int food, int wood, int stone, int iron, int gold)
 {
-    if (g_GameScene)
-        g_GameScene->GetResources().Init(food, wood, stone, iron, gold);
+    if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent())
+        scene->GetResources().Init(food, wood, stone, iron, gold);
 }
 
 CZarvokh* CGameLuaHelper::ToZarvokh(CBaseWidget* object)
@@ -215,7 +218,7 @@ CWalkingNPC* CGameLuaHelper::GetWalkingNPC(const std::string& name)
 
 CZarvokh* CGameLuaHelper::GetZarvokh() const
 {
-    return g_GameScene ? g_GameScene->GetField().GetZarvokh() : nullptr;
+    return g_GameScene ? g_GameScene->GetField().GetPersons().GetZarvokh() : nullptr;
 }
 
 void CGameLuaHelper::ChangeZarvokhSkin(const std::string& path)
@@ -227,13 +230,13 @@ void CGameLuaHelper::ChangeZarvokhSkin(const std::string& path)
 void CGameLuaHelper::SetWorkersSkin(const std::string& path)
 {
     if (g_GameScene)
-        g_GameScene->GetField().SetWorkersSkin(path);
+        g_GameScene->GetField().GetPersons().SetWorkersSkin(path);
 }
 
 void CGameLuaHelper::SetManualFinish()
 {
-    if (g_GameScene)
-        g_GameScene->SetManualFinish(true);
+    if (CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent())
+        scene->SetManualFinish(true);
 }
 
 void CGameLuaHelper::Finish()
@@ -244,7 +247,9 @@ void CGameLuaHelper::Finish()
 
 void CGameLuaHelper::UnlockCraft(int profession, int recipe)
 {
-    CGameCraftManager::GetInstance().UnlockRecipe(profession, recipe);
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (CGameCraftManager* crafting = scene ? scene->GetCraftManager() : nullptr)
+        crafting->UnlockRecipe(profession, recipe);
 }
 
 CBaseWidget* CGameLuaHelper::GetSceneContainer() const
@@ -273,11 +278,62 @@ void CGameLuaHelper::AddFoundPrincessPicture(const std::string& id)
 void CGameLuaHelper::ActivateCompanion(SGamePoint* point)
 {
     if (SGamePoint* checked = LevelPoint(point, "ActivateCompanion"))
-        g_GameScene->GetField().ActivateCompanion(checked);
+        g_GameScene->GetField().GetPersons().ActivateCompanion(checked);
 }
 
 void CGameLuaHelper::ActivateCompanionFast(SGamePoint* point)
 {
     if (SGamePoint* checked = LevelPoint(point, "ActivateCompanionFast"))
-        g_GameScene->GetField().ActivateCompanionFast(checked);
+        g_GameScene->GetField().GetPersons().ActivateCompanionFast(checked);
+}
+
+// --- boosters ---
+
+void CGameLuaHelper::ActivateBooster(const std::string& id)
+{
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    CGameBoosterManager* boosters = LevelBoosters("ActivateBooster", id);
+    if (!boosters)
+        return;
+    if (!boosters->FindBooster(id))
+    {
+        // Nothing to tell of: the manager reports the id.
+        boosters->ActivateBooster(id);
+        return;
+    }
+    CBoosterWindow* window = CKeptWindow<CBoosterWindow>::GetOrCreate();
+    window->ShowBooster(id);
+    boosters->ActivateBooster(id);
+    if (CBaseWidget* layer = scene->GetLayout().GetWindowLayer())
+    {
+        CGameWindow::MoveUnder(window, layer);
+        window->Show();
+        layer->BringChildToFront(window);
+    }
+    else
+    {
+        TVZ::PrintError("ActivateBooster(\"%s\"): the scene has no window layer (tag %d)", id.c_str(),
+                        CSceneDuskhollow::TAG_WINDOW_LAYER);
+    }
+}
+
+void CGameLuaHelper::WearBooster(const std::string& id)
+{
+    if (CGameBoosterManager* boosters = LevelBoosters("WearBooster", id))
+        boosters->WearBooster(id);
+}
+
+void CGameLuaHelper::UnwearBooster(const std::string& id)
+{
+    if (CGameBoosterManager* boosters = LevelBoosters("UnwearBooster", id))
+        boosters->UnwearBooster(id);
+}
+
+CGameBoosterManager* CGameLuaHelper::LevelBoosters(const char* call, const std::string& id)
+{
+    const CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    CGameBoosterManager* boosters = scene ? scene->GetBoosterManager() : nullptr;
+    if (!boosters)
+        TVZ::PrintError("%s(\"%s\"): no level is played", call, id.c_str());
+    return boosters;
 }

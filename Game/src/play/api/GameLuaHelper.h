@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/GameScriptApi.h"
 #include "level/WidgetRef.h"
 
 #include <map>
@@ -7,6 +8,7 @@
 
 struct SGamePoint;
 class CBasePathObject;
+class CGameBoosterManager;
 class CGuard;
 class CMummy;
 class CWalkingNPC;
@@ -19,7 +21,7 @@ class CBaseWidget;
 // The game's script API ("g_GameHelper"): it registers the game's script classes once per
 // script state, publishes each level's objects to the scripts, empties g_Array at every level
 // start and offers the calls with which level scripts set a level up. One for the run.
-class CGameLuaHelper
+class CGameLuaHelper : public IGameScriptApi
 {
 public:
     // The one helper; the first call creates it, which registers the game's script classes.
@@ -28,11 +30,11 @@ public:
     // The game's script classes, methods, numbers and "g_GameHelper", after the engine's.
     void RegisterLuaApi();
     // Registers again when the script state is a new one (nothing without a state).
-    void EnsureRegistered();
+    void EnsureRegistered() override;
     // At each level start: the level's globals ("g_ActionManager", "g_Tasks", "g_DialogWindow",
     // "g_UpdateContainer", "g_BlockedUpdateContainer", "g_Inventory", "g_SceneContainer"),
     // "g_Array = {}", and the named guards, mummies, townsfolk, funiculars and objects forgotten.
-    void ResetForLevel();
+    void ResetForLevel() override;
 
     // Stores an object under a name (replacing any former one).
     void RegisterObject(const std::string& name, CBasePathObject* object);
@@ -82,10 +84,21 @@ public:
     void ActivateCompanion(SGamePoint* point);
     void ActivateCompanionFast(SGamePoint* point);
 
+    // --- boosters ---
+
+    // The booster window tells of the booster, which the booster manager makes available on
+    // the level; the window shows in the scene's window layer with its sound.
+    void ActivateBooster(const std::string& id);
+    // The booster manager puts the booster on or takes it off.
+    void WearBooster(const std::string& id);
+    void UnwearBooster(const std::string& id);
+
 
 private:
     CGameLuaHelper();
 
+    // The current level's booster manager; null with an error line naming the call without a level.
+    static CGameBoosterManager* LevelBoosters(const char* call, const std::string& id);
     // The point when it is one of the current level's waypoints, else null with an error line.
     static SGamePoint* LevelPoint(SGamePoint* point, const char* call);
 

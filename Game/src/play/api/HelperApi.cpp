@@ -12,7 +12,7 @@
 
 namespace game_api
 {
-void RegisterHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
+void BindHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
 {
     binder.Class<CGameLuaHelper>("CGameLuaHelper")
         .Constructor([]() { return &CGameLuaHelper::GetInstance(); })
@@ -42,7 +42,10 @@ void RegisterHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
         .Method("AddFoundCat", &CGameLuaHelper::AddFoundCat)
         .Method("AddFoundPrincessPicture", &CGameLuaHelper::AddFoundPrincessPicture)
         .Method("ActivateCompanion", &CGameLuaHelper::ActivateCompanion)
-        .Method("ActivateCompanionFast", &CGameLuaHelper::ActivateCompanionFast);
+        .Method("ActivateCompanionFast", &CGameLuaHelper::ActivateCompanionFast)
+        .Method("ActivateBooster", &CGameLuaHelper::ActivateBooster)
+        .Method("WearBooster", &CGameLuaHelper::WearBooster)
+        .Method("UnwearBooster", &CGameLuaHelper::UnwearBooster);
     // The task kinds of the resources, then the counters' indices.
     binder.SetGlobalNumber("E_TASK_FOOD", 1);
     binder.SetGlobalNumber("E_TASK_WOOD", 2);

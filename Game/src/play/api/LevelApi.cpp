@@ -5,7 +5,7 @@
 
 namespace game_api
 {
-void RegisterLevelClasses(TVZ::script::CLuaBinder& binder)
+void BindLevelClasses(TVZ::script::CLuaBinder& binder)
 {
     RegisterGamePointClass(binder);
 }

@@ -1,13 +1,13 @@
 #include "play/api/GameApi.h"
 
 #include "objects/BasePathObject.h"
-#include "play/QuestMark.h"
+#include "objects/QuestMark.h"
 #include "script/LuaBinder.h"
 #include "ui/WidgetRegistry.h"
 
 namespace game_api
 {
-void RegisterPathObjects(TVZ::script::CLuaBinder& binder)
+void BindPathObjects(TVZ::script::CLuaBinder& binder)
 {
     using TVZ::tarvel::Create;
     using TVZ::tarvel::ui::CBaseWidget;

@@ -1,12 +1,12 @@
 #include "play/api/GameApi.h"
 
 #include "objects/BasePathObject.h"
+#include "objects/QuestMark.h"
 #include "persons/orders/ActionKind.h"
 #include "persons/orders/GameActionManager.h"
 #include "persons/orders/PerformerType.h"
 #include "play/GameTasks.h"
 #include "play/Inventory.h"
-#include "play/QuestMark.h"
 #include "play/windows/DialogWindow.h"
 #include "script/LuaBinder.h"
 #include "ui/WidgetRegistry.h"
@@ -24,7 +24,7 @@ bool Order(CGameActionManager& queue, CBasePathObject* object)
 }
 } // namespace
 
-void RegisterPlayClasses(TVZ::script::CLuaBinder& binder)
+void BindPlayClasses(TVZ::script::CLuaBinder& binder)
 {
     using TVZ::script::EOwnership;
     using TVZ::tarvel::Create;
@@ -53,7 +53,7 @@ void RegisterPlayClasses(TVZ::script::CLuaBinder& binder)
         .Method("GetItem", &CInventory::GetItem)
         .Method("GetItemCount", &CInventory::GetItemCount);
     binder.Class<CGameActionManager>("CGameActionManager")
-        .Constructor([]() { return &CGameActionManager::GetInstance(); })
+        .Constructor([]() { return &CGameActionManager::GetSceneQueue(); })
         .Method("TakeResource", &Order<E_ACTION_TAKE_RESOURCE, E_PERFORMER_WORKER>)
         .Method("CustomAction", &Order<E_ACTION_CUSTOM, E_PERFORMER_WORKER>)
         .Method("Paint", &Order<E_ACTION_PAINT, E_PERFORMER_WORKER>)

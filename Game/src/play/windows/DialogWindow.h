@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/windows/GameWindow.h"
+#include "windows/GameWindow.h"
 
 // The conversations of a level: two portraits and a speech panel, remark after remark, as the
 // level scripts build them (the script global "g_DialogWindow"). Made anew for each level and

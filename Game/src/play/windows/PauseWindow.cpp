@@ -1,16 +1,12 @@
 #include "play/windows/PauseWindow.h"
 
-#include "frontend/windows/ConfirmWindow.h"
-#include "frontend/windows/OptionsWindow.h"
-#include "frontend/windows/StrategyGuideWindow.h"
 #include "play/InfoPanel.h"
 #include "play/SceneDuskhollow.h"
-#include "play/windows/KeptWindow.h"
+#include "windows/ConfirmWindow.h"
+#include "windows/KeptWindow.h"
+#include "windows/OptionsWindow.h"
+#include "windows/StrategyGuideWindow.h"
 
-CPauseWindow* CPauseWindow::GetKeptOrCreate()
-{
-    return CKeptWindow<CPauseWindow>::GetOrCreate();
-}
 
 void CPauseWindow::Init()
 {
@@ -24,31 +20,32 @@ void CPauseWindow::Init()
     }, "continue button");
     BindButton(TAG_RESTART, [this] { Confirm(RESULT_RESTART, "dialog_restart_level_title", "dialog_restart_level_text"); },
                "restart button");
-    // The options and the guide come with the front end's screens; a layout may leave them out.
-    BindButton(TAG_OPTIONS, [this] { ShowOptions(); }, "options button", false);
+    BindButton(TAG_OPTIONS, [this] { ShowOptions(); }, "options button");
+    // A layout may leave the strategy guide out.
     BindButton(TAG_GUIDE, [this] { ShowGuide(); }, "strategy guide button", false);
 }
 
 void CPauseWindow::OnShow()
 {
-    if (CInfoPanel* panel = g_GameScene ? g_GameScene->GetInfoPanel() : nullptr)
+    if (IInfoDisplay* panel = g_GameScene ? g_GameScene->GetInfoPanel() : nullptr)
         panel->Hide();
     m_Result = RESULT_CONTINUE;
 }
 
 void CPauseWindow::OnHideFinished()
 {
-    if (!g_GameScene)
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (!scene)
         return;
     if (m_Result == RESULT_RESTART)
-        g_GameScene->RestartLevel();
+        scene->RestartLevel();
     else if (m_Result == RESULT_EXIT)
-        g_GameScene->ExitToMap();
+        scene->ExitToMap();
 }
 
 void CPauseWindow::Confirm(int result, const char* titleKey, const char* textKey)
 {
-    CConfirmWindow* question = CConfirmWindow::GetKeptOrCreate();
+    CConfirmWindow* question = CKeptWindow<CConfirmWindow>::GetOrCreate();
     question->Setup(
         CConfirmWindow::MODE_YES_NO,
         [this, result, life = GetLifeToken()] {
@@ -65,14 +62,14 @@ void CPauseWindow::Confirm(int result, const char* titleKey, const char* textKey
 
 void CPauseWindow::ShowOptions()
 {
-    COptionsWindow* options = COptionsWindow::GetKeptOrCreate();
+    COptionsWindow* options = CKeptWindow<COptionsWindow>::GetOrCreate();
     MoveUnder(options, this);
     options->Show();
 }
 
 void CPauseWindow::ShowGuide()
 {
-    CStrategyGuideWindow* guide = CStrategyGuideWindow::GetInstance();
+    CStrategyGuideWindow* guide = CKeptWindow<CStrategyGuideWindow>::GetOrCreate();
     MoveUnder(guide, this);
     if (g_GameScene)
         guide->SelectLevel(g_GameScene->GetLevel(), g_GameScene->IsGVMode());

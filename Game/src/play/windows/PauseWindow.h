@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/windows/GameWindow.h"
+#include "windows/GameWindow.h"
 
 // The pause of a level: continue, restart or leave (each of the last two asked again), the
 // options and the strategy guide. Kept for the run; the game scene shows it on its pause button,
@@ -24,8 +24,6 @@ public:
         RESULT_EXIT = 2
     };
 
-    // The kept window, made on first use.
-    static CPauseWindow* GetKeptOrCreate();
 
     void Init() override;
     // Hides the information panel; the answer starts as "continue".

@@ -1,11 +1,7 @@
 #include "play/windows/TutorialWindow.h"
 
-#include "play/windows/KeptWindow.h"
+#include "windows/KeptWindow.h"
 
-CTutorialWindow* CTutorialWindow::GetKeptOrCreate()
-{
-    return CKeptWindow<CTutorialWindow>::GetOrCreate();
-}
 
 void CTutorialWindow::Init()
 {

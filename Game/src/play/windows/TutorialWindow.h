@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/windows/GameWindow.h"
+#include "windows/GameWindow.h"
 
 // The tutorial of the first levels: numbered steps, each pointing at the one widget the player
 // may click. Made once for the run; every level start resets it. The steps and their layout come
@@ -8,8 +8,6 @@
 class CTutorialWindow : public CGameWindow
 {
 public:
-    // The kept window, made on first use.
-    static CTutorialWindow* GetKeptOrCreate();
 
     // Persistent; Escape does not close it; no step.
     void Init() override;

@@ -9,10 +9,11 @@
 #include "helpers/RotateByAction.h"
 #include "helpers/ScaleToAction.h"
 #include "helpers/ShowAction.h"
+#include "level/GameServices.h"
 #include "particles/EmmiterWidget.h"
 #include "play/SceneDuskhollow.h"
-#include "play/windows/KeptWindow.h"
 #include "ui/WidgetServices.h"
+#include "windows/KeptWindow.h"
 
 using namespace TVZ::tarvel;
 using ui::CBaseWidget;
@@ -43,10 +44,6 @@ TVZ::Vector InTrailSpace(const TVZ::Vector& point, const CBaseWidget& star, cons
 }
 } // namespace
 
-CWinWindow* CWinWindow::GetKeptOrCreate()
-{
-    return CKeptWindow<CWinWindow>::GetOrCreate();
-}
 
 void CWinWindow::Init()
 {
@@ -108,7 +105,7 @@ void CWinWindow::ShowStars(int count)
         auto* begin = new helpers::CCallbackAction([trail = CWidgetRef<particles::CEmmiterWidget>(trail)] {
             if (particles::CEmmiterWidget* emitter = trail.Get())
                 emitter->Play(0.0f);
-            ui::CWidgetServices::PlaySound("game_win_star");
+            CGameServices::PlaySound("game_win_star");
         });
         begin->SetGuard(life);
         queue->AddAction(begin);
@@ -131,10 +128,11 @@ void CWinWindow::ShowStars(int count)
 
 void CWinWindow::OnHideFinished()
 {
-    if (!g_GameScene)
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    if (!scene)
         return;
     if (m_Result == RESULT_NEXT)
-        g_GameScene->NextLevel();
+        scene->NextLevel();
     else
-        g_GameScene->RestartLevel();
+        scene->RestartLevel();
 }

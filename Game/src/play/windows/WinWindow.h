@@ -2,7 +2,7 @@
 
 #include "core/Vector.h"
 #include "level/WidgetRef.h"
-#include "play/windows/GameWindow.h"
+#include "windows/GameWindow.h"
 
 #include <array>
 
@@ -32,8 +32,6 @@ public:
         RESULT_NEXT = 1
     };
 
-    // The kept window, made on first use.
-    static CWinWindow* GetKeptOrCreate();
 
     void Init() override;
     // Flies in the first n stars (0 to 3); the others and their trails are hidden.

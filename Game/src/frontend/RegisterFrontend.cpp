@@ -1,0 +1,34 @@
+#include "frontend/RegisterFrontend.h"
+
+#include "frontend/MusicPlaylist.h"
+#include "frontend/scenes/MapMarker.h"
+#include "frontend/scenes/SceneMap.h"
+#include "frontend/scenes/ScenePreloader.h"
+#include "frontend/scenes/SceneSplash.h"
+#include "level/GameServices.h"
+#include "managers/ScenesManager.h"
+#include "ui/WidgetFactory.h"
+#include "ui/WidgetRegistry.h"
+
+using TVZ::tarvel::Create;
+
+void RegisterFrontend(TVZ::tarvel::managers::CScenesManager& scenes)
+{
+    CGameServices::SetMusic(&CMusicPlaylist::GetInstance());
+    scenes.RegisterScene("splash", [] { return Create<CSceneSplash>(); });
+    scenes.RegisterScene("preloader", [] { return Create<CScenePreloader>(); });
+    scenes.RegisterScene("map", [] { return Create<CSceneMap>(); });
+    // The bonus chapter's map: a map scene rebuilt by InitGV.
+    scenes.RegisterScene("map_gv", [] {
+        CSceneMap* map = Create<CSceneMap>();
+        map->InitGV();
+        return map;
+    });
+    TVZ::tarvel::ui::CWidgetFactory::GetInstance().RegisterType(CMapMarker::TYPE_NAME,
+                                                                 [] { return Create<CMapMarker>(); });
+}
+
+void StopFrontend()
+{
+    CScenePreloader::StopLoading();
+}

@@ -1,0 +1,3 @@
+#include "frontend/TitleScene.h"
+
+ITitleScene* g_TitleScene = nullptr;

@@ -1,0 +1,3 @@
+#include "level/EditorScene.h"
+
+IEditorScene* g_SceneEditor = nullptr;

@@ -1,0 +1,3 @@
+#include "level/GameScene.h"
+
+IGameScene* g_GameScene = nullptr;
