@@ -13,7 +13,7 @@
 #include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
 #include "level/ObjectsConfig.h"
-#include "level/PersonsPool.h"
+#include "persons/PersonsPool.h"
 #include "objects/BasePathObject.h"
 
 #include <gtest/gtest.h>

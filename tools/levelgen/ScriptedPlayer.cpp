@@ -5,7 +5,7 @@
 
 #include "core/Console.h"
 #include "core/GameApplication.h"
-#include "level/Field.h"
+#include "objects/Field.h"
 #include "level/ObjectConfig.h"
 #include "objects/BasePathObject.h"
 #include "persons/Person.h" // before the road spots, which hold persons
@@ -319,7 +319,7 @@ SPlayOutcome PlayLevel(int level, bool bonus, const std::vector<SPlayStep>& plan
         now += stepMs;
         app.Update();
         HandlePostDraw();
-        CSceneDuskhollow* scene = g_GameScene;
+        CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
         if (!scene)
             continue;
         if (turn == 0)
@@ -340,8 +340,8 @@ SPlayOutcome PlayLevel(int level, bool bonus, const std::vector<SPlayStep>& plan
         }
         if (stage == STARTING)
         {
-            if (!scene->GetPreloader() && scene->GetStartOverlay() && scene->IsPaused())
-                scene->OnStartScreenEvent(scene->GetStartOverlay(), TVZ::tarvel::ui::BW_MOUSE_UP,
+            if (!scene->GetPreloader() && scene->GetLayout().GetStartOverlay() && scene->IsPaused())
+                scene->OnStartScreenEvent(scene->GetLayout().GetStartOverlay(), TVZ::tarvel::ui::BW_MOUSE_UP,
                                           TVZ::tarvel::ui::CBaseWidget_EventData());
             if (!scene->IsPaused())
                 stage = PLAYING;
