@@ -11,7 +11,8 @@
 namespace
 {
 const char* const INSTANCE_NAME = "TVZ_ZARVOKH_PRESENT_GAME";
-}
+constexpr int NORMAL_RUN_EXIT_CODE = 1;
+} // namespace
 
 int EntryPoint()
 {
@@ -22,15 +23,19 @@ int EntryPoint()
         instance.RequestRaise(); // the first copy may still be starting; then nobody answers
         return 0;
     }
-    GameMain();
-    std::exit(1);
+    std::exit(GameMain());
 }
 
-void GameMain()
+int GameMain()
 {
-    TVZ::CGameApplication& app = SetUpGame();
+    return RunGame(SetUpGame());
+}
+
+int RunGame(TVZ::CGameApplication& app)
+{
     app.Run();
     app.m_PlayersManager.SaveAll();
+    return NORMAL_RUN_EXIT_CODE;
 }
 
 TVZ::CGameApplication& SetUpGame()

@@ -9,8 +9,12 @@ namespace TVZ
 class CGameApplication;
 }
 
-// Builds the application, runs it and saves the profiles; returns when the loop ended.
-void GameMain();
+// Builds the application and runs it (RunGame); gives the process's exit code.
+int GameMain();
+
+// Runs a set-up application until its loop ends, saves the profiles and gives the exit code of a
+// normal run (1).
+int RunGame(TVZ::CGameApplication& app);
 
 // The application as GameMain runs it: data files, sizes, handlers, log and players, before Run.
 TVZ::CGameApplication& SetUpGame();

@@ -73,6 +73,9 @@ public:
         Timed([&] { m_Device->Draw(batch); });
     }
     void Present() override { Timed([&] { m_Device->Present(); }); }
+    bool IsDrawn() override { return m_Device->IsDrawn(); }
+    void Finish() override { Timed([&] { m_Device->Finish(); }); }
+    void ShowFrame() override { Timed([&] { m_Device->ShowFrame(); }); }
     bool ReadPixels(int x, int y, int w, int h, uint8_t* rgb) override { return m_Device->ReadPixels(x, y, w, h, rgb); }
 
 private:

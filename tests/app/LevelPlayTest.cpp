@@ -5,11 +5,14 @@
 #include "ChildTest.h"
 #include "EntryPoint.h"
 #include "FixedStepGame.h"
+#include "FrameReadback.h"
+#include "LevelClicks.h"
 #include "Handlers.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
 
 #include "core/GameApplication.h"
+#include "core/ResourceManager.h"
 #include "level/GamePoint.h"
 #include "objects/BasePathObject.h"
 #include "objects/Field.h"
@@ -30,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -39,11 +43,6 @@ namespace
 constexpr int STEP_MS = 20;
 // Four minutes of game time: far more than a level needs.
 constexpr int MAX_TURNS = 12000;
-
-struct SRgb
-{
-    int r = 0, g = 0, b = 0;
-};
 
 // What the player does, turn by turn, and what the test sees of it.
 class CPlayer
@@ -79,29 +78,21 @@ public:
             }
             else if (!scene->IsPaused())
             {
+                m_PicturesAtStart = CachedPictures();
                 Next(nullptr);
             }
             break;
         case 3:
             // Piles and obstacles without an order, one click each round: an obstacle whose needs
             // are not there yet, or a pile behind it, is refused and clicked again later.
-            if (m_Wait % 150 == 1)
-            {
-                CGameActionManager& orders = CGameActionManager::GetSceneQueue();
-                for (CBasePathObject* object : scene->GetField().GetObjects())
-                {
-                    if (!object->IsTaked() && !object->IsWorking() && object->GetCatchTouch() &&
-                        !orders.HasAction(object))
-                        m_Clicks.push_back(object->GetWorldTransform().position);
-                }
-            }
-            if (m_Wait % 10 == 0 && !m_Clicks.empty())
-            {
-                Click(m_Clicks.back() + TVZ::Vector(0, -8, 0));
-                m_Clicks.pop_back();
-            }
+            m_Clicks.Turn(*scene);
             if (scene->IsLevelComplete())
+            {
+                for (const std::string& path : CachedPictures())
+                    if (!m_PicturesAtStart.count(path))
+                        m_ReadDuringPlay.push_back(path);
                 Next(nullptr);
+            }
             break;
         case 4: // the goals met, the hero walks on through the finish point
             if (!m_SawComplete)
@@ -134,12 +125,14 @@ public:
     void AfterDraw()
     {
         if (m_Sample)
-            *m_Sample = Sample(TVZ::Vector(-230, 100, 0));
+            *m_Sample = SampleFrame(TVZ::Vector(-230, 100, 0));
         m_Sample = nullptr;
     }
 
     bool m_SawComplete = false;
     bool m_HeroOnFinish = false;
+    // Pictures first read after the first click on the level, before its goals were met.
+    std::vector<std::string> m_ReadDuringPlay;
     SRgb m_FieldBeforeWin;
     SRgb m_WinPanel;
     int m_Stage = 0;
@@ -154,24 +147,20 @@ private:
         m_Wait = 0;
     }
 
-    // The colour drawn at a design point in the frame being drawn.
-    static SRgb Sample(const TVZ::Vector& design)
+    static std::set<std::string> CachedPictures()
     {
-        TVZ::CRender& render = g_Application->m_Render;
-        render.Flush(true);
-        int width = 0, height = 0;
-        render.GetDevice()->GetOutputSize(width, height);
-        const SDL_Point at = ToWindow(design);
-        uint8_t pixel[3] = {0, 0, 0};
-        // Rows are counted from the bottom of the output.
-        render.ReadPixels(at.x, height - 1 - at.y, 1, 1, pixel);
-        return SRgb{pixel[0], pixel[1], pixel[2]};
+        std::set<std::string> paths;
+        for (const auto& record : g_Application->m_ResourceManager.GetStatistics())
+            if (TVZ::CResourceManager::GetResourceFileType(record.path) == TVZ::RESOURCE_TEXTURE)
+                paths.insert(record.path);
+        return paths;
     }
 
     int m_Level;
+    std::set<std::string> m_PicturesAtStart;
     int m_Wait = 0;
     SRgb* m_Sample = nullptr;
-    std::vector<TVZ::Vector> m_Clicks;
+    CLevelClicks m_Clicks;
 };
 
 struct SOutcome
@@ -218,6 +207,10 @@ void ExpectWon(const SOutcome& outcome)
     EXPECT_TRUE(outcome.player.m_SawComplete);
     EXPECT_TRUE(outcome.player.m_HeroOnFinish);
     EXPECT_GE(outcome.stars, 1);
+    // Every picture the level shows was read while its preloader showed.
+    EXPECT_TRUE(outcome.player.m_ReadDuringPlay.empty())
+        << outcome.player.m_ReadDuringPlay.size() << " pictures read during play, the first "
+        << outcome.player.m_ReadDuringPlay.front();
     // Where the meadow was, the win window's dark blue panel shows.
     const SRgb& panel = outcome.player.m_WinPanel;
     EXPECT_GT(panel.b, panel.r + 15) << panel.r << " " << panel.g << " " << panel.b;

@@ -135,7 +135,7 @@ struct SPicture
                 best = p;
             }
         }
-        return LevelVisit::ToDesign(best.x, best.y);
+        return ToDesign(best.x, best.y);
     }
 };
 
@@ -413,12 +413,12 @@ LevelVisit::SStep EveryObject(std::vector<SObjectSeen>& seen)
                 {
                     size_t hit = 0;
                     for (const SDL_Point& p : entry.picture.pixels)
-                        hit += entry.object->HitTest(LevelVisit::ToDesign(p.x, p.y)) ? 1 : 0;
+                        hit += entry.object->HitTest(ToDesign(p.x, p.y)) ? 1 : 0;
                     entry.covered = static_cast<float>(hit) / static_cast<float>(entry.picture.pixels.size());
-                    LevelVisit::MovePointer(middle);
+                    MovePointer(middle);
                 }
                 if (step == 2)
-                    LevelVisit::MovePointer(middle + Vector(1, 0, 0));
+                    MovePointer(middle + Vector(1, 0, 0));
                 if (step == 4)
                     entry.selected = scene.GetField().GetSelectedObject() == entry.object;
                 // The panel waits half a second, then fades in.

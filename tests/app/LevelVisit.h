@@ -104,27 +104,6 @@ public:
         return frame;
     }
 
-    // A window pixel as a design point, the inverse of ToWindow.
-    static TVZ::Vector ToDesign(int x, int y)
-    {
-        const TVZ::CSystemInfo& info = g_Application->m_SystemInfo;
-        const TVZ::Vector& fitted = info.m_ScaledDesignSize;
-        const TVZ::Vector& current = g_Application->m_CurrentSize;
-        return TVZ::Vector((static_cast<float>(x) + 0.5f + info.m_OffsetX - fitted.x * 0.5f) * current.x / fitted.x,
-                           (static_cast<float>(y) + 0.5f + info.m_OffsetY - fitted.y * 0.5f) * current.y / fitted.y, 0.0f);
-    }
-
-    // The pointer moved to a design point, as the window system delivers it.
-    static void MovePointer(const TVZ::Vector& design)
-    {
-        const SDL_Point at = ToWindow(design);
-        SDL_Event move{};
-        move.type = SDL_MOUSEMOTION;
-        move.motion.x = at.x;
-        move.motion.y = at.y;
-        SDL_PushEvent(&move);
-    }
-
 private:
     bool Turn()
     {

@@ -1,7 +1,8 @@
 #pragma once
 
-// Clicks of the left button at design points, sent through the window's event path as the
-// window system delivers them, for the tests that play shipped levels with the program object.
+// Clicks of the left button and moves of the pointer at design points, sent through the window's
+// event path as the window system delivers them, for the tests that play shipped levels with the
+// program object; the conversions between design points and window pixels.
 #include "core/GameApplication.h"
 
 #include <SDL.h>
@@ -18,8 +19,18 @@ inline SDL_Point ToWindow(const TVZ::Vector& design)
     return pixel;
 }
 
-// A left click at a design point, as the window system delivers it.
-inline void Click(const TVZ::Vector& design)
+// A window pixel (its middle) as a design point, the input state's conversion.
+inline TVZ::Vector ToDesign(int x, int y)
+{
+    const TVZ::CSystemInfo& info = g_Application->m_SystemInfo;
+    const TVZ::Vector& fitted = info.m_ScaledDesignSize;
+    const TVZ::Vector& current = g_Application->m_CurrentSize;
+    return TVZ::Vector((static_cast<float>(x) + 0.5f + info.m_OffsetX - fitted.x * 0.5f) * current.x / fitted.x,
+                       (static_cast<float>(y) + 0.5f + info.m_OffsetY - fitted.y * 0.5f) * current.y / fitted.y, 0.0f);
+}
+
+// The pointer moved to a design point, as the window system delivers it.
+inline void MovePointer(const TVZ::Vector& design)
 {
     const SDL_Point at = ToWindow(design);
     SDL_Event move{};
@@ -27,6 +38,13 @@ inline void Click(const TVZ::Vector& design)
     move.motion.x = at.x;
     move.motion.y = at.y;
     SDL_PushEvent(&move);
+}
+
+// A left click at a design point, as the window system delivers it.
+inline void Click(const TVZ::Vector& design)
+{
+    MovePointer(design);
+    const SDL_Point at = ToWindow(design);
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
     {
         SDL_Event button{};

@@ -85,6 +85,23 @@ TEST(FrameTiming, DrawGateOpensOnce16MillisecondsAddedUp)
     }
 }
 
+// What the loop waits for: the clock time until an update would open the draw gate, counting
+// the time passed since the last update.
+TEST(FrameTiming, TimeToTheNextDrawCountsTheTimeSinceTheLastUpdate)
+{
+    TestApplication test;
+    test.Turn(20); // drawn: the accumulator starts again
+    EXPECT_NEAR(test.App().GetTimeToNextDraw(), 0.016, 1e-9);
+    test.Turn(10);
+    EXPECT_NEAR(test.App().GetTimeToNextDraw(), 0.006, 1e-6);
+    test.Advance(4);
+    EXPECT_NEAR(test.App().GetTimeToNextDraw(), 0.002, 1e-6);
+    test.Advance(30);
+    EXPECT_EQ(test.App().GetTimeToNextDraw(), 0.0);
+    test.Turn(0); // the late update draws
+    EXPECT_NEAR(test.App().GetTimeToNextDraw(), 0.016, 1e-9);
+}
+
 TEST(FrameTiming, SixtyOneDrawsInTheFirstSecondThenSixty)
 {
     TestApplication test;

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <pugixml.hpp>
 #include <sstream>
 #include <sys/wait.h>
@@ -442,6 +444,75 @@ TEST_F(ProfileFilesTest, AProfileIsWrittenScrambledWithItsStoredLengthBeside)
     EXPECT_EQ(Read("player_0.dat.size"), Length(static_cast<uint32_t>(stored.size())));
     EXPECT_FALSE(fs::exists(File("player_0.dat.size.new")));
     EXPECT_NE(ListFile().find("current_player=\"0\""), std::string::npos);
+}
+
+namespace
+{
+// The save folder's files through a door that a test holds shut: a write waits at it.
+class CHeldFileSystem : public CFileSystem
+{
+public:
+    bool WriteFileWide(const std::wstring& path, const void* bytes, size_t count) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            ++m_Waiting;
+            m_Changed.notify_all();
+            m_Changed.wait(lock, [this] { return m_Open; });
+            --m_Waiting;
+        }
+        return CFileSystem::WriteFileWide(path, bytes, count);
+    }
+    void WaitForAWrite()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return m_Waiting > 0; });
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Open = true;
+        m_Changed.notify_all();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    int m_Waiting = 0;
+    bool m_Open = false;
+};
+} // namespace
+
+// During play the saves do not wait for the disk: the files are written by a thread of their
+// own, the newest state of each, in order; a start (a read) and SaveAll wait until they are.
+TEST_F(ProfileFilesTest, SavesInTheBackgroundReturnAtOnceAndReadsWaitForThem)
+{
+    Add({L"Alda"});
+    IFileSystem* own = App().m_FileSystem;
+    CHeldFileSystem held;
+    App().m_FileSystem = &held;
+    Players().SetWritesInBackground(true);
+    Progress(Players().GetCurrentPlayer())->progress = 1;
+    Players().SaveCurrent(); // returns while its first write waits at the door
+    held.WaitForAWrite();
+    for (int progress = 2; progress <= 5; ++progress)
+    {
+        Progress(Players().GetCurrentPlayer())->progress = progress;
+        Players().SaveCurrent();
+    }
+    EXPECT_NE(Document(0).find("<progress value=\"0\""), std::string::npos) << "nothing written yet";
+    held.Open();
+    Players().FinishWrites();
+    EXPECT_NE(Document(0).find("<progress value=\"5\""), std::string::npos) << Document(0);
+    EXPECT_FALSE(fs::exists(File("player_0.dat.size.new")));
+
+    Progress(Players().GetCurrentPlayer())->progress = 6;
+    Players().SaveCurrent();
+    Progress(Players().GetCurrentPlayer())->progress = 0;
+    Players().LoadAll(); // reads once what was handed over is written
+    EXPECT_EQ(Progress(Players().GetCurrentPlayer())->progress, 6);
+    Players().SetWritesInBackground(false);
+    App().m_FileSystem = own;
 }
 
 TEST_F(ProfileFilesTest, SavedPlayersComeBackAtTheNextStart)

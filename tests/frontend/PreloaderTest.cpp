@@ -149,8 +149,8 @@ TEST_F(PreloaderTest, TheThreadLoadsTheSoundsAndMakesEveryWindowAndTableOnce)
     EXPECT_TRUE(scene->IsLoading());
     ASSERT_TRUE(WaitForThread(*scene));
     ASSERT_TRUE(world.FramesUntil(After, 3.0f));
-    // The thread has ended and was joined.
-    EXPECT_FALSE(scene->IsLoading());
+    // The thread has ended and was joined (the scene has gone).
+    EXPECT_FALSE(CScenePreloader::IsAnyLoading());
     const std::vector<std::string>& calls = world.soundCalls.calls;
     const auto load = std::find(calls.begin(), calls.end(), "load xml/sounds.xml");
     ASSERT_NE(load, calls.end());

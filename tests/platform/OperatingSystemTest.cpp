@@ -229,6 +229,53 @@ TEST_F(WindowEvents, AltCombinationsAreTheWindowsAndAltEnterTogglesFullScreen)
     EXPECT_FALSE(App().m_InputState.m_Keys['W']);
 }
 
+// Updates between two frames show nothing: on a real clock a turn with no event waits until the
+// next frame is due; a clock that waiting does not move keeps the loop's 1 ms.
+TEST_F(WindowEvents, ATurnWaitsForTheNextFrameOnlyOnARealClock)
+{
+    EXPECT_EQ(Os().GetEventWait(), 1);
+
+    int64_t now = 5000;
+    App().m_TimeManager = new CTimeManager([&now] { return now; }, true);
+    App().m_TimeManager->Init();
+    now += 20;
+    App().Update(); // the gate opens: a frame is drawn now
+    struct Case
+    {
+        int64_t passed; // since the update
+        int wait;
+    } cases[] = {{0, 16}, {6, 10}, {15, 1}, {40, 1}};
+    for (const Case& c : cases)
+    {
+        now += c.passed;
+        EXPECT_EQ(Os().GetEventWait(), c.wait) << c.passed << " ms after the frame";
+        now -= c.passed;
+    }
+    now += 10;
+    App().Update(); // 10 ms added up, no frame
+    EXPECT_EQ(Os().GetEventWait(), 6);
+
+    // A frame being drawn is shown as soon as it is ready: the turns come every millisecond.
+    auto device = std::make_unique<RecordingRenderDevice>();
+    RecordingRenderDevice* record = device.get();
+    App().m_Render.Init(std::move(device));
+    record->drawn = false;
+    App().m_Render.BeginFrame();
+    App().m_Render.EndFrame();
+    EXPECT_EQ(Os().GetEventWait(), 1);
+    record->drawn = true;
+    EXPECT_TRUE(App().m_Render.CompleteFrame(false));
+    EXPECT_EQ(Os().GetEventWait(), 6);
+
+    // While the window is away the loop sleeps as it did; while an activation is served too.
+    App().m_Inactive = true;
+    EXPECT_EQ(Os().GetEventWait(), 1);
+    App().m_Inactive = false;
+    Push(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    Os().RunTurn();
+    EXPECT_EQ(Os().GetEventWait(), 1);
+}
+
 TEST_F(WindowEvents, FocusLossMakesTheApplicationInactiveAndRegainingDropsTheTimeAway)
 {
     std::vector<FocusChangeType> changes;

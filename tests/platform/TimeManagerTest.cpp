@@ -52,3 +52,14 @@ TEST(TimeManager, MonotonicClockNeverStepsBack)
     EXPECT_GE(b, a);
     EXPECT_GE(time.GetDeltaTime(), 0.0);
 }
+
+// The loop waits between frames only on a clock that waiting moves.
+TEST(TimeManager, OnlyTheSystemClockOrOneSaidToBeIsRealTime)
+{
+    SFakeClock clock;
+    EXPECT_TRUE(CTimeManager().IsRealTime());
+    EXPECT_TRUE(CTimeManager(CTimeManager::MonotonicMilliseconds).IsRealTime());
+    EXPECT_FALSE(CTimeManager(clock.Get()).IsRealTime());
+    EXPECT_TRUE(CTimeManager(clock.Get(), true).IsRealTime());
+    EXPECT_FALSE(CTimeManager(CTimeManager::MonotonicMilliseconds, false).IsRealTime());
+}

@@ -77,6 +77,36 @@ TEST_F(Batches, OneTextureOneDrawInterleavedThree)
     EXPECT_EQ(m_Render.GetDrawCalls(), 3);
 }
 
+// The device draws a frame while the program goes on: it is shown once drawn, at the latest
+// before the next frame is drawn into the same buffer.
+TEST_F(Batches, AFrameIsShownOnceDrawnAndBeforeTheNextBegins)
+{
+    m_Render.BeginFrame();
+    Quads(&m_A, 1);
+    m_Device->drawn = false;
+    m_Render.EndFrame();
+    EXPECT_EQ(m_Device->presents, 1);
+    EXPECT_EQ(m_Device->shown, 0);
+    EXPECT_TRUE(m_Render.HasPendingFrame());
+    EXPECT_FALSE(m_Render.CompleteFrame(false)); // not drawn yet: not waited for
+    EXPECT_EQ(m_Device->shown, 0);
+    m_Device->drawn = true;
+    EXPECT_TRUE(m_Render.CompleteFrame(false));
+    EXPECT_EQ(m_Device->shown, 1);
+    EXPECT_TRUE(m_Render.CompleteFrame(false)); // nothing waits: nothing more is shown
+    EXPECT_EQ(m_Device->shown, 1);
+
+    // The next frame waits for the one before and shows it before clearing.
+    m_Render.EndFrame();
+    m_Device->drawn = false;
+    const int clears = m_Device->clears;
+    m_Render.BeginFrame();
+    EXPECT_EQ(m_Device->shown, 2);
+    EXPECT_EQ(m_Device->shownAfterClears, clears);
+    EXPECT_EQ(m_Device->clears, clears + 1);
+    EXPECT_FALSE(m_Render.HasPendingFrame());
+}
+
 TEST_F(Batches, IndicesAreRebasedInOrder)
 {
     m_Render.BeginFrame();

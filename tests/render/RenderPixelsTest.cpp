@@ -124,6 +124,56 @@ TEST_F(RenderPixels, VertexColourModulatesTheTexture)
     EXPECT_TRUE(Near(image.At(32 + 6, 32 + 6), RGB{0x33, 0x66, 0x99}));
 }
 
+// The device draws opaque pictures in normal blending without blending: they replace what is
+// below. See-through texels, see-through vertex colours and the other blend modes still blend,
+// a picture whose pixels change after its first draw is judged again, and a picture half a
+// pixel off the grid is still filtered (point sampling serves only one texel to a pixel).
+TEST_F(RenderPixels, OpaquePicturesReplaceWhatIsBelowAndTheRestStillBlends)
+{
+    STextureInfo opaque;
+    FillTexture(opaque, 2, 2, {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000});
+    STextureInfo holed;
+    FillTexture(holed, 2, 2, {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0x00FF0000});
+    STextureInfo changing;
+    FillTexture(changing, 2, 2, {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00});
+    STextureInfo stripes;
+    FillTexture(stripes, 2, 1, {0xFF000000, 0xFFFFFFFF});
+
+    m_Render.BeginFrame();
+    DrawQuad(m_Render, &changing, 20, 20, 2, 2, 0xFFFFFFFF);
+    m_Render.Flush(true);
+    changing.pixels[3] = 0x80; // its first texel half see-through from now on
+    changing.Touch();
+    DrawQuad(m_Render, nullptr, -32, -32, 64, 64, 0xFF0000FF);
+    DrawQuad(m_Render, &opaque, -20, -20, 2, 2, 0xFFFFFFFF);
+    DrawQuad(m_Render, &opaque, -10, -20, 2, 2, 0x80FFFFFF);
+    m_Render.SetBlendMode(BLEND_ADD);
+    DrawQuad(m_Render, &opaque, 0, -20, 2, 2, 0xFFFFFFFF);
+    m_Render.SetBlendMode(BLEND_NORMAL);
+    DrawQuad(m_Render, &holed, 10, -20, 2, 2, 0xFFFFFFFF);
+    DrawQuad(m_Render, &changing, 20, -20, 2, 2, 0xFFFFFFFF);
+    DrawQuad(m_Render, &stripes, -19.5f, 0, 2, 1, 0xFFFFFFFF);
+    const PixelImage image = ReadBack(m_Render, W, H);
+    const RGB blue{0, 0, 255}, red{255, 0, 0}, purple{255, 0, 255}, half{128, 0, 127};
+    struct
+    {
+        const char* what;
+        int x, y;
+        RGB expected;
+    } cases[] = {
+        {"opaque", 13, 13, red},
+        {"opaque in half see-through colour", 23, 13, half},
+        {"opaque, added", 33, 13, purple},
+        {"a picture with a hole: its opaque texel", 43, 13, red},
+        {"a picture with a hole: the hole", 44, 14, blue},
+        {"pixels changed: the half see-through texel", 53, 13, RGB{0, 128, 127}},
+        {"pixels changed: an opaque texel", 54, 13, RGB{0, 255, 0}},
+        {"half a pixel off: between black and white", 14, 33, RGB{128, 128, 128}},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Near(image.At(c.x, c.y), c.expected, 3)) << c.what;
+}
+
 // Negative scales mirror the picture; a negative size mirrors it about the offset.
 TEST_F(RenderPixels, FlippedAndMirroredSprites)
 {

@@ -6,6 +6,7 @@
 #include "core/StringUtils.h"
 #include "editor/RegisterEditor.h"
 #include "frontend/RegisterFrontend.h"
+#include "helpers/RateMyAppHelper.h"
 #include "frontend/windows/AddPlayerWindow.h"
 #include "frontend/windows/ExtraWindow.h"
 #include "frontend/windows/GameModeWindow.h"
@@ -354,6 +355,7 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<CStrategyGuideWindow>();
     ForgetKept<CBoosterWindow>();
     ForgetKept<CTrophyWindow>();
+    ForgetKept<TVZ::tarvel::helpers::CRateMyAppHelper>();
     ForgetKept<CGameModeWindow>();
     ForgetKept<CPlayersWindow>();
     ForgetKept<CAddPlayerWindow>();

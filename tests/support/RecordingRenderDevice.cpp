@@ -3,7 +3,7 @@
 void RecordingRenderDevice::Reset()
 {
     draws.clear();
-    clears = clipChanges = presents = projections = 0;
+    clears = clipChanges = presents = projections = shown = 0;
 }
 
 void RecordingRenderDevice::GetOutputSize(int& width, int& height) const
@@ -77,6 +77,9 @@ void RecordingRenderDevice::Draw(const TVZ::SDrawBatch& batch)
     draw.clip = m_Clip;
     draw.wrap = m_Wrap;
     draw.opaqueWhite = batch.opaqueWhite;
+    draw.opaqueColors = batch.opaqueColors;
+    draw.pixelExact = batch.pixelExact;
+    draw.pixels = batch.pixels;
     draw.vertices.assign(batch.vertices, batch.vertices + batch.vertexCount);
     draw.indices.assign(batch.indices, batch.indices + batch.indexCount);
     draws.push_back(std::move(draw));

@@ -20,6 +20,9 @@ struct RecordedDraw
     TVZ::SClipState clip;
     bool wrap = false;
     bool opaqueWhite = false;
+    bool opaqueColors = false;
+    bool pixelExact = false;
+    int pixels = 0;
     std::vector<TVZ::SVertex> vertices;
     std::vector<uint16_t> indices;
 
@@ -38,7 +41,7 @@ public:
     std::vector<RecordedDraw> draws;
     int clears = 0;
     int clipChanges = 0; // calls that changed the clip
-    int presents = 0;
+    int presents = 0; // frames handed over
     int projections = 0; // sprite states applied
     uint32_t clearColor = 0;
     std::vector<float> matrix;
@@ -66,6 +69,16 @@ public:
     bool memoryOut = false;
     int misuses = 0; // drawn or given back when not out, acquired while out, or drawn from elsewhere while out
     void Present() override { ++presents; }
+    bool IsDrawn() override { return drawn; }
+    void Finish() override { drawn = true; }
+    void ShowFrame() override
+    {
+        ++shown;
+        shownAfterClears = clears;
+    }
+    bool drawn = true;        // what IsDrawn answers until the next Finish
+    int shown = 0;            // frames swapped in
+    int shownAfterClears = 0; // clears before the last one was
     bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
 
 private:

@@ -360,6 +360,30 @@ TEST(SpriteAnimation, HugeCountsAndStartsAreBoundedWithAnError)
     }
 }
 
+// Holding the frames reads them all at once, without the wrapping that "repeated" brings; holding
+// them again after the list changed lets the former ones go.
+TEST(SpriteAnimation, HeldFramesAreReadAtOnceAndKeptWhileHeld)
+{
+    LayoutFiles files;
+    CWidgetScope scope;
+    auto* animation = LoadAnimation(scope, R"(<object type="sprite_animation" texture="fx/fire.png"
+        frames_count="3" interval="0.1"/>)");
+    auto held = [&](const char* path) {
+        TVZ::IResource* resource = files.Cache().FindResource(path);
+        return resource != nullptr && resource->GetRefCount() >= 1;
+    };
+    EXPECT_FALSE(held("fx/fire/2.png")); // shown later, read then
+    animation->HoldFrames();
+    for (const char* path : {"fx/fire/0.png", "fx/fire/1.png", "fx/fire/2.png"})
+        EXPECT_TRUE(held(path)) << path;
+    EXPECT_FALSE(animation->GetFrameImage()->GetWrapAddressing());
+
+    animation->InitAnimation("fx/fire.png", 1, 0.1f, AnimationType_ForwardLoop, 0);
+    animation->HoldFrames();
+    EXPECT_TRUE(held("fx/fire/0.png"));
+    EXPECT_FALSE(held("fx/fire/2.png"));
+}
+
 // "repeated" keeps every frame loaded while the widget lives, and no longer.
 TEST(SpriteAnimation, RepeatedFramesAreReleasedWithTheWidget)
 {

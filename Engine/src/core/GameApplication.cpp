@@ -10,6 +10,7 @@
 #include "platform/Process.h"
 #include "platform/Shell.h"
 
+#include <algorithm>
 #include <string>
 
 TVZ::CGameApplication* g_Application = nullptr;
@@ -100,6 +101,7 @@ bool CGameApplication::Run()
     m_Render.Init();
     InitSubsystems();
     m_OperatingSystem->Run();
+    m_PlayersManager.SetWritesInBackground(false); // what waits is written, the writer ends
     if (m_StopHandler)
         m_StopHandler();
     m_SoundManager.Shutdown();
@@ -127,6 +129,8 @@ void CGameApplication::InitSubsystems()
     m_PlayersManager.LoadAll();
     for (int i = 0; i < m_PlayersManager.GetPlayersCount(); ++i)
         m_PlayersManager.GetProfile(i)->Refresh();
+    // The saves of play (a trophy's step, a level's stars) do not wait for the disk in a frame.
+    m_PlayersManager.SetWritesInBackground(true);
     if (m_StartHandler)
         m_StartHandler();
 }
@@ -167,6 +171,14 @@ void CGameApplication::Update()
     m_SoundManager.Update();
     if (m_UpdateHandler)
         m_UpdateHandler();
+}
+
+double CGameApplication::GetTimeToNextDraw()
+{
+    double due = DRAW_INTERVAL - m_DrawAccumulator;
+    if (m_TimeManager)
+        due -= std::clamp(m_TimeManager->GetElapsedTime() * 0.001, 0.0, MAX_FRAME_TIME);
+    return due > 0.0 ? due : 0.0;
 }
 
 void CGameApplication::Draw()

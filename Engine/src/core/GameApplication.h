@@ -66,6 +66,8 @@ public:
     void Update();
     // One loop turn's draw, when the draw gate is open and fewer than 61 frames were drawn this second.
     void Draw();
+    // Seconds of the clock until an update opens the draw gate again (0 when it would now).
+    double GetTimeToNextDraw();
     // Ends the loop once: saves the profiles and opens the survey link when configured.
     void Quit();
     // Switches between the window and the borderless full-screen window.

@@ -148,10 +148,36 @@ std::wstring CPlayersManager::GetProfilePath(int slot) const
     return m_SaveFolder + L"player_" + std::to_wstring(slot) + L".dat";
 }
 
+CPlayersManager::~CPlayersManager()
+{
+    m_Writer.Stop();
+}
+
+void CPlayersManager::SetWritesInBackground(bool on)
+{
+    m_WritesInBackground = on;
+    if (!on)
+        m_Writer.Stop();
+}
+
+void CPlayersManager::FinishWrites()
+{
+    m_Writer.Finish();
+}
+
+void CPlayersManager::RunFileJob(const std::string& target, CFileWriter::Job job)
+{
+    if (m_WritesInBackground)
+        m_Writer.Submit(target, std::move(job));
+    else
+        job();
+}
+
 void CPlayersManager::LoadAll()
 {
     if (!g_Application)
         return;
+    FinishWrites();
     if (!m_SaveFolder.empty())
     {
         if (const int removed = RemoveStaleTemporaries(m_SaveFolder, IsOwnFileName))
@@ -310,6 +336,7 @@ void CPlayersManager::ApplyCurrentSettings()
 
 void CPlayersManager::LoadList()
 {
+    FinishWrites();
     std::string bytes;
     if (m_ListFilePath.empty() || ReadWholeFile(m_ListFilePath, bytes) == EFileRead::MISSING)
         return;
@@ -334,8 +361,11 @@ void CPlayersManager::SaveList()
     document.append_child("config").append_attribute("current_player") = m_Current;
     std::ostringstream text;
     document.save(text);
-    const std::string bytes = text.str();
-    g_Application->m_FileSystem->WriteFileWide(m_ListFilePath, bytes.data(), bytes.size());
+    IFileSystem* files = g_Application->m_FileSystem;
+    RunFileJob("list", [files, path = m_ListFilePath, bytes = text.str()] {
+        if (files)
+            files->WriteFileWide(path, bytes.data(), bytes.size());
+    });
 }
 
 void CPlayersManager::SaveAll()
@@ -348,6 +378,7 @@ void CPlayersManager::SaveAll()
         else
             DeleteProfileFiles(i);
     }
+    FinishWrites();
 }
 
 void CPlayersManager::WriteProfile(int slot)
@@ -359,21 +390,23 @@ void CPlayersManager::WriteProfile(int slot)
     m_Profiles[slot]->Save(document);
     std::ostringstream text;
     document.save(text);
-    const std::string stored = EncodeProfile(text.str());
+    std::string stored = EncodeProfile(text.str());
     const std::string length = LengthBytes(static_cast<int32_t>(stored.size()));
     const std::wstring path = GetProfilePath(slot);
-    const std::wstring sizePath = path + SIZE_SUFFIX;
-    const std::wstring pendingPath = sizePath + PENDING_SUFFIX;
-    // The length waits beside the pair until both files hold the new profile.
-    if (!files->WriteFileWide(pendingPath, length.data(), length.size()))
-        return;
-    if (!files->WriteFileWide(path, stored.data(), stored.size()))
-    {
-        files->DeleteFileWide(pendingPath);
-        return;
-    }
-    if (files->WriteFileWide(sizePath, length.data(), length.size()))
-        files->DeleteFileWide(pendingPath);
+    RunFileJob("slot " + std::to_string(slot), [files, path, stored = std::move(stored), length] {
+        const std::wstring sizePath = path + SIZE_SUFFIX;
+        const std::wstring pendingPath = sizePath + PENDING_SUFFIX;
+        // The length waits beside the pair until both files hold the new profile.
+        if (!files->WriteFileWide(pendingPath, length.data(), length.size()))
+            return;
+        if (!files->WriteFileWide(path, stored.data(), stored.size()))
+        {
+            files->DeleteFileWide(pendingPath);
+            return;
+        }
+        if (files->WriteFileWide(sizePath, length.data(), length.size()))
+            files->DeleteFileWide(pendingPath);
+    });
 }
 
 void CPlayersManager::DeleteProfileFiles(int slot)
@@ -382,10 +415,11 @@ void CPlayersManager::DeleteProfileFiles(int slot)
     if (!files || m_SaveFolder.empty())
         return;
     // The profile first: without it the slot is free whatever else is left.
-    const std::wstring path = GetProfilePath(slot);
-    files->DeleteFileWide(path);
-    files->DeleteFileWide(path + SIZE_SUFFIX);
-    files->DeleteFileWide(path + SIZE_SUFFIX + PENDING_SUFFIX);
+    RunFileJob("slot " + std::to_string(slot), [files, path = GetProfilePath(slot)] {
+        files->DeleteFileWide(path);
+        files->DeleteFileWide(path + SIZE_SUFFIX);
+        files->DeleteFileWide(path + SIZE_SUFFIX + PENDING_SUFFIX);
+    });
 }
 
 void CPlayersManager::SaveCurrent()
@@ -531,11 +565,13 @@ std::string CPlayersManager::DecodeProfile(const std::string& stored)
 
 bool CPlayersManager::SaveConfigFile(const CConfig& store, const std::string& fileName)
 {
+    FinishWrites();
     return g_Application && TVZ::SaveConfigFile(*g_Application->m_FileSystem, store, m_SaveFolder, fileName);
 }
 
 CConfig CPlayersManager::LoadConfigFile(const std::string& fileName)
 {
+    FinishWrites();
     return g_Application ? TVZ::LoadConfigFile(*g_Application->m_FileSystem, m_SaveFolder, fileName) : CConfig();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/BasePlayer.h"
 #include "core/Config.h"
+#include "core/FileWriter.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,10 @@ public:
     using ProfileFactory = std::function<std::unique_ptr<CBasePlayer>()>;
 
     CPlayersManager();
+    // Writes what waits to be written.
+    ~CPlayersManager();
+    CPlayersManager(const CPlayersManager&) = delete;
+    CPlayersManager& operator=(const CPlayersManager&) = delete;
 
     // The game's profile class: every slot made by Init comes from this factory.
     void SetProfileFactory(ProfileFactory factory) { m_Factory = std::move(factory); }
@@ -39,7 +44,7 @@ public:
     // Reads the profiles of the save folder and applies the current profile's settings.
     void LoadAll();
     // Writes the current-player file and the file of every created profile; removes the files
-    // of the free slots.
+    // of the free slots. Returns once they are written.
     void SaveAll();
     // Writes the current-player file and the current profile (after every change of progress).
     // Progress made while no player is current makes the spare profile a player of the first
@@ -48,6 +53,14 @@ public:
     // "players.dat": the current index.
     void SaveList();
     void LoadList();
+    // On: the files are written by a thread of their own (in the order of the saves), so that
+    // the saves made during play do not hold up a frame; reads, SaveAll and the configuration
+    // files wait until everything given before is written. Off (the start): at once; switching
+    // off writes what waits.
+    void SetWritesInBackground(bool on);
+    bool GetWritesInBackground() const { return m_WritesInBackground; }
+    // Returns once every profile file handed over is written.
+    void FinishWrites();
     // A new player in the first free slot, with the current player's settings; it becomes
     // current and everything is saved. Nothing happens when every slot is taken.
     void AddPlayer(const std::wstring& name);
@@ -105,7 +118,12 @@ private:
     bool AdoptSpare();
     void Renumber();
 
+    // Writes the files of a target (a slot, the list) now or on the writer's thread.
+    void RunFileJob(const std::string& target, CFileWriter::Job job);
+
     ProfileFactory m_Factory;
     bool m_SpareUnsavedTold = false;
+    bool m_WritesInBackground = false;
+    CFileWriter m_Writer;
 };
 } // namespace TVZ

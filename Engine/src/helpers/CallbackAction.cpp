@@ -8,6 +8,12 @@ CCallbackAction::CCallbackAction(std::function<void()> callback) : m_Callback(st
 {
 }
 
+CCallbackAction::CCallbackAction(std::function<void()> callback, std::weak_ptr<const void> guard)
+    : m_Callback(std::move(callback))
+{
+    SetGuard(std::move(guard));
+}
+
 CCallbackAction::CCallbackAction(std::function<void(void*)> callback, void* argument)
     : m_CallbackWithArgument(std::move(callback)), m_Argument(argument)
 {

@@ -14,6 +14,8 @@ class CCallbackAction : public CBaseAction
 {
 public:
     explicit CCallbackAction(std::function<void()> callback);
+    // A callback that is skipped once the guarded object is gone (SetGuard).
+    CCallbackAction(std::function<void()> callback, std::weak_ptr<const void> guard);
     CCallbackAction(std::function<void(void*)> callback, void* argument);
 
     // The call is skipped once the guarded object is gone (a weak reference to it).

@@ -22,6 +22,8 @@ constexpr int WHEEL_DELTA = 120;
 // Events an inactive window takes in one turn before it sleeps; bounded so that a flood cannot
 // hold the loop.
 constexpr int MAX_EVENTS_WHILE_INACTIVE = 256;
+// The longest wait for an event between two frames, in milliseconds.
+constexpr int MAX_FRAME_WAIT_MS = 17;
 
 bool EnsureVideo()
 {
@@ -189,9 +191,9 @@ void COperatingSystem::RunTurn()
     if (CSingleInstance* instance = CSingleInstance::GetCurrent(); instance && instance->TakeRaiseRequest())
         RaiseWindow();
 
-    const bool taken = HandleNextEvent();
+    bool taken = HandleNextEvent();
     if (!taken)
-        SDL_Delay(1);
+        WaitForEvent();
     // An inactive window takes what is waiting before it sleeps, so that the events queued
     // while it was away (the activation among them) are not served one per sleep.
     for (int drained = 0; taken && g_Application->m_Inactive && drained < MAX_EVENTS_WHILE_INACTIVE; ++drained)
@@ -208,10 +210,36 @@ void COperatingSystem::RunTurn()
     {
         g_Application->Update();
         g_Application->Draw();
+        g_Application->m_Render.CompleteFrame(false); // shown as soon as it is drawn
         // The events that came with an activation are handled once the queue ran empty.
         if (!taken)
             m_IgnoreMouseButtons = false;
     }
+}
+
+int COperatingSystem::GetEventWait() const
+{
+    CGameApplication& app = *g_Application;
+    // A clock that waiting does not move, an activation still being served, a frame being
+    // drawn that is to be shown as soon as it is ready: the next turn comes after 1 ms.
+    if (!app.m_TimeManager || !app.m_TimeManager->IsRealTime() || m_IgnoreMouseButtons || app.m_Inactive ||
+        app.m_Render.HasPendingFrame())
+        return 1;
+    // Updates between two frames would show nothing: the loop waits until the next frame is due.
+    const double ms = std::ceil(app.GetTimeToNextDraw() * 1000.0 - 1e-6); // whole milliseconds, rounded up
+    return static_cast<int>(std::clamp(ms, 1.0, static_cast<double>(MAX_FRAME_WAIT_MS)));
+}
+
+void COperatingSystem::WaitForEvent()
+{
+    const int ms = GetEventWait();
+    if (!SDL_WasInit(SDL_INIT_EVENTS) || ms <= 1)
+    {
+        SDL_Delay(1);
+        return;
+    }
+    // An event that comes meanwhile ends the wait and is taken by the next turn.
+    SDL_WaitEventTimeout(nullptr, ms);
 }
 
 bool COperatingSystem::HandleNextEvent()

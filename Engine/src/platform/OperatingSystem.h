@@ -72,6 +72,9 @@ public:
     void HandleEvent(const SDL_Event& event);
     // Restores the window and brings it to the front (a second copy of the program asked).
     void RaiseWindow();
+    // Milliseconds a turn waits for an event when none waits at its start: until the next frame
+    // is due when the clock is real time (an event ends the wait sooner), else 1 ms.
+    int GetEventWait() const;
 
     // The window and its GL context (a SDL_GLContext) for the renderer; null before creation.
     SDL_Window* GetWindow() const { return m_Window; }
@@ -87,6 +90,7 @@ public:
 private:
     // Takes and handles the next event; false when none was waiting.
     bool HandleNextEvent();
+    void WaitForEvent();
     void OnKeyDown(const SDL_Event& event);
     void OnKeyUp(const SDL_Event& event);
     void OnMouseButton(const SDL_Event& event, bool down);

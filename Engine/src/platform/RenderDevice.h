@@ -52,6 +52,11 @@ struct SDrawBatch
     const uint16_t* indices = nullptr;
     int indexCount = 0;
     bool opaqueWhite = false; // every vertex colour is 0xFFFFFFFF: the texture shows unchanged
+    bool opaqueColors = false; // every vertex colour has alpha 255
+    // Every quad shows its texels one to one, each texel centre on a pixel centre: point
+    // sampling gives what linear filtering gives.
+    bool pixelExact = false;
+    int pixels = 0; // about how many pixels the batch's quads cover
 };
 
 // The drawing device under the sprite renderer. Only the main thread calls it.
@@ -86,7 +91,14 @@ public:
     // One indexed triangle list, in acquired memory or anywhere else.
     virtual void Draw(const SDrawBatch& batch) = 0;
 
+    // Hands the frame over: it is drawn while the program goes on, and ShowFrame shows it.
     virtual void Present() = 0;
+    // Whether everything handed over so far is drawn.
+    virtual bool IsDrawn() = 0;
+    // Waits until everything handed over so far is drawn.
+    virtual void Finish() = 0;
+    // Shows the frame handed to Present, once drawn (waiting for it); nothing when none waits.
+    virtual void ShowFrame() = 0;
 
     // Reads a rectangle of the output, rows top first, three bytes (red, green, blue) per pixel.
     virtual bool ReadPixels(int x, int y, int width, int height, uint8_t* rgb) = 0;

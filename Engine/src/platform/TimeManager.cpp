@@ -6,8 +6,24 @@
 
 namespace TVZ
 {
+namespace
+{
+bool IsMonotonic(const CTimeManager::Clock& clock)
+{
+    auto* const* function = clock.target<int64_t (*)()>();
+    return function != nullptr && *function == &CTimeManager::MonotonicMilliseconds;
+}
+} // namespace
+
 CTimeManager::CTimeManager(Clock clock)
     : m_Clock(std::move(clock))
+    , m_RealTime(IsMonotonic(m_Clock))
+{
+}
+
+CTimeManager::CTimeManager(Clock clock, bool realTime)
+    : m_Clock(std::move(clock))
+    , m_RealTime(realTime)
 {
 }
 
@@ -33,6 +49,11 @@ double CTimeManager::GetCurrentTime()
 double CTimeManager::GetElapsedTime()
 {
     return GetCurrentTime() - m_LastTime;
+}
+
+bool CTimeManager::IsRealTime()
+{
+    return m_RealTime;
 }
 
 int64_t CTimeManager::MonotonicMilliseconds()

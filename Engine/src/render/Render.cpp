@@ -84,6 +84,7 @@ void CRender::CreateDevice()
     m_Combined[12] = 1.0f / w;
     m_Combined[13] = (-1.0f + 2.0f / 256.0f) / h;
     m_Combined[15] = 1.0f;
+    m_PixelsPerArea = std::fabs(static_cast<double>(scale.x) * scale.y);
 
     SetRenderMode(-1);
     NotifyRenderChange(1);
@@ -102,6 +103,8 @@ void CRender::ResetBatch()
     m_BatchIndices = 0;
     m_VertexBase = 0;
     m_BatchColors = 0xFFFFFFFFu;
+    m_BatchPixelExact = true;
+    m_BatchPixels = 0.0;
     m_VertexWrite = m_VertexStart;
     m_IndexWrite = m_IndexStart;
 }
@@ -133,6 +136,7 @@ void CRender::CloseBatch()
 
 void CRender::BeginFrame()
 {
+    CompleteFrame(true);
     m_WritingMask = false;
     m_ClipApplied = false;
     m_HaveLastClip = false;
@@ -151,7 +155,33 @@ void CRender::EndFrame()
     Flush(false);
     m_CurrentTexture = nullptr;
     if (m_Device != nullptr)
+    {
         m_Device->Present();
+        m_FramePending = true;
+    }
+}
+
+bool CRender::CompleteFrame(bool wait)
+{
+    if (!m_FramePending)
+        return true;
+    if (m_Device == nullptr)
+    {
+        m_FramePending = false;
+        return true;
+    }
+    if (!wait && !m_Device->IsDrawn())
+        return false;
+    m_Device->ShowFrame();
+    m_FramePending = false;
+    return true;
+}
+
+void CRender::Finish()
+{
+    Flush(true);
+    if (m_Device != nullptr)
+        m_Device->Finish();
 }
 
 void CRender::ApplySpriteStates()
@@ -204,6 +234,9 @@ void CRender::Flush(bool relock)
         batch.indices = m_IndexStart;
         batch.indexCount = static_cast<int>(m_IndexWrite - m_IndexStart);
         batch.opaqueWhite = m_BatchColors == 0xFFFFFFFFu;
+        batch.opaqueColors = (m_BatchColors >> 24) == 0xFFu;
+        batch.pixelExact = m_BatchPixelExact;
+        batch.pixels = static_cast<int>(std::min(m_BatchPixels, 1e9));
         m_Device->Draw(batch); // the acquired memory goes with it
         m_Acquired = false;
     }
@@ -277,8 +310,18 @@ void CRender::AppendMesh(STextureInfo* texture, const CSpriteMesh& mesh)
     m_BatchQuads += triangles / 2;
 
     const SVertex* vertices = mesh.GetVertices();
+    // Untextured meshes draw the same with any sampling; textures that ask for point sampling
+    // have it anyway.
+    if (m_BatchPixelExact && t != nullptr && !t->nearestFilter)
+        m_BatchPixelExact = vertexCount == 4 && ShowsTexelsOneToOne(vertices, *t);
     if (vertexCount == 4)
     {
+        // A sprite quad's corners: top left, top right, bottom left.
+        const float dx = vertices[1].x - vertices[0].x;
+        const float dy = vertices[1].y - vertices[0].y;
+        const float ex = vertices[2].x - vertices[0].x;
+        const float ey = vertices[2].y - vertices[0].y;
+        m_BatchPixels += std::fabs(static_cast<double>(dx) * ey - static_cast<double>(dy) * ex) * m_PixelsPerArea;
         std::memcpy(m_VertexWrite, vertices, sizeof(SVertex) * 4); // quads: a fixed-size copy
         m_BatchColors &= vertices[0].color & vertices[1].color & vertices[2].color & vertices[3].color;
     }
@@ -447,6 +490,52 @@ void CRender::ToPixels(float x, float y, float& px, float& py) const
     const double cy = static_cast<double>(m[1]) * x + static_cast<double>(m[5]) * y + m[13];
     px = static_cast<float>((cx + 1.0) * 0.5 * m_OutputWidth);
     py = static_cast<float>(m_OutputHeight - (cy + 1.0) * 0.5 * m_OutputHeight);
+}
+
+namespace
+{
+// Within a 128th of a pixel: point sampling and linear filtering then differ by under 1 in 255.
+constexpr double EXACT_TOLERANCE = 1.0 / 128.0;
+
+bool Near(double a, double b)
+{
+    return std::fabs(a - b) < EXACT_TOLERANCE;
+}
+
+bool NearWhole(double a)
+{
+    return Near(a, std::round(a));
+}
+
+// Texel coordinate t = first + step * (p - from) along one axis: one texel a pixel, and the texel
+// centres where the pixel centres are (both whole-numbered positions shifted by a half).
+bool OneToOne(double from, double to, double firstTexel, double lastTexel)
+{
+    const double pixels = to - from;
+    const double texels = lastTexel - firstTexel;
+    if (!(std::fabs(pixels) >= 1.0) || !Near(std::fabs(texels), std::fabs(pixels)))
+        return false;
+    const double step = (texels > 0.0) == (pixels > 0.0) ? 1.0 : -1.0;
+    return NearWhole(firstTexel - step * from);
+}
+} // namespace
+
+bool CRender::ShowsTexelsOneToOne(const SVertex* corners, const STextureInfo& texture) const
+{
+    float px[4];
+    float py[4];
+    for (int i = 0; i < 4; ++i)
+        ToPixels(corners[i].x, corners[i].y, px[i], py[i]);
+    const double w = texture.width;
+    const double h = texture.height;
+    // Axis-aligned, u following x alone and v following y alone.
+    if (!Near(py[0], py[1]) || !Near(py[2], py[3]) || !Near(px[0], px[2]) || !Near(px[1], px[3]))
+        return false;
+    if (!Near(corners[0].u * w, corners[2].u * w) || !Near(corners[1].u * w, corners[3].u * w) ||
+        !Near(corners[0].v * h, corners[1].v * h) || !Near(corners[2].v * h, corners[3].v * h))
+        return false;
+    return OneToOne(px[0], px[1], corners[0].u * w, corners[1].u * w) &&
+           OneToOne(py[0], py[2], corners[0].v * h, corners[2].v * h);
 }
 
 void CRender::CollectMask(const CSpriteMesh& mesh)

@@ -53,11 +53,18 @@ public:
     // Nothing to do on OpenGL, whose device is never lost.
     void CheckDevice();
 
-    // Clears (to opaque black unless told otherwise), opens a batch; EndFrame draws the open
-    // batch and presents.
+    // Shows the frame before (see CompleteFrame), clears (to opaque black unless told
+    // otherwise), opens a batch; EndFrame draws the open batch and hands the frame over to be
+    // shown: the device draws it while the program goes on.
     void BeginFrame();
     void SetClearColor(uint32_t color) { m_ClearColor = color; }
     void EndFrame();
+    // Shows the frame handed over by EndFrame once the device has drawn it: waiting for that, or
+    // only when it is drawn already. True when no frame waits to be shown afterwards.
+    bool CompleteFrame(bool wait);
+    bool HasPendingFrame() const { return m_FramePending; }
+    // Draws the open batch and waits until the device has drawn everything handed to it.
+    void Finish();
 
     // Applies the states of a mode when it changes (0 is the sprite mode; -1 marks none applied).
     virtual void SetRenderMode(int mode);
@@ -137,6 +144,9 @@ private:
     bool ReadCheats() const;
     int ReadDebugDrawLimit() const;
     void ToPixels(float x, float y, float& px, float& py) const;
+    // Whether a sprite quad (corners top left, top right, bottom left, bottom right) shows the
+    // texture's texels one to one, each texel centre on a pixel centre.
+    bool ShowsTexelsOneToOne(const SVertex* corners, const STextureInfo& texture) const;
     void CollectMask(const CSpriteMesh& mesh);
     SClipState ClipOfMask();
     void SetClip(const SClipState& clip);
@@ -163,6 +173,10 @@ private:
     uint16_t* m_IndexWrite = nullptr;
     STextureInfo* m_CurrentTexture = nullptr;
     uint32_t m_BatchColors = 0xFFFFFFFFu; // every vertex colour of the batch, and-ed
+    bool m_BatchPixelExact = true;         // every quad of the batch shows its texels one to one
+    double m_BatchPixels = 0.0;            // covered by its quads, about
+    double m_PixelsPerArea = 1.0;          // output pixels in a square design unit
+    bool m_FramePending = false;           // handed over by EndFrame, not shown yet
 
     // Clips: the one in force, the one in force when the mask began, the last one applied.
     bool m_WritingMask = false;

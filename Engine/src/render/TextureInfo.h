@@ -29,6 +29,7 @@ struct STextureInfo
     uint32_t deviceGeneration = 0;
     int deviceWidth = 0;
     int deviceHeight = 0;
+    bool deviceOpaque = false; // every uploaded pixel has alpha 255
     uint64_t pixelVersion = 1;  // raised whenever the pixels change
     uint64_t uploadedVersion = 0;
 

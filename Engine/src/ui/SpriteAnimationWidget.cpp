@@ -393,19 +393,32 @@ ReturnCodes CSpriteAnimationWidget::Update(float dt)
 
 void CSpriteAnimationWidget::Preload()
 {
+    HoldFrames();
+    if (m_Image)
+        m_Image->SetWrapAddressing(true);
+}
+
+std::vector<std::string> CSpriteAnimationWidget::GetFramePaths() const
+{
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < static_cast<size_t>(Count()); ++i)
+        paths.push_back(GetFramePath(m_Frames[i]));
+    return paths;
+}
+
+void CSpriteAnimationWidget::HoldFrames()
+{
     ReleasePreloaded();
     CResourceManager* cache = CWidgetServices::GetResources();
     m_PreloadCache = cache;
     if (cache != nullptr)
     {
-        for (size_t i = 0; i < static_cast<size_t>(Count()); ++i)
+        for (const std::string& path : GetFramePaths())
         {
-            if (IResource* resource = cache->GetResource(GetFramePath(m_Frames[i])))
+            if (IResource* resource = cache->GetResource(path))
                 m_Preloaded.push_back(resource);
         }
     }
-    if (m_Image)
-        m_Image->SetWrapAddressing(true);
 }
 
 void CSpriteAnimationWidget::ReleasePreloaded()

@@ -97,6 +97,11 @@ public:
     CImageWidget* GetFrameImage() const { return m_Image.Get(); }
     // The file of a frame number: folder + "/" + number + extension.
     std::string GetFramePath(int frame) const;
+    // The files of the frames in use, in the list's order.
+    std::vector<std::string> GetFramePaths() const;
+    // Reads every frame's picture now and keeps it loaded while the widget lives (or until the
+    // frames are held again), so that showing a frame later reads no file.
+    void HoldFrames();
 
 private:
     // Frames in use: the list's length, or less when SetFramesCount asked for fewer.
@@ -125,7 +130,7 @@ private:
     std::map<int, std::shared_ptr<helpers::CBaseAction>> m_ScriptCallbacks;
     std::vector<int> m_Frames;
     std::array<float, 4> m_CustomUV{-1.0f, 0.0f, 0.0f, 0.0f};
-    // Frames kept loaded by "repeated", released with the widget.
+    // Frames kept loaded by HoldFrames ("repeated"), released with the widget.
     std::vector<TVZ::IResource*> m_Preloaded;
     TVZ::CResourceManager* m_PreloadCache = nullptr;
 };

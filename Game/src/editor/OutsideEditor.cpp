@@ -44,6 +44,22 @@ bool COutsideEditor::Edit(const std::string& absolutePath)
     return TVZ::RunAndWait(command) >= 0;
 }
 
+bool COutsideEditor::EditFiles(const std::vector<std::string>& absolutePaths)
+{
+    std::vector<std::string> command = GetCommand();
+    if (command.empty())
+    {
+        TVZ::PrintError("No text editor: set \"text_editor\" in the configuration (or VISUAL or EDITOR)");
+        return false;
+    }
+    const std::string program = command.front();
+    command.insert(command.end(), absolutePaths.begin(), absolutePaths.end());
+    const int status = TVZ::RunAndWait(command);
+    if (status > 0)
+        TVZ::PrintError("The text editor %s ended with the status %d", program.c_str(), status);
+    return status == 0;
+}
+
 COutsideEditor& COutsideEditor::GetInstance()
 {
     static COutsideEditor editor;

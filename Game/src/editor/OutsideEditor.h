@@ -22,6 +22,10 @@ public:
     // Edits a file and returns once the editor has ended; false (with an error line) when no
     // editor is configured or it could not be started.
     static bool Edit(const std::string& absolutePath);
+    // Edits several files at once (the editor's words, then the paths in this order) and returns
+    // once the editor has ended; false (with an error line) when no editor is configured, it
+    // could not be started or it ended with a failure.
+    static bool EditFiles(const std::vector<std::string>& absolutePaths);
     // Writes an empty snippet, lets the developer edit it, and reads it back; false when there is
     // nothing to run (no editor, or the file could not be written or read).
     static bool EditNewSnippet(const std::string& name, std::string& text);

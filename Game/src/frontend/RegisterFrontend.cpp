@@ -5,6 +5,7 @@
 #include "frontend/scenes/SceneMap.h"
 #include "frontend/scenes/ScenePreloader.h"
 #include "frontend/scenes/SceneSplash.h"
+#include "frontend/scenes/SceneTitle.h"
 #include "level/GameServices.h"
 #include "managers/ScenesManager.h"
 #include "ui/WidgetFactory.h"
@@ -17,6 +18,7 @@ void RegisterFrontend(TVZ::tarvel::managers::CScenesManager& scenes)
     CGameServices::SetMusic(&CMusicPlaylist::GetInstance());
     scenes.RegisterScene("splash", [] { return Create<CSceneSplash>(); });
     scenes.RegisterScene("preloader", [] { return Create<CScenePreloader>(); });
+    scenes.RegisterScene("title", [] { return Create<CSceneTitle>(); });
     scenes.RegisterScene("map", [] { return Create<CSceneMap>(); });
     // The bonus chapter's map: a map scene rebuilt by InitGV.
     scenes.RegisterScene("map_gv", [] {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pugi
 {
@@ -105,6 +106,12 @@ public:
     virtual void ResetWork();
     // Whether the route search treats the object as a road block; the base never blocks.
     virtual bool IsBlocking() { return false; }
+    // The pictures the object may show later in play and the layouts it may load then (a
+    // building's further levels), so that they can be read ahead; the base lists none.
+    virtual void ListLaterPictures(std::vector<std::string>& pictures, std::vector<std::string>& layouts) const
+    {
+        (void)pictures, (void)layouts;
+    }
     // Lines of the information panel before and after the standard ones; the base adds none.
     virtual void PrependInfo(IInfoDisplay& panel, int& line) { (void)panel, (void)line; }
     virtual void AppendInfo(IInfoDisplay& panel, int& line) { (void)panel, (void)line; }

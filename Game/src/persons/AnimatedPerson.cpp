@@ -74,6 +74,17 @@ TVZ::tarvel::ui::CImageWidget* CAnimatedPerson::GetShadow() const
     return m_Shadow.Get();
 }
 
+std::vector<CBaseWidget*> CAnimatedPerson::GetAnimations() const
+{
+    std::vector<CBaseWidget*> animations;
+    for (const auto& [tag, ref] : m_Animations)
+    {
+        if (CBaseWidget* animation = ref.Get())
+            animations.push_back(animation);
+    }
+    return animations;
+}
+
 void CAnimatedPerson::ShowAnimation(int base, int direction)
 {
     // A direction outside the eight has no widget: the shown one is hidden.

@@ -38,6 +38,8 @@ public:
     // The widget of the look with a tag (a set's base + a direction), or null when the look has none.
     TVZ::tarvel::ui::CBaseWidget* GetAnimation(int tag) const;
     TVZ::tarvel::ui::CBaseWidget* GetAnimation(int base, int direction) const { return GetAnimation(base + direction); }
+    // Every animation of the look, the one shown and those kept aside.
+    std::vector<TVZ::tarvel::ui::CBaseWidget*> GetAnimations() const;
     // The look file loaded last.
     const std::string& GetLook() const { return m_Look; }
     TVZ::tarvel::ui::CImageWidget* GetShadow() const;

@@ -251,7 +251,9 @@ void CGameCraftManager::ShowPanel(CButtonWidget* button, int event)
     dim->AddAction(new helpers::CFloatToAction(DIM_IN_TIME, &m_DimValue, DIM_ALPHA, helpers::EasingType_QuadIn, -1.0f));
     dim->AddAction(new helpers::CCallbackAction([dim] { dim->Destroy(); }));
 
-    const float buttonY = WorldToLocal(button->GetWorldTransform().position).y;
+    // The button's height in the panel's own frame: from the point of the manager's rectangle
+    // that the panel is placed from (its anchor), not from the rectangle's corner.
+    const float buttonY = WorldToLocal(button->GetWorldTransform().position).y - GetHotSpotOffset(panel->GetAnchor()).y;
     panel->SetVisible(true);
     panel->SetOpacity(0.0f);
     panel->SetPosition(TVZ::Vector(HiddenPanelX(), buttonY, 0.0f));

@@ -322,12 +322,14 @@ void CSceneDuskhollow::LoadLevel(int level)
     BindLevelAudio(level);
     // The HUD for the screen, then the preloader may let the player start.
     OnRenderChange(1);
+    m_Pictures.Read(*this, m_Field);
     if (CLevelPreloader* preloader = m_Preloader.Get())
         preloader->ShowReady();
 }
 
 void CSceneDuskhollow::RemoveLevelParts()
 {
+    m_Pictures.Release();
     // Made per level: what a former level of this scene made goes (a reload, the level keys).
     if (CGameTasks* tasks = m_Tasks.Get())
     {

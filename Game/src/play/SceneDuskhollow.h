@@ -9,6 +9,7 @@
 #include "play/GameResources.h"
 #include "play/InfoPanel.h"
 #include "play/Inventory.h"
+#include "play/LevelPictures.h"
 #include "play/LevelTimer.h"
 #include "play/PopUpManager.h"
 #include "play/SceneLayout.h"
@@ -251,6 +252,8 @@ private:
     CLevelTimer m_Timer;
     CDeveloperKeys m_DeveloperKeys{*this};
     CWidgetRef<CLevelPreloader> m_Preloader;
+    // Read while the preloader shows, kept for the level.
+    CLevelPictures m_Pictures;
     bool m_StartRequest = false;
     bool m_ExitRequest = false;
     float m_PauseOffset4x3 = 0.0f;

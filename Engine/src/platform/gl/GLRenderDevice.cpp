@@ -137,6 +137,15 @@ GLuint LinkProgram(const char* fragmentSource)
     return program;
 }
 
+// Every pixel's alpha (the fourth byte) is 255.
+bool IsOpaque(const std::vector<uint8_t>& pixels)
+{
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        if (pixels[i] != 255)
+            return false;
+    return true;
+}
+
 int IntFromEnvironment(const char* name, int fallback)
 {
     if (const char* value = std::getenv(name))
@@ -169,6 +178,7 @@ CGLRenderDevice::CGLRenderDevice()
     // lets them fill pixels while the rest of the frame is built.
     SetMaxIndicesPerDraw(IntFromEnvironment("TVZ_MAX_DRAW_INDICES", 1020));
     SetFlushIndices(IntFromEnvironment("TVZ_FLUSH_INDICES", 60000));
+    SetFlushPixels(IntFromEnvironment("TVZ_FLUSH_PIXELS", 250000));
 }
 
 CGLRenderDevice::~CGLRenderDevice()
@@ -272,13 +282,18 @@ bool CGLRenderDevice::Create()
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
+    m_Blending = true;
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m_BlendMode = 3;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     m_Clip = SClipState();
     m_Wrap = false;
     m_IndicesSinceFlush = 0;
+    m_PixelsSinceFlush = 0;
+    m_FramePending = false;
+    m_FrameDrawn = nullptr;
     m_Created = true;
     return true;
 }
@@ -288,10 +303,14 @@ void CGLRenderDevice::Destroy()
     if (!m_Created)
         return;
     m_Created = false;
+    m_FramePending = false;
     m_MappedVertices = nullptr;
     m_MappedIndices = nullptr;
     if (SDL_GL_GetCurrentContext() == nullptr)
         return; // the context and everything in it are gone already
+    if (m_FrameDrawn != nullptr)
+        glDeleteSync(m_FrameDrawn);
+    m_FrameDrawn = nullptr;
     glDeleteSamplers(4, m_Samplers);
     glDeleteTextures(1, &m_WhiteTexture);
     for (SRing& ring : m_Rings)
@@ -388,6 +407,7 @@ void CGLRenderDevice::SetBlendMode(int mode)
 {
     if (!m_Created)
         return;
+    m_BlendMode = mode;
     switch (mode)
     {
     case 0: // add
@@ -462,19 +482,25 @@ void CGLRenderDevice::Upload(STextureInfo& texture)
         texture.deviceWidth = texture.width;
         texture.deviceHeight = texture.height;
     }
+    texture.deviceOpaque = IsOpaque(texture.pixels);
     texture.uploadedVersion = texture.pixelVersion;
 }
 
-void CGLRenderDevice::BindTexture(STextureInfo* texture)
+bool CGLRenderDevice::BindTexture(const SDrawBatch& batch)
 {
+    STextureInfo* texture = batch.texture;
     GLuint name = m_WhiteTexture;
-    int sampler = m_Wrap ? 2 : 0;
+    bool opaque = true;
+    // Point sampling where it shows the same as linear filtering: it costs a software
+    // rasteriser about half as much.
+    int sampler = (m_Wrap ? 2 : 0) | (batch.pixelExact ? 1 : 0);
     if (texture != nullptr && texture->HasTexture())
     {
         if (texture->deviceGeneration != m_Generation || texture->deviceTexture == 0 ||
             texture->uploadedVersion != texture->pixelVersion)
             Upload(*texture);
         name = texture->deviceTexture;
+        opaque = texture->deviceOpaque;
         if (texture->nearestFilter)
             sampler |= 1;
     }
@@ -488,6 +514,18 @@ void CGLRenderDevice::BindTexture(STextureInfo* texture)
         m_BoundSampler = m_Samplers[sampler];
         glBindSampler(0, m_BoundSampler);
     }
+    return opaque;
+}
+
+void CGLRenderDevice::EnableBlending(bool on)
+{
+    if (on == m_Blending)
+        return;
+    if (on)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    m_Blending = on;
 }
 
 void CGLRenderDevice::MakeRoom(GLsizeiptr vertexBytes, GLsizeiptr indexBytes)
@@ -591,7 +629,10 @@ void CGLRenderDevice::Draw(const SDrawBatch& batch)
         UseProgram(PROGRAM_MASKED);
     else
         UseProgram(batch.opaqueWhite ? PROGRAM_UNTINTED : PROGRAM_TINTED);
-    BindTexture(batch.texture);
+    // Normal blending of opaque texels in opaque colours writes them unchanged: without
+    // blending the destination is not read.
+    const bool opaque = BindTexture(batch) && batch.opaqueColors;
+    EnableBlending(!(opaque && m_BlendMode == 3));
     GLintptr vertexOffset = 0;
     GLintptr indexOffset = 0;
     Stream(batch, vertexOffset, indexOffset);
@@ -608,7 +649,17 @@ void CGLRenderDevice::Draw(const SDrawBatch& batch)
         {
             glFlush();
             m_IndicesSinceFlush = 0;
+            m_PixelsSinceFlush = 0;
         }
+    }
+    // A large picture goes to the rasteriser at once, which fills it while the rest of the
+    // frame is built.
+    m_PixelsSinceFlush += batch.pixels;
+    if (m_FlushPixels > 0 && m_PixelsSinceFlush >= m_FlushPixels)
+    {
+        glFlush();
+        m_IndicesSinceFlush = 0;
+        m_PixelsSinceFlush = 0;
     }
 }
 
@@ -617,6 +668,40 @@ void CGLRenderDevice::Present()
     if (!m_Created)
         return;
     ReleaseBatch();
+    // The rasteriser draws the frame while the program goes on; ShowFrame swaps it in.
+    if (m_FrameDrawn != nullptr)
+        glDeleteSync(m_FrameDrawn);
+    m_FrameDrawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    m_PixelsSinceFlush = 0;
+    m_IndicesSinceFlush = 0;
+    m_FramePending = true;
+}
+
+bool CGLRenderDevice::IsDrawn()
+{
+    if (!m_Created || m_FrameDrawn == nullptr)
+        return true;
+    const GLenum state = glClientWaitSync(m_FrameDrawn, 0, 0);
+    return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+}
+
+void CGLRenderDevice::Finish()
+{
+    if (m_Created)
+        glFinish();
+}
+
+void CGLRenderDevice::ShowFrame()
+{
+    if (!m_Created || !m_FramePending)
+        return;
+    m_FramePending = false;
+    if (m_FrameDrawn != nullptr)
+    {
+        glDeleteSync(m_FrameDrawn);
+        m_FrameDrawn = nullptr;
+    }
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (window != nullptr)
         SDL_GL_SwapWindow(window);

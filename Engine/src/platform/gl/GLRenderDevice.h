@@ -31,6 +31,9 @@ public:
     void ReleaseBatch() override;
     void Draw(const SDrawBatch& batch) override;
     void Present() override;
+    bool IsDrawn() override;
+    void Finish() override;
+    void ShowFrame() override;
     bool ReadPixels(int x, int y, int width, int height, uint8_t* rgb) override;
 
     // Longest index run of one draw call; a batch is drawn in runs of whole quads up to this.
@@ -38,6 +41,8 @@ public:
     // Indices drawn after which the device hands the commands to the rasteriser (0: only at
     // the end of the frame), so that it works while the rest of the frame is built.
     void SetFlushIndices(int count) { m_FlushIndices = count > 0 ? count : 0; }
+    // The same after batches that cover this many pixels (0: never).
+    void SetFlushPixels(int count) { m_FlushPixels = count > 0 ? count : 0; }
 
 private:
     enum EProgram
@@ -62,7 +67,10 @@ private:
     void Destroy();
     void UseProgram(EProgram program);
     void ApplyScissor();
-    void BindTexture(STextureInfo* texture);
+    // Binds the batch's texture (uploading it when its pixels changed) with the sampler it
+    // needs; true when every texel drawn is opaque.
+    bool BindTexture(const SDrawBatch& batch);
+    void EnableBlending(bool on);
     void Upload(STextureInfo& texture);
     void Stream(const SDrawBatch& batch, GLintptr& vertexOffset, GLintptr& indexOffset);
     void MakeRoom(GLsizeiptr vertexBytes, GLsizeiptr indexBytes);
@@ -97,8 +105,14 @@ private:
     GLuint m_BoundTexture = 0;
     GLuint m_BoundSampler = 0;
     bool m_Wrap = false;
+    int m_BlendMode = 3;
+    bool m_Blending = true;
+    bool m_FramePending = false; // handed to Present, not swapped in yet
+    GLsync m_FrameDrawn = nullptr;
     int m_MaxIndicesPerDraw = 0;
     int m_FlushIndices = 0;
     int m_IndicesSinceFlush = 0;
+    int m_FlushPixels = 0;
+    int m_PixelsSinceFlush = 0;
 };
 } // namespace TVZ

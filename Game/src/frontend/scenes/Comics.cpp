@@ -38,14 +38,6 @@ IGameSounds* Sounds()
 {
     return CGameServices::GetSounds();
 }
-
-// A callback that runs only while its owner lives.
-helpers::CCallbackAction* Guarded(const CBaseWidget& owner, std::function<void()> callback)
-{
-    auto* action = new helpers::CCallbackAction(std::move(callback));
-    action->SetGuard(owner.GetLifeToken());
-    return action;
-}
 } // namespace
 
 CComics::CComics()
@@ -159,13 +151,13 @@ void CComics::OnAddedToParent()
     if (m_Broken)
     {
         // Ends at the next frame, not inside its creator's call.
-        queue->AddAction(Guarded(*this, [this] { OnClosed(); }));
+        queue->AddAction(new helpers::CCallbackAction([this] { OnClosed(); }, GetLifeToken()));
         AddChild(queue);
         return;
     }
     queue->AddAction(new helpers::CShowAction(FADE_TIME, this, helpers::EasingType_Linear, -1.0f));
     queue->AddAction(new helpers::CSleepAction(VOICE_DELAY));
-    queue->AddAction(Guarded(*this, [this] { PlayVoice(0); }));
+    queue->AddAction(new helpers::CCallbackAction([this] { PlayVoice(0); }, GetLifeToken()));
     AddChild(queue);
 }
 
@@ -270,11 +262,11 @@ void CComics::TurnPage(int step, bool stopTransition)
     if (ui::CImageWidget* coming = GetPage(static_cast<size_t>(to)))
         queue->AddAction(new helpers::CShowAction(PAGE_FADE, coming, helpers::EasingType_Linear, -1.0f));
     queue->AddAction(new helpers::CSleepAction(VOICE_DELAY));
-    queue->AddAction(Guarded(*this, [this, queue] {
+    queue->AddAction(new helpers::CCallbackAction([this, queue] {
         PlayVoice(m_CurrentPage);
         if (m_Transition.Get() == queue)
             m_Transition.Reset(nullptr);
-    }));
+    }, GetLifeToken()));
     m_Transition.Reset(queue);
     AddChild(queue);
 
@@ -349,7 +341,7 @@ void CComics::FadeOutThen(void (CComics::*ending)())
 {
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CHideAction(FADE_TIME, this, helpers::EasingType_Linear, -1.0f));
-    queue->AddAction(Guarded(*this, [this, ending] { (this->*ending)(); }));
+    queue->AddAction(new helpers::CCallbackAction([this, ending] { (this->*ending)(); }, GetLifeToken()));
     AddChild(queue);
 }
 

@@ -3,6 +3,7 @@
 #include "core/Console.h"
 #include "frontend/MusicPlaylist.h"
 #include "frontend/scenes/MapMarker.h"
+#include "frontend/scenes/SceneButtons.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/HideAction.h"
@@ -198,12 +199,12 @@ void CSceneMap::OpenCurtain()
     curtain->SetCatchTouch(true);
     auto* queue = Create<helpers::CActionQueue>();
     queue->AddAction(new helpers::CHideAction(CURTAIN_FADE, curtain, helpers::EasingType_Linear, CURTAIN_FADE));
-    auto* open = new helpers::CCallbackAction([this] {
-        if (CBaseWidget* opened = m_Curtain.Get())
-            opened->SetCatchTouch(false);
-    });
-    open->SetGuard(GetLifeToken());
-    queue->AddAction(open);
+    queue->AddAction(new helpers::CCallbackAction(
+        [this] {
+            if (CBaseWidget* opened = m_Curtain.Get())
+                opened->SetCatchTouch(false);
+        },
+        GetLifeToken()));
     AddChild(queue);
 }
 
@@ -213,9 +214,7 @@ void CSceneMap::CloseCurtainThen(void (CSceneMap::*next)())
     if (CBaseWidget* curtain = m_Curtain.Get())
         queue->AddAction(new helpers::CShowAction(CURTAIN_FADE, curtain, helpers::EasingType_Linear, -1.0f));
     queue->AddAction(new helpers::CSleepAction(START_DELAY));
-    auto* then = new helpers::CCallbackAction([this, next] { (this->*next)(); });
-    then->SetGuard(GetLifeToken());
-    queue->AddAction(then);
+    queue->AddAction(new helpers::CCallbackAction([this, next] { (this->*next)(); }, GetLifeToken()));
     AddChild(queue);
 }
 
@@ -242,16 +241,13 @@ void CSceneMap::OnMarkerClicked(ui::CButtonWidget* button, int event, int level)
         PlacePointerAt(*marker);
 }
 
-void CSceneMap::OnPlayButton(int event)
+void CSceneMap::OnPlayButton()
 {
-    if (event == ui::ButtonEvent_Clicked)
-        BeginStart(m_CurrentLevel, &CSceneMap::StartLevel);
+    BeginStart(m_CurrentLevel, &CSceneMap::StartLevel);
 }
 
-void CSceneMap::OnBackButton(int event)
+void CSceneMap::OnBackButton()
 {
-    if (event != ui::ButtonEvent_Clicked)
-        return;
     CMusicPlaylist::GetInstance().StopAll();
     CloseCurtainThen(&CSceneMap::BackToTitle);
 }
@@ -340,16 +336,8 @@ ReturnCodes CSceneMap::BlockPointerInput(ui::CBaseWidget_EventType type)
     return type == ui::BW_KEY_DOWN || type == ui::BW_KEY_UP ? ui::RC_CONTINUE : ui::RC_CONSUMED;
 }
 
-void CSceneMap::BindButton(int tag, void (CSceneMap::*handler)(int))
+void CSceneMap::BindButton(int tag, void (CSceneMap::*handler)())
 {
-    auto* button = dynamic_cast<ui::CButtonWidget*>(GetChildByTag(tag, false));
-    if (!button)
-    {
+    if (!CSceneButtons::Bind(*this, tag, [this, handler] { (this->*handler)(); }))
         TVZ::PrintError("Map scene, the button (tag %d) can't find", tag);
-        return;
-    }
-    button->m_ClickHandler = [this, handler, life = GetLifeToken()](ui::CButtonWidget*, ui::CButtonWidget_EventType event) {
-        if (!life.expired())
-            (this->*handler)(event);
-    };
 }

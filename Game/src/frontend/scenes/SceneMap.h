@@ -53,8 +53,9 @@ public:
     // A marker's click: the first one moves the pointer, a click on the pointer's marker starts
     // its level.
     void OnMarkerClicked(TVZ::tarvel::ui::CButtonWidget* button, int event, int level);
-    void OnPlayButton(int event);
-    void OnBackButton(int event);
+    // The play (400) and back (401) buttons' clicks.
+    void OnPlayButton();
+    void OnBackButton();
     // Continuations after the curtain has closed.
     void StartLevel();
     void StartSelectedLevel();
@@ -84,7 +85,7 @@ private:
     // A level's start: the "map_play" sound and the curtain, unless the level is not there.
     void BeginStart(int level, void (CSceneMap::*next)());
     void StartGameScene(int level);
-    void BindButton(int tag, void (CSceneMap::*handler)(int));
+    void BindButton(int tag, void (CSceneMap::*handler)());
     bool LevelExists(int level) const;
 
     int m_SelectedLevel = -1;

@@ -5,6 +5,11 @@
 #include "core/MainMutex.h"
 #include "core/PlayersManager.h"
 #include "core/StringUtils.h"
+#include "frontend/windows/AddPlayerWindow.h"
+#include "frontend/windows/ExtraWindow.h"
+#include "frontend/windows/GameModeWindow.h"
+#include "frontend/windows/PlayersWindow.h"
+#include "frontend/windows/TrophyListWindow.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
 #include "helpers/ShowAction.h"
@@ -59,12 +64,17 @@ CScenePreloader::~CScenePreloader()
 std::vector<CScenePreloader::SStep> CScenePreloader::GetSteps()
 {
     return {
+        {0.20f, KeepWindow<CAddPlayerWindow>()},
+        {0.25f, KeepWindow<CGameModeWindow>()},
         {0.30f, [] { CPersonsPool::GetInstance(); }},
+        {0.50f, KeepWindow<CPlayersWindow>()},
+        {0.55f, [] { CTrophyListWindow::GetInstance(); }},
         {0.65f, KeepWindow<CConfirmWindow>()},
         {0.75f, KeepWindow<CCreditsWindow>()},
         {0.85f, KeepWindow<COptionsWindow>()},
         {0.85f, KeepWindow<CTrophyWindow>()},
         {0.90f, [] { CObjectsConfig::GetInstance(); }},
+        {0.92f, KeepWindow<CExtraWindow>()},
         {0.95f, [] { CBalanceConfig::GetInstance(); }},
         {0.96f, KeepWindow<CPauseWindow>()},
         {0.98f, KeepWindow<CWinWindow>()},
@@ -207,9 +217,7 @@ ReturnCodes CScenePreloader::Update(float dt)
         else
             TVZ::PrintError("Preloader, the curtain (tag %d) can't find in %s", TAG_CURTAIN, LAYOUT);
         queue->AddAction(new helpers::CSleepAction(FINISH_DELAY));
-        auto* finish = new helpers::CCallbackAction([this] { Finish(); });
-        finish->SetGuard(GetLifeToken());
-        queue->AddAction(finish);
+        queue->AddAction(new helpers::CCallbackAction([this] { Finish(); }, GetLifeToken()));
         AddChild(queue);
     }
     return ui::RC_CONTINUE;

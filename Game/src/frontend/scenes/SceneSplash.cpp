@@ -54,9 +54,7 @@ void CSceneSplash::ShowLogos()
         queue->AddAction(new helpers::CSleepAction(m_LogoTime));
         queue->AddAction(new helpers::CHideAction(FADE_TIME, logo, helpers::EasingType_Linear, FADE_TIME));
     }
-    auto* finish = new helpers::CCallbackAction([this] { Finish(); });
-    finish->SetGuard(GetLifeToken());
-    queue->AddAction(finish);
+    queue->AddAction(new helpers::CCallbackAction([this] { Finish(); }, GetLifeToken()));
     m_Queue.Reset(queue);
     AddChild(queue);
 }

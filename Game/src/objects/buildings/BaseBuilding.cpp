@@ -165,6 +165,13 @@ void CBaseBuilding::SetProductPosition(const TVZ::Vector& position)
     m_ProductPosition = TVZ::Vector(position.x, position.y, 0.0f);
 }
 
+void CBaseBuilding::ListLaterPictures(std::vector<std::string>& pictures, std::vector<std::string>& layouts) const
+{
+    CBasePathObject::ListLaterPictures(pictures, layouts);
+    for (int level = m_Level + 1; level <= m_MaxLevel; ++level)
+        pictures.push_back(GetLevelPicture(level));
+}
+
 std::string CBaseBuilding::GetLevelPicture(int level) const
 {
     return "images/elements/" + GetSkin() + GetPictureFolder() + "/level_" + std::to_string(level) + ".png";

@@ -133,6 +133,8 @@ public:
 
     // The picture of a level: "images/elements/<skin><folder>/level_<level>.png".
     virtual std::string GetLevelPicture(int level) const;
+    // The pictures of the levels above the current one.
+    void ListLaterPictures(std::vector<std::string>& pictures, std::vector<std::string>& layouts) const override;
     // The folder of the building's pictures in an image set ("/buildings/food", ...).
     virtual const char* GetPictureFolder() const { return ""; }
 

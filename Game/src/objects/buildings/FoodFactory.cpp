@@ -39,6 +39,13 @@ std::string CFoodFactory::GetAdditionalLayout(int level, bool flipped)
            std::to_string(level) + ".xml";
 }
 
+void CFoodFactory::ListLaterPictures(std::vector<std::string>& pictures, std::vector<std::string>& layouts) const
+{
+    CProducingBuilding::ListLaterPictures(pictures, layouts);
+    for (int level = m_Level + 1; level <= m_MaxLevel; ++level)
+        layouts.push_back(GetAdditionalLayout(level, IsDrawnFlipped()));
+}
+
 void CFoodFactory::AddLevelChangeActions(helpers::CActionQueue& queue, int level)
 {
     ui::CBaseWidget* additional = m_Additional.Get();

@@ -15,6 +15,8 @@ public:
     TVZ::tarvel::ui::CBaseWidget* GetAdditionalAnimations() const { return m_Additional.Get(); }
     // "xml/screens/game/food_additional_<level>.xml", or the "food_additional_flip_" one.
     static std::string GetAdditionalLayout(int level, bool flipped);
+    // The further levels' pictures and extra animations.
+    void ListLaterPictures(std::vector<std::string>& pictures, std::vector<std::string>& layouts) const override;
 
 protected:
     const SFamily& GetFamily() const override;

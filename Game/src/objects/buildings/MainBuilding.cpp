@@ -40,6 +40,16 @@ std::string CMainBuilding::GetOverlayPicture(int level) const
     return "images/elements/" + GetSkin() + GetPictureFolder() + "/level_" + std::to_string(level) + "_overlay.png";
 }
 
+void CMainBuilding::ListLaterPictures(std::vector<std::string>& pictures, std::vector<std::string>& layouts) const
+{
+    CBaseBuilding::ListLaterPictures(pictures, layouts);
+    for (int level = m_Level + 1; level <= m_MaxLevel; ++level)
+    {
+        pictures.push_back(GetOverlayPicture(level));
+        layouts.push_back(GetPersonsLayout(level));
+    }
+}
+
 void CMainBuilding::Load(const pugi::xml_node& node)
 {
     m_MaxLevel = CBalanceConfig::GetInstance().GetHouseMaxLevel(CBalanceConfig::HOUSE_MAIN);

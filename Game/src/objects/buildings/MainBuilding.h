@@ -37,6 +37,8 @@ public:
     // and the persons of the new level.
     void SetLevel(int level, bool lowering) override;
     const char* GetPictureFolder() const override { return "/buildings/main"; }
+    // The further levels' pictures, overlays and persons.
+    void ListLaterPictures(std::vector<std::string>& pictures, std::vector<std::string>& layouts) const override;
 
     // The clock booster: the parachute falls onto its landing place and delivers.
     void DropParachute();
