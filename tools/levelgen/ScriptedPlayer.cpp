@@ -63,6 +63,9 @@ public:
     void ReleaseBatch() override {}
     void Draw(const TVZ::SDrawBatch&) override {}
     void Present() override {}
+    bool IsDrawn() override { return true; }
+    void Finish() override {}
+    void ShowFrame() override {}
     bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
 };
 
