@@ -41,22 +41,32 @@ test_env() {
 }
 
 # Every test program once as one process, as ctest never runs them: state that one test leaves
-# behind for the next is caught here.
+# behind for the next is caught here. The programs run side by side. tests_app is left to ctest:
+# its tests start the program in processes of their own, so one process adds nothing there.
 run_whole() { # run_whole <build dir>
-  local dir failed=() program log
+  local dir program name failed=0 names=()
   dir=$(cd "$1" && pwd)
   for program in "$dir"/bin/tests_*; do
     [ -x "$program" ] || continue
-    log="$dir/$(basename "$program").whole.log"
-    if (cd "$dir/tests" && "$program" --gtest_brief=1 >"$log" 2>&1); then
-      echo "whole run: $(basename "$program") passed"
+    name=$(basename "$program")
+    [ "$name" = tests_app ] && continue
+    while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
+    rm -f "$dir/$name.whole.rc"
+    (cd "$dir/tests" && { "$program" --gtest_brief=1 >"$dir/$name.whole.log" 2>&1 && echo 0 || echo $?; } \
+      >"$dir/$name.whole.rc") &
+    names+=("$name")
+  done
+  wait
+  for name in "${names[@]}"; do
+    if [ "$(cat "$dir/$name.whole.rc" 2>/dev/null)" = 0 ]; then
+      echo "whole run: $name passed"
     else
-      echo "whole run: $(basename "$program") FAILED"
-      tail -n 60 "$log" || true
-      failed+=("$program")
+      echo "whole run: $name FAILED"
+      tail -n 60 "$dir/$name.whole.log" || true
+      failed=1
     fi
   done
-  [ ${#failed[@]} -eq 0 ]
+  [ "$failed" -eq 0 ]
 }
 
 case "${1:-}" in
@@ -79,11 +89,14 @@ case "${1:-}" in
       SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1366x768x24" \
         ctest --test-dir build --output-on-failure -L x11
     fi
-    # Sanitizer build: every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+    # Sanitizer build: the tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DTVZ_SANITIZE=address,undefined
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_whole build-asan
+    # The level screens, edges and the cast's minute of play read pixels back: their cost is the
+    # software renderer's, and the plain build has already run them.
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "x11|nosan"
+      ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE x11 \
+      -E "^(LevelScreens|LevelEdges|CastLevels)\\."
     ;;
   *)
     sed -n '2,6p' "$0"

@@ -30,7 +30,8 @@ void HandleStart()
     // From now on the other handlers act.
     g_ScenesManager = &TVZ::tarvel::managers::CScenesManager::GetInstance();
     // The scene factories and the links of the lower folders to the areas above, one call per
-    // area ("splash", "title", "map" and "preloader" come with the front end).
+    // area ("splash", "title", "map" and "preloader" come with the front end; the play area registers
+    // the widget type "tutorial_arrow", the front end "map_marker").
     RegisterPlay(*g_ScenesManager);
     RegisterEditor(*g_ScenesManager);
     RegisterFrontend(*g_ScenesManager);
@@ -48,7 +49,6 @@ void HandleStart()
         }
         cursor->SetScaleF(0.75f, 0.75f, 0.75f);
     }
-    // the widget type "tutorial_arrow" is registered here ("map_marker" comes with the front end)
     // The path-object types the level files name.
     RegisterPathObjectTypes(CPathObjectFactory::GetInstance());
     std::string startScene;

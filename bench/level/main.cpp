@@ -11,7 +11,9 @@
 // rasteriser's own threads are not counted). A second line gives the whole frame as the program
 // runs it, in wall time: the update, the draw, the wait until the rasteriser has drawn it all and
 // the swap, median and worst, with the median of each of the four; and the files read during
-// play.
+// play. A third line gives the CPU time a played frame costs the main thread and the other
+// threads together (the software rasteriser's): unlike the wall times, it hardly changes when
+// other programs share the machine.
 #include "EntryPoint.h"
 #include "Handlers.h"
 
@@ -52,6 +54,13 @@ namespace
 constexpr int STEP_MS = 20;
 constexpr int PLAYED_FRAMES = 600;
 constexpr int MAX_TURNS = 20000;
+
+double ProcessCpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
 
 double ThreadCpuMs()
 {
@@ -120,6 +129,19 @@ struct SResult
     std::vector<std::string> readDuringPlay; // resources first asked for after the level started
     int outputWidth = 0;
     int outputHeight = 0;
+    // CPU time of the played frames: the whole process's and the main thread's.
+    double processCpuStart = 0.0;
+    double processCpuEnd = 0.0;
+    double mainCpuStart = 0.0;
+    double mainCpuEnd = 0.0;
+    // The CPU time of the other threads (the software rasteriser's) in a played frame.
+    double OtherThreadsCpuPerFrame() const
+    {
+        if (frames.empty())
+            return 0.0;
+        return ((processCpuEnd - processCpuStart) - (mainCpuEnd - mainCpuStart)) / static_cast<double>(frames.size());
+    }
+    double MainCpuPerFrame() const { return frames.empty() ? 0.0 : (mainCpuEnd - mainCpuStart) / static_cast<double>(frames.size()); }
 };
 
 std::set<std::string> CachedPaths(const TVZ::CResourceManager& cache)
@@ -374,8 +396,15 @@ SResult Play(const SLevel& level)
                 OrderEverything(*scene);
             if (played > 0)
                 result.update.Add(spent);
+            if (played == 0)
+            {
+                result.processCpuStart = ProcessCpuMs();
+                result.mainCpuStart = ThreadCpuMs();
+            }
             if (++played > PLAYED_FRAMES || scene->IsLevelComplete())
             {
+                result.processCpuEnd = ProcessCpuMs();
+                result.mainCpuEnd = ThreadCpuMs();
                 result.played = played > PLAYED_FRAMES;
                 app.m_QuitRequested = true;
                 for (const std::string& path : CachedPaths(app.m_ResourceManager))
@@ -454,6 +483,8 @@ void Report(const SLevel& level, const SResult& result)
                 " swap %.2f, the loop's rest %.2f) over %zu frames; %zu files read during play\n",
                 level.Name().c_str(), result.outputWidth, result.outputHeight, Median(whole), worst, Median(update),
                 Median(draw), Median(finish), Median(swap), Median(rest), whole.size(), result.readDuringPlay.size());
+    std::printf("level %s CPU a frame: main thread %.2f ms, the other threads (the rasteriser's) %.2f ms\n",
+                level.Name().c_str(), result.MainCpuPerFrame(), result.OtherThreadsCpuPerFrame());
     for (const std::string& path : result.readDuringPlay)
         std::fprintf(stderr, "read during play: %s\n", path.c_str());
     // The slowest frames and their parts.

@@ -10,6 +10,8 @@
 #include "level/ObjectsConfig.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include <cmath>
@@ -139,6 +141,35 @@ TEST_F(Objects, CountsBeyondTheBoundAreBoundedWithAnError)
         EXPECT_EQ(hoard.needs, (SObjectConfig::Items{{"food", c.read}}));
         EXPECT_EQ(hoard.stock, (SObjectConfig::Items{{"iron", c.read}}));
         EXPECT_EQ(console.ErrorCount(), c.bounded ? 3 : 0);
+    }
+}
+
+TEST_F(Objects, TakeTimesOutsideZeroToAnHourAreBoundedWithAnError)
+{
+    struct Case
+    {
+        const char* seconds;
+        float read;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"inf", 3600.0f, true}, {"-inf", 0.0f, true},    {"nan", 0.0f, true},      {"-nan", 0.0f, true},
+        {"1e30", 3600.0f, true}, {"3600.5", 3600.0f, true}, {"-0.5", 0.0f, true},   {"-1e30", 0.0f, true},
+        {"3600", 3600.0f, false}, {"0", 0.0f, false},     {"2.5", 2.5f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.seconds);
+        const std::string objects = std::string("<objects><object id=\"slow\" take_time=\"") + c.seconds + "\"/></objects>";
+        ConsoleCapture console;
+        Config().Load(fixtures::ParseXml(objects.c_str()), pugi::xml_document(), 1);
+        EXPECT_EQ(Config()["slow"].take_time, c.read);
+        EXPECT_EQ(console.ErrorCount(), c.reported ? 1 : 0);
+        const std::string named = "\"slow\": the take time \"" + std::string(c.seconds) + "\"";
+        const std::vector<std::string> lines = console.Lines();
+        EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
+                              [&](const std::string& line) { return line.find(named) != std::string::npos; }),
+                  c.reported);
     }
 }
 
@@ -272,6 +303,7 @@ TEST_F(Objects, HostileNumbersInARecordAreBoundedOrSkipped)
         for (const TVZ::Vector& point : hoard.polygon)
             EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
         EXPECT_EQ(hoard.polygon.size(), hoard.flippedPolygon.size());
+        EXPECT_TRUE(hoard.take_time >= 0.0f && hoard.take_time <= 3600.0f) << hoard.take_time;
         EXPECT_EQ(Config()["before"].take_time, 1.0f);
         EXPECT_EQ(Config()["after"].take_time, 2.0f);
     }

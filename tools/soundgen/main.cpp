@@ -104,6 +104,8 @@ std::vector<Item> Effects()
     // Orders and the persons' work.
     add("game_queue_add", Sequence({Blip(600.0f, 800.0f, 0.06f, RATE, 0.6f), Blip(900.0f, 1100.0f, 0.08f, RATE, 0.6f)}));
     add("game_resource_pickup", Sequence({Thud(220.0f, 0.08f, RATE, 0.7f), Blip(700.0f, 1000.0f, 0.08f, RATE, 0.5f)}));
+    // The dialog window opens: two soft rising notes.
+    add("game_dialog_window", Arpeggio({E4, A4}, 0.09f, 0.4f, RATE, 0.6f));
     add("game_bat_transform", Sequence({Hiss(0.15f, RATE, 0.6f, 47), Blip(1400.0f, 600.0f, 0.2f, RATE, 0.5f)}));
     return items;
 }

@@ -64,12 +64,17 @@ public:
     // The show or hide animation that runs now (null when none does).
     helpers::CActionQueue* GetAnimation() const { return m_Animation.Get(); }
 
-private:
+protected:
     // Replaces the running animation (which ends without its callback) by a new one.
     void StartAnimation(helpers::CActionQueue* queue);
-    // The animation's last step: the queue goes with it, so finished queues do not pile up.
-    void EndAnimation(helpers::CActionQueue* queue);
+    // Appends the animation's last step: OnShowFinished (shown) or OnHideFinished, then the
+    // queue goes, so finished queues do not pile up.
     void AddFinish(helpers::CActionQueue* queue, bool shown);
+    // The shown mark alone, for windows that come and go without their animations.
+    void SetShown(bool shown) { m_Shown = shown; }
+
+private:
+    void EndAnimation(helpers::CActionQueue* queue);
 
     bool m_Modal = false;
     bool m_Shown = false;

@@ -29,6 +29,7 @@ struct SLinks
     std::atomic<IGameScriptApi*> scriptApi{nullptr};
     std::atomic<ITrophyNotice*> trophyNotice{nullptr};
     std::atomic<IFindNotices*> findNotices{nullptr};
+    std::atomic<ICollectiblesDisplay*> collectibles{nullptr};
     std::atomic<IMusicPlayer*> music{nullptr};
     std::atomic<ISnippetEditor*> snippetEditor{nullptr};
 };
@@ -298,6 +299,16 @@ IFindNotices* CGameServices::GetFindNotices()
 void CGameServices::SetFindNotices(IFindNotices* notices)
 {
     Links().findNotices.store(notices);
+}
+
+ICollectiblesDisplay* CGameServices::GetCollectibles()
+{
+    return Links().collectibles.load();
+}
+
+void CGameServices::SetCollectibles(ICollectiblesDisplay* collectibles)
+{
+    Links().collectibles.store(collectibles);
 }
 
 IMusicPlayer* CGameServices::GetMusic()

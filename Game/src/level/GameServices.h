@@ -2,6 +2,7 @@
 
 #include <string>
 
+class ICollectiblesDisplay;
 class IFindNotices;
 class IGameDisplay;
 class IGameScriptApi;
@@ -101,6 +102,9 @@ public:
     // The notices of finds (the front end's windows).
     static IFindNotices* GetFindNotices();
     static void SetFindNotices(IFindNotices* notices);
+    // The collectibles window that the strategy guide opens (set by the front end's registration).
+    static ICollectiblesDisplay* GetCollectibles();
+    static void SetCollectibles(ICollectiblesDisplay* collectibles);
     // The music of the scenes (set by the front end's registration).
     static IMusicPlayer* GetMusic();
     static void SetMusic(IMusicPlayer* music);

@@ -10,6 +10,8 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
+
 namespace
 {
 // A resource name ("food" ... "gold") or an item reference ("inventory:" exactly, then the name).
@@ -21,6 +23,28 @@ bool IsResourceOrItem(const std::string& id)
             return true;
     }
     return id.rfind("inventory:", 0) == 0 && id.size() > std::string("inventory:").size();
+}
+
+// The record's work time in seconds, from 0 to TAKE_TIME_LIMIT: "inf" or a huge number would keep
+// a worker at the object for ever; NaN or a negative time is damaged data and counts as none.
+float ReadTakeTime(const pugi::xml_node& element)
+{
+    const pugi::xml_attribute attribute = element.attribute("take_time");
+    const float seconds = attribute.as_float();
+    const char* const id = element.attribute("id").as_string();
+    if (std::isnan(seconds) || seconds < 0.0f)
+    {
+        TVZ::PrintError("Object \"%s\": the take time \"%s\" is not a number of seconds from 0; 0 is used", id,
+                        attribute.as_string());
+        return 0.0f;
+    }
+    if (seconds > TAKE_TIME_LIMIT)
+    {
+        TVZ::PrintError("Object \"%s\": the take time \"%s\" is beyond %g s; %g is used", id, attribute.as_string(),
+                        static_cast<double>(TAKE_TIME_LIMIT), static_cast<double>(TAKE_TIME_LIMIT));
+        return TAKE_TIME_LIMIT;
+    }
+    return seconds;
 }
 
 TVZ::Vector ReadVector(const pugi::xml_node& node)
@@ -73,7 +97,7 @@ void CObjectsConfig::Load(const pugi::xml_document& objects, const pugi::xml_doc
 SObjectConfig CObjectsConfig::ReadRecord(const pugi::xml_node& element, bool aliased) const
 {
     SObjectConfig record;
-    record.take_time = element.attribute("take_time").as_float();
+    record.take_time = ReadTakeTime(element);
     record.size = ReadVector(element.child("size"));
     record.big_selector = element.attribute("big_selector").as_bool();
     if (const pugi::xml_node bounds = element.child("bounds"))

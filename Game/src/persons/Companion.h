@@ -19,11 +19,11 @@ public:
         TASK_AT_HOME = 1,
         TASK_GO_HOME = 2,
         TASK_GO_GUARD = 3,     // order kind 14 (code = kind - 11)
-        TASK_GO_MUMMY = 4,     // 15
-        TASK_GO_TOWER = 5,     // 16
-        TASK_GO_REPAIR = 6,    // 17
-        TASK_GO_ATTACK = 7,    // 18
-        TASK_GO_DANGEROUS = 8, // 19
+        TASK_GO_MUMMY = 4,     // order kind 15
+        TASK_GO_TOWER = 5,     // order kind 16
+        TASK_GO_REPAIR = 6,    // order kind 17
+        TASK_GO_ATTACK = 7,    // order kind 18
+        TASK_GO_DANGEROUS = 8, // order kind 19
         TASK_WORK = 9,
         TASK_FIGHT_GUARD = 10,
         TASK_FIGHT_MUMMY = 11,

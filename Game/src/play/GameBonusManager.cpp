@@ -3,6 +3,7 @@
 #include "core/Console.h"
 #include "level/DataDocument.h"
 #include "level/GameServices.h"
+#include "platform/KeyMap.h"
 #include "particles/EmmiterWidget.h"
 #include "play/GameBoosterManager.h"
 #include "play/InfoPanel.h"
@@ -12,7 +13,6 @@
 #include "ui/ImageWidget.h"
 #include "ui/SliderWidget.h"
 #include "ui/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 #include <pugixml.hpp>
 
@@ -25,8 +25,6 @@ using ui::CButtonWidget;
 
 namespace
 {
-// With "cheats" on, holding B charges the bar at once.
-constexpr int KEY_B = 0x42;
 constexpr int RELAXED_SKIPPED_KIND = CGameBonusManager::KIND_TIMER;
 constexpr int VERSION_WITH_BOOSTERS = 1;
 constexpr int TROPHY_GOAL = 3;
@@ -223,7 +221,8 @@ ui::ReturnCodes CGameBonusManager::Update(float dt)
     if (const CTutorialWindow* tutorial = scene->GetTutorialWindow(); tutorial && tutorial->IsShown())
         return ui::RC_CONTINUE;
     m_Charge = std::min(m_Charge + dt, m_FullChargeTime);
-    if (CGameServices::GetConfigBool("cheats", false) && CGameServices::IsKeyDown(KEY_B))
+    // With "cheats" on, holding B charges the bar at once.
+    if (CGameServices::GetConfigBool("cheats", false) && CGameServices::IsKeyDown(TVZ::LetterKey('B')))
         m_Charge = m_FullChargeTime;
     if (m_FullChargeTime == 0.0f)
         return ui::RC_CONTINUE;
@@ -316,7 +315,7 @@ void CGameBonusManager::ShowReady(SBonusMarker& marker)
         idle->SetVisible(false);
     if (particles::CEmmiterWidget* sparkle = marker.sparkle.Get())
         sparkle->Play(READY_SPARKLE_TIME);
-    ui::CWidgetServices::PlaySound(READY_SOUND);
+    CGameServices::PlaySound(READY_SOUND);
 }
 
 // --- the player's clicks and the pointer --------------------------------------------------------
@@ -335,7 +334,7 @@ void CGameBonusManager::OnBonusTaken(CButtonWidget* button, ui::CButtonWidget_Ev
     marker->workingTime = 0.0f;
     if (particles::CEmmiterWidget* sparkle = marker->sparkle.Get())
         sparkle->Play(0.0f);
-    ui::CWidgetServices::PlaySound(READY_SOUND);
+    CGameServices::PlaySound(READY_SOUND);
     m_Charge = std::max(0.0f, m_Charge - (marker->radius + marker->percent) * m_FullChargeTime);
 }
 

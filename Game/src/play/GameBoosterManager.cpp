@@ -13,7 +13,6 @@
 #include "play/SceneDuskhollow.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/ImageWidget.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <array>
@@ -589,7 +588,7 @@ void CGameBoosterManager::UpdateCharge(SBooster& booster, float dt)
                     charge->SetVisible(false);
                 booster.state = E_BOOSTER_READY;
                 PlayEffect(booster, EFFECT_TIME);
-                ui::CWidgetServices::PlaySound(READY_SOUND);
+                CGameServices::PlaySound(READY_SOUND);
             }
         }
         if (ui::CImageWidget* charge = booster.charge.Get())

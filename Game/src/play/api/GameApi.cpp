@@ -11,6 +11,7 @@ void BindAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
     BindObjectClasses(binder);
     BindBuildings(binder);
     BindPlayClasses(binder);
+    BindDialogAndTutorial(binder);
     // The other areas' families go here, one call each (a derived class after its base).
 
     // Last: the API object itself.

@@ -27,8 +27,10 @@ void BindPathObjects(TVZ::script::CLuaBinder& binder);
 void BindBuildings(TVZ::script::CLuaBinder& binder);
 // The scripted object, the search place, the ifrit and the mummy's spot.
 void BindObjectClasses(TVZ::script::CLuaBinder& binder);
-// CQuestMark, CFunicularPoint, CGameTasks, CDialogWindow, CInventory, CGameActionManager.
+// CQuestMark, CGameTasks, CInventory, CGameActionManager.
 void BindPlayClasses(TVZ::script::CLuaBinder& binder);
+// CDialogWindow with its conversation calls, and the helper's tutorial calls.
+void BindDialogAndTutorial(TVZ::script::CLuaBinder& binder);
 // CGameLuaHelper, the game's numbers and "g_GameHelper".
 void BindHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);
 } // namespace game_api

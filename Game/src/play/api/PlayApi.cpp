@@ -7,7 +7,6 @@
 #include "persons/orders/PerformerType.h"
 #include "play/GameTasks.h"
 #include "play/Inventory.h"
-#include "play/windows/DialogWindow.h"
 #include "script/LuaBinder.h"
 #include "ui/WidgetRegistry.h"
 #include "ui/WindowWidget.h"
@@ -43,10 +42,6 @@ void BindPlayClasses(TVZ::script::CLuaBinder& binder)
         .Method("AddCustom", &CGameTasks::AddCustom)
         .Method("Complete", &CGameTasks::Complete)
         .Method("CompleteCustom", &CGameTasks::CompleteCustom);
-    // Its conversation calls come with the dialogues.
-    binder.Class<CDialogWindow>("CDialogWindow")
-        .Base<TVZ::tarvel::ui::CWindowWidget>()
-        .Constructor([]() { return Create<CDialogWindow>(); });
     binder.Class<CInventory>("CInventory")
         .Constructor([]() { return new CInventory(); }, EOwnership::Script)
         .Method("AddItem", &CInventory::AddItem)
