@@ -55,6 +55,19 @@ helpers::CCallbackAction* Guarded(std::function<void()> callback, const std::wea
     action->SetGuard(life);
     return action;
 }
+// An item's picture shown at its place at once.
+void ShowAtOnce(CCraftWindow::SInventoryItem& place, const std::string& id)
+{
+    place.id = id;
+    place.empty = false;
+    place.texture = CCraftRecipes::BigIconPath(id);
+    if (ui::CImageWidget* image = place.image.Get())
+    {
+        image->SetTexture(place.texture);
+        image->SetOpacity(255.0f);
+        image->SetVisible(true);
+    }
+}
 } // namespace
 
 void CCraftWindow::Init()
@@ -208,16 +221,7 @@ void CCraftWindow::RefreshInventoryPlaces(bool fullFill)
         {
             if (count <= 0 || next >= m_Places.size())
                 continue;
-            SInventoryItem& place = m_Places[next++];
-            place.id = id;
-            place.empty = false;
-            place.texture = CCraftRecipes::BigIconPath(id);
-            if (ui::CImageWidget* image = place.image.Get())
-            {
-                image->SetTexture(place.texture);
-                image->SetOpacity(255.0f);
-                image->SetVisible(true);
-            }
+            ShowAtOnce(m_Places[next++], id);
         }
         return;
     }
@@ -236,14 +240,7 @@ void CCraftWindow::RefreshInventoryPlaces(bool fullFill)
         if (found == m_Places.end())
         {
             // Not shown yet: it shows at its place at once.
-            target.id = id;
-            target.texture = CCraftRecipes::BigIconPath(id);
-            if (ui::CImageWidget* image = target.image.Get())
-            {
-                image->SetTexture(target.texture);
-                image->SetOpacity(255.0f);
-                image->SetVisible(true);
-            }
+            ShowAtOnce(target, id);
             continue;
         }
         const size_t at = static_cast<size_t>(found - m_Places.begin());
