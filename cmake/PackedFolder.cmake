@@ -2,7 +2,8 @@
 #   cmake -DPROGRAM=<program> -DDATA=<Resources folder> -DPACKER=<packer> -DOUT=<folder> -P PackedFolder.cmake
 # OUT gets the program, "game.pack" made from the whole data folder, and, loose in OUT/Resources,
 # the files the program reads before it opens the pack: "edition.xml" and every edition's
-# "xml/editions/<edition>/resources_map.xml".
+# "xml/editions/<edition>/resources_map.xml"; also the files the extras copy into the documents
+# folder, which are read from the disk only (the wallpapers, concept art and soundtrack).
 foreach(_v PROGRAM DATA PACKER OUT)
   if(NOT ${_v})
     message(FATAL_ERROR "PackedFolder.cmake: ${_v} is not set")
@@ -27,4 +28,10 @@ foreach(_map ${_maps})
   get_filename_component(_folder "${_map}" DIRECTORY)
   file(COPY "${DATA}/${_map}" DESTINATION "${OUT}/Resources/${_folder}")
 endforeach()
-message(STATUS "Laid out ${OUT}: the program, game.pack, Resources/edition.xml and ${_maps}")
+foreach(_copied images/gv/wallpapers/result images/gv/concepts/result images/gv/tracks/result)
+  if(IS_DIRECTORY "${DATA}/${_copied}")
+    get_filename_component(_parent "${_copied}" DIRECTORY)
+    file(COPY "${DATA}/${_copied}" DESTINATION "${OUT}/Resources/${_parent}")
+  endif()
+endforeach()
+message(STATUS "Laid out ${OUT}: the program, game.pack, Resources/edition.xml, ${_maps} and the extras' copies")

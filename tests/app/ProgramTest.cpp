@@ -166,7 +166,7 @@ TEST_F(ProgramTest, NormalRunEndsWithExitCodeOneAndSavesThePlayersList)
 }
 
 // The folder that the packed_folder target lays out runs from its pack: only the edition files,
-// which are read before the pack opens, lie loose beside it.
+// which are read before the pack opens, and the files the extras copy lie loose beside it.
 TEST_F(ProgramTest, PackedFolderRunsFromItsPack)
 {
     const fs::path folder = m_Root / "packed";
@@ -185,9 +185,21 @@ TEST_F(ProgramTest, PackedFolderRunsFromItsPack)
             files.push_back(fs::relative(entry.path(), folder).generic_string());
     }
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"Resources/edition.xml",
-                                               "Resources/xml/editions/desktop_paid/resources_map.xml", "game.pack",
-                                               "stonewake"}));
+    // The extras' copy sources are read from the disk only: they lie loose as well, every one.
+    std::vector<std::string> expected{"Resources/edition.xml", "Resources/xml/editions/desktop_paid/resources_map.xml",
+                                      "game.pack", "stonewake"};
+    size_t copySources = 0;
+    for (const char* copied : {"images/gv/wallpapers/result", "images/gv/concepts/result", "images/gv/tracks/result"})
+    {
+        for (const auto& entry : fs::directory_iterator(fs::path(TVZ_TEST_DATA_DIR) / copied))
+        {
+            expected.push_back("Resources/" + std::string(copied) + "/" + entry.path().filename().string());
+            ++copySources;
+        }
+    }
+    EXPECT_GT(copySources, 0u);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
 
     // The configuration, the start scene's layouts, pictures and sounds all come from the pack.
     m_Program = folder / "stonewake";

@@ -55,11 +55,12 @@ TEST(GameSounds, EverySoundOfTheListLoadsFromTheCache)
         CSound* sound = manager.GetSound(name);
         EXPECT_TRUE(sound->IsLoaded()) << name;
         groups.insert(sound->GetGroup());
-        EXPECT_EQ(sound->IsStreamed(), sound->GetGroup() != "sounds") << name << ": music and ambience stream";
+        EXPECT_EQ(sound->IsStreamed(), sound->GetGroup() != "sounds") << name << ": music, ambience and the extras' soundtrack stream";
     }
-    EXPECT_EQ(groups, (std::set<std::string>{"ambience", "music", "sounds"}));
+    // "gv": the extras' soundtrack, heard only while the extras are open.
+    EXPECT_EQ(groups, (std::set<std::string>{"ambience", "gv", "music", "sounds"}));
     for (const char* name : {"button_click", "checkbox_click", "open_window", "close_window", "game_build_complete",
-                             "game_resource_get", "game_resource_add", "game_queue_remove", "title", "ambience_title"})
+                             "game_resource_get", "game_resource_add", "game_queue_remove", "title", "ambience_title", "gv_track_1"})
         EXPECT_NE(manager.GetSound(name), nullptr) << name;
     EXPECT_TRUE(manager.GetSound("ambience_title")->IsLooped());
     EXPECT_TRUE(manager.GetSound("title")->IsLooped());

@@ -142,9 +142,15 @@ TEST_F(StrategyGuideWindowTest, TheListHoldsEveryLevelOfBothChaptersWithLevelOne
     EXPECT_EQ(guide->GetSelectedLevel(), 1);
     EXPECT_FALSE(guide->IsBonusChapterSelected());
     EXPECT_EQ(Picture(*guide), "images/gv/sg/strategy/rk/1.jpg");
-    // Both bars are the lists' own in the desktop edition.
+    // Both bars are the lists' own in the desktop edition; the level list's thumb shows how much
+    // of the list is in view.
     EXPECT_EQ(guide->GetLevelList()->GetSlider(), guide->GetChildByTag(CStrategyGuideWindow::TAG_LEVEL_SLIDER, true));
     EXPECT_EQ(guide->GetPageList()->GetSlider(), guide->GetChildByTag(CStrategyGuideWindow::TAG_PAGE_SLIDER, true));
+    CSliderWidget* bar = guide->GetLevelList()->GetSlider();
+    ASSERT_NE(bar->GetButton(), nullptr);
+    const float inView = guide->GetLevelList()->GetSize().y / guide->GetLevelList()->GetContent()->GetSize().y;
+    EXPECT_NEAR(bar->GetButton()->GetSize().x, bar->GetSize().x * inView, 1.0f);
+    EXPECT_GT(bar->GetButton()->GetSize().y, 0.0f);
 }
 
 TEST_F(StrategyGuideWindowTest, ALevelPageShowsItsColouredStrategyHintsAndStartResources)

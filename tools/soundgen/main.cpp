@@ -179,6 +179,17 @@ std::vector<Item> Music()
     items.push_back({"music/music_3.ogg", Chords({F4, G4, E4, A4 * 0.5f}, {false, false, true, true}, 1.5f, RATE, 0.8f), 0.3f});
     return items;
 }
+
+// The extras' soundtrack, played there and copied from there into the documents folder.
+std::vector<Item> Soundtrack()
+{
+    const std::string folder = "images/gv/tracks/result/";
+    std::vector<Item> items;
+    items.push_back({folder + "stonewake_track_1.ogg", Chords({C4, G4, A4 * 0.5f, F4}, {false, false, true, false}, 1.8f, RATE, 0.8f), 0.3f});
+    items.push_back({folder + "stonewake_track_2.ogg", Chords({D4, B4 * 0.5f, G4, A4}, {true, true, false, false}, 1.6f, RATE, 0.8f), 0.3f});
+    items.push_back({folder + "stonewake_track_3.ogg", Chords({A4 * 0.5f, E4, F4, C4}, {true, true, false, false}, 2.2f, RATE, 0.8f), 0.3f});
+    return items;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,7 +201,7 @@ int main(int argc, char** argv)
     }
     const std::string root = argv[1];
     int failures = 0;
-    for (auto* group : {&Effects, &Voices, &Ambience, &Music})
+    for (auto* group : {&Effects, &Voices, &Ambience, &Music, &Soundtrack})
     {
         for (const Item& item : (*group)())
         {
