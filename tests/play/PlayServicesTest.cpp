@@ -179,6 +179,113 @@ TEST_F(PlayServicesTest, PopUpsOfOneSourceStartHalfASecondApart)
     EXPECT_EQ(CPopUpManager::GetIconPath("something"), "images/hud/tools/something_big.png");
 }
 
+// One pop-up after its wait: it rises 40 in 0.9 s, grows to 0.75 and fades in during the first
+// 0.3 s, and from 0.6 s on shrinks to 0.6 and fades out.
+TEST_F(PlayServicesTest, APopUpRisesGrowsAndFadesOnItsTimeline)
+{
+    CPopUpManager& popUps = *world.Scene().GetPopUpManager();
+    auto* source = Create<CBaseWidget>();
+    source->SetPosition(Vector(100, 50));
+    world.Scene().AddChild(source);
+    popUps.ShowResourcePopUp("stone", 3, CPopUpManager::AT_WIDGET, source);
+    CBaseWidget* icon = world.PopUpIcons().at(0);
+    EXPECT_EQ(icon->GetScale(), Vector(0.5f, 0.5f, 0.0f));
+    world.Play(0.32f, 0.02f);
+    EXPECT_NEAR(icon->GetScale().x, 0.75f, 0.01f);
+    EXPECT_GT(icon->GetColor().GetA(), 250u);
+    EXPECT_NEAR(icon->GetPosition().y, 50.0f - 40.0f * 0.3f / 0.9f, 2.0f);
+    world.Play(0.38f, 0.02f); // 0.7 s: the shrinking has begun
+    EXPECT_LT(icon->GetScale().x, 0.75f);
+    EXPECT_LT(icon->GetColor().GetA(), 255u);
+    world.Play(0.3f, 0.02f); // past 0.9 s
+    EXPECT_NEAR(icon->GetScale().x, 0.6f, 0.01f);
+    EXPECT_EQ(icon->GetColor().GetA(), 0u);
+    EXPECT_NEAR(icon->GetPosition().y, 10.0f, 0.5f);
+    EXPECT_NEAR(icon->GetPosition().x, 100.0f, 0.01f);
+    // The faded icon stays in the scene.
+    EXPECT_EQ(icon->GetParent(), world.Scene().GetSceneWidget());
+}
+
+// Three gains of one object in one moment start at 0, 0.5 and 1.0 s; a gain once the delay has
+// counted down starts at once; another source has its own delay.
+TEST_F(PlayServicesTest, PopUpDelaysArePerSourceAndCountDown)
+{
+    CPopUpManager& popUps = *world.Scene().GetPopUpManager();
+    auto* mill = Create<CBaseWidget>();
+    auto* farm = Create<CBaseWidget>();
+    world.Scene().AddChild(mill);
+    world.Scene().AddChild(farm);
+    for (const char* id : {"food", "wood", "gold"})
+        popUps.ShowResourcePopUp(id, 1, CPopUpManager::AT_WIDGET, mill);
+    popUps.ShowResourcePopUp("iron", -1, CPopUpManager::AT_WIDGET, farm);
+    EXPECT_FLOAT_EQ(popUps.GetDelay(mill), 1.5f);
+    EXPECT_FLOAT_EQ(popUps.GetDelay(farm), 0.5f);
+    const struct
+    {
+        float until;
+        size_t sounds;
+    } steps[] = {{0.1f, 2}, {0.45f, 2}, {0.6f, 3}, {0.95f, 3}, {1.1f, 4}};
+    float now = 0.0f;
+    for (const auto& step : steps)
+    {
+        world.Play(step.until - now, 0.02f);
+        popUps.Update(step.until - now);
+        now = step.until;
+        EXPECT_EQ(world.sounds.size(), step.sounds) << "at " << now;
+    }
+    std::vector<std::string> first(world.sounds.begin(), world.sounds.begin() + 2);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::string>{"game_resource_add", "game_resource_get"}));
+    popUps.Update(2.0f);
+    EXPECT_FLOAT_EQ(popUps.GetDelay(mill), 0.0f);
+    popUps.ShowResourcePopUp("food", 2, CPopUpManager::AT_WIDGET, mill);
+    world.Play(0.1f, 0.02f);
+    EXPECT_EQ(world.sounds.size(), 5u);
+    EXPECT_FLOAT_EQ(popUps.GetDelay(mill), 0.5f);
+}
+
+// A pop-up near the right edge is pulled in so that its icon stays on the screen; near the left
+// edge (where its text would leave the screen) it is pushed 40 to the right.
+TEST_F(PlayServicesTest, PopUpsNearTheScreenEdgesStayOnIt)
+{
+    CPopUpManager& popUps = *world.Scene().GetPopUpManager();
+    const float half = TVZ::tarvel::ui::GetWidgetScreenSize().x / 2.0f;
+    auto* right = Create<CBaseWidget>();
+    right->SetPosition(Vector(half - 2.0f, 0));
+    auto* left = Create<CBaseWidget>();
+    left->SetPosition(Vector(-half + 5.0f, 0));
+    auto* middle = Create<CBaseWidget>();
+    for (CBaseWidget* widget : {right, left, middle})
+        world.Scene().AddChild(widget);
+    popUps.ShowResourcePopUp("wood", 10, CPopUpManager::AT_WIDGET, right);
+    popUps.ShowResourcePopUp("wood", 10, CPopUpManager::AT_WIDGET, left);
+    popUps.ShowResourcePopUp("wood", 10, CPopUpManager::AT_WIDGET, middle);
+    const auto icons = world.PopUpIcons();
+    ASSERT_EQ(icons.size(), 3u);
+    ASSERT_GT(icons[0]->GetSize().x, 2.0f);
+    EXPECT_FLOAT_EQ(icons[0]->GetPosition().x, half - icons[0]->GetSize().x);
+    EXPECT_FLOAT_EQ(icons[1]->GetPosition().x, -half + 5.0f + 40.0f);
+    EXPECT_FLOAT_EQ(icons[2]->GetPosition().x, 0.0f);
+}
+
+// A name that is neither a resource nor an item shows the picture of that name; without such a
+// picture the icon has the cache's empty texture, and the pop-up runs as any other.
+TEST_F(PlayServicesTest, APopUpOfAnUnknownNameShowsThePictureOfThatName)
+{
+    CPopUpManager& popUps = *world.Scene().GetPopUpManager();
+    auto* source = Create<CBaseWidget>();
+    world.Scene().AddChild(source);
+    popUps.ShowResourcePopUp("moonstone", 4, CPopUpManager::AT_WIDGET, source);
+    const auto shown = world.PopUps();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "images/hud/tools/moonstone_big.png");
+    EXPECT_EQ(shown[0].second, "+4");
+    world.Play(0.1f, 0.02f);
+    EXPECT_EQ(world.sounds, std::vector<std::string>{"game_resource_add"});
+    world.Play(1.0f, 0.02f);
+    EXPECT_EQ(world.PopUpIcons().at(0)->GetColor().GetA(), 0u);
+}
+
 TEST_F(PlayServicesTest, QuestMarkStates)
 {
     auto* mark = Create<CQuestMark>();
@@ -215,6 +322,51 @@ TEST_F(PlayServicesTest, QuestMarkStates)
     EXPECT_TRUE(mark->GetReadyPicture()->IsVisible());
     world.Play(0.5f);
     EXPECT_EQ(mark->GetReadyPicture()->GetColor().GetA(), 0u);
+}
+
+// The pictures bob 10 up and back together in 0.82 s each way; the burst comes from the ready
+// picture; a complete mark fades both pictures and shrinks them, and turns ready no more.
+TEST_F(PlayServicesTest, QuestMarkBobsBurstsAtItsPictureAndVanishes)
+{
+    auto* mark = Create<CQuestMark>();
+    world.Scene().AddChild(mark);
+    CBaseWidget* unready = mark->GetUnreadyPicture();
+    CBaseWidget* ready = mark->GetReadyPicture();
+    ASSERT_TRUE(unready && ready);
+    const Vector unreadyAt = unready->GetPosition();
+    const Vector readyAt = ready->GetPosition();
+    // Sampled just after each turn (the queue starts each step on the next frame).
+    world.Play(0.9f, 0.02f);
+    EXPECT_NEAR(unready->GetPosition().y, unreadyAt.y - 10.0f, 0.2f);
+    EXPECT_NEAR(ready->GetPosition().y, readyAt.y - 10.0f, 0.2f);
+    world.Play(0.82f, 0.02f);
+    EXPECT_NEAR(unready->GetPosition().y, unreadyAt.y, 0.3f);
+    EXPECT_NEAR(ready->GetPosition().y, readyAt.y, 0.3f);
+    world.Play(0.82f, 0.02f); // it goes on
+    EXPECT_LT(ready->GetPosition().y, readyAt.y - 8.0f);
+
+    auto* burst = dynamic_cast<TVZ::tarvel::particles::CEmmiterWidget*>(mark->GetChildByTag(CQuestMark::TAG_EFFECT, false));
+    ASSERT_NE(burst, nullptr);
+    mark->SetReady();
+    EXPECT_EQ(burst->GetPosition(), ready->GetPosition());
+    EXPECT_EQ(burst->GetLiveCount(), burst->GetPoolSize());
+
+    // Complete while unready: SetReady and SetInstantReady change nothing any more.
+    mark->SetUnready();
+    EXPECT_TRUE(mark->GetUpdatable());
+    burst->Reset();
+    mark->SetComplete();
+    mark->SetReady();
+    mark->SetInstantReady();
+    EXPECT_TRUE(unready->IsVisible());
+    EXPECT_FALSE(ready->IsVisible());
+    EXPECT_EQ(burst->GetLiveCount(), 0);
+    const Vector scale = unready->GetScale();
+    world.Play(0.42f, 0.02f);
+    EXPECT_EQ(unready->GetColor().GetA(), 0u);
+    EXPECT_EQ(ready->GetColor().GetA(), 0u);
+    EXPECT_NEAR(unready->GetScale().x, scale.x * 0.1f, 0.01f);
+    EXPECT_NEAR(ready->GetScale().y, scale.y * 0.1f, 0.01f);
 }
 
 TEST_F(PlayServicesTest, BoosterActivity)

@@ -15,6 +15,8 @@
 #include "video/TheoraVideoManager.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace TVZ::tarvel;
 using ui::CBaseWidget;
@@ -653,4 +655,67 @@ TEST_F(ScriptApiTest, FailedCallGivesNothingAway)
     std::unique_ptr<helpers::CBaseAction> owned(kept); // the engine's now
     Run("g = nil collectgarbage()");
     EXPECT_EQ(Errors().size(), 1u);
+}
+
+// An object handed on under a derived class's name (a script's unchecked cast): it reaches that
+// class's methods, which see it as what it is, and stays its own class everywhere else.
+TEST_F(ScriptApiTest, AnObjectShownAsADerivedClassKeepsItsOwnClass)
+{
+    struct SAnimal
+    {
+        virtual ~SAnimal() = default;
+        int legs = 4;
+    };
+    struct SDog : SAnimal
+    {
+        int barks = 0;
+    };
+    static SAnimal cat;
+    static SDog dog;
+    static std::vector<std::string> calls;
+    calls.clear();
+    Lua().Register([](TVZ::script::CLuaBinder& binder) {
+        binder.Class<SAnimal>("Animal").Method("Legs", [](SAnimal& a) { return a.legs; });
+        binder.Class<SDog>("Dog")
+            .Base<SAnimal>()
+            .Property("barks", &SDog::barks)
+            .Method("Bark", [](SAnimal& a) {
+                auto* d = dynamic_cast<SDog*>(&a);
+                calls.push_back(d ? "bark" : "not a dog");
+                if (d)
+                    ++d->barks;
+            });
+        struct SKennel
+        {
+        };
+        static SKennel kennel;
+        binder.Class<SKennel>("Kennel")
+            .Method("AsDog", [](SKennel&, SAnimal* a) { return TVZ::script::SShownAs<SDog, SAnimal>{a}; })
+            .Method("Keep", [](SKennel&, SDog* d) { return d != nullptr; });
+        binder.SetGlobalObject("g_Kennel", &kennel);
+        binder.SetGlobalObject("g_Cat", &cat);
+        binder.SetGlobalObject("g_Dog", static_cast<SAnimal*>(&dog));
+    });
+    Run("local c = g_Kennel:AsDog(g_Cat)\n"
+        "same = c == g_Cat\n"
+        "legs = c:Legs()\n"
+        "c:Bark()\n"
+        "kept, keptError = pcall(function() return g_Kennel:Keep(c) end)\n"
+        "read, readError = pcall(function() return c.barks end)\n"
+        "local d = g_Kennel:AsDog(g_Dog)\n"
+        "d:Bark()\n"
+        "dogKept = g_Kennel:Keep(d)\n"
+        "barks = d.barks\n"
+        "none = g_Kennel:AsDog(nil) == nil");
+    ASSERT_TRUE(Errors().empty()) << Errors()[0];
+    EXPECT_TRUE(Boolean("same"));
+    EXPECT_EQ(Number("legs"), 4.0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"not a dog", "bark"}));
+    EXPECT_FALSE(Boolean("kept"));
+    EXPECT_NE(Text("keptError").find("Dog expected, got Animal"), std::string::npos) << Text("keptError");
+    EXPECT_FALSE(Boolean("read"));
+    EXPECT_NE(Text("readError").find("'barks' of a Dog used on a Animal"), std::string::npos) << Text("readError");
+    EXPECT_TRUE(Boolean("dogKept"));
+    EXPECT_EQ(Number("barks"), 1.0);
+    EXPECT_TRUE(Boolean("none"));
 }

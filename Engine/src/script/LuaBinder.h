@@ -214,6 +214,12 @@ public:
     // Pushes an object as a box of its static class (nil for null); owned boxes delete it when collected.
     template <class T>
     static void PushObject(lua_State* L, T* object, bool owned = false);
+    // Pushes an object under the script class of Shown, a class derived from its own: a T that
+    // is a Shown goes as one; any other keeps its own class for every check (arguments, fields,
+    // identity) and only looks its methods up in Shown's class, whose methods must then take a
+    // T and check the class themselves. Scripts' unchecked casts ("ToMarket") hand objects on so.
+    template <class Shown, class T>
+    static void PushObjectAs(lua_State* L, T* object);
     // The object at a stack index as a T (an error names the function and argument on failure).
     template <class T>
     static T* CheckObject(lua_State* L, int index, const char* fn, int arg, bool allowNil);
@@ -359,6 +365,23 @@ struct SResult<T*, std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, char>>>
     static int Push(lua_State* L, T* value, bool owned)
     {
         CLuaBinder::PushObject(L, const_cast<std::remove_cv_t<T>*>(value), owned);
+        return 1;
+    }
+};
+
+// A result handed to the script under the script class of Shown (CLuaBinder::PushObjectAs).
+template <class Shown, class T>
+struct SShownAs
+{
+    T* object = nullptr;
+};
+
+template <class Shown, class T>
+struct SResult<SShownAs<Shown, T>>
+{
+    static int Push(lua_State* L, SShownAs<Shown, T> value, bool)
+    {
+        CLuaBinder::PushObjectAs<Shown>(L, value.object);
         return 1;
     }
 };
@@ -649,6 +672,26 @@ void CLuaBinder::PushObject(lua_State* L, T* object, bool owned)
         box->life = object->GetLifeToken();
         box->tracked = true;
     }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, info->metatable);
+    lua_setmetatable(L, -2);
+}
+
+template <class Shown, class T>
+void CLuaBinder::PushObjectAs(lua_State* L, T* object)
+{
+    static_assert(std::is_base_of_v<T, Shown> && std::is_polymorphic_v<T>, "Shown must derive from the object's class");
+    if (auto* shown = dynamic_cast<Shown*>(object))
+    {
+        PushObject(L, shown);
+        return;
+    }
+    PushObject(L, object);
+    if (!object)
+        return;
+    CLuaBinder* binder = From(L);
+    const SClassInfo* info = binder ? binder->Find<Shown>() : nullptr;
+    if (!info)
+        detail::Error(L, "a class without a script name was handed to a script");
     lua_rawgeti(L, LUA_REGISTRYINDEX, info->metatable);
     lua_setmetatable(L, -2);
 }

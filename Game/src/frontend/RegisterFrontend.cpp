@@ -1,6 +1,7 @@
 #include "frontend/RegisterFrontend.h"
 
 #include "frontend/MusicPlaylist.h"
+#include "frontend/scenes/LevelComics.h"
 #include "frontend/scenes/MapMarker.h"
 #include "frontend/scenes/SceneMap.h"
 #include "frontend/scenes/ScenePreloader.h"
@@ -16,6 +17,7 @@ using TVZ::tarvel::Create;
 void RegisterFrontend(TVZ::tarvel::managers::CScenesManager& scenes)
 {
     CGameServices::SetMusic(&CMusicPlaylist::GetInstance());
+    CGameServices::SetComicsRunner(&CLevelComics::GetInstance());
     scenes.RegisterScene("splash", [] { return Create<CSceneSplash>(); });
     scenes.RegisterScene("preloader", [] { return Create<CScenePreloader>(); });
     scenes.RegisterScene("title", [] { return Create<CSceneTitle>(); });

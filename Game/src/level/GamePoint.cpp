@@ -43,7 +43,7 @@ float SGamePoint::GetLengthTo(const SGamePoint* point) const
 void RegisterGamePointClass(TVZ::script::CLuaBinder& binder)
 {
     if (binder.Find<SGamePoint>() == nullptr)
-        binder.Class<SGamePoint>("SGamePoint");
+        binder.Class<SGamePoint>("SGamePoint").Constructor([]() { return new SGamePoint(); }, TVZ::script::EOwnership::Script);
 }
 
 void RunPointScript(SGamePoint* point, const std::string& text)

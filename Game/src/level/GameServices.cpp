@@ -32,6 +32,7 @@ struct SLinks
     std::atomic<ICollectiblesDisplay*> collectibles{nullptr};
     std::atomic<IMusicPlayer*> music{nullptr};
     std::atomic<ISnippetEditor*> snippetEditor{nullptr};
+    std::atomic<IComicsRunner*> comicsRunner{nullptr};
 };
 
 // The application's sound manager behind the game's sound calls.
@@ -329,4 +330,14 @@ ISnippetEditor* CGameServices::GetSnippetEditor()
 void CGameServices::SetSnippetEditor(ISnippetEditor* editor)
 {
     Links().snippetEditor.store(editor);
+}
+
+IComicsRunner* CGameServices::GetComicsRunner()
+{
+    return Links().comicsRunner.load();
+}
+
+void CGameServices::SetComicsRunner(IComicsRunner* runner)
+{
+    Links().comicsRunner.store(runner);
 }

@@ -9,6 +9,7 @@ class IGameScriptApi;
 class IGameSounds;
 class IMusicPlayer;
 class ISnippetEditor;
+class IComicsRunner;
 class ITrophyNotice;
 
 namespace TVZ
@@ -111,4 +112,7 @@ public:
     // The outside text editor of the script console (set by the editor's registration).
     static ISnippetEditor* GetSnippetEditor();
     static void SetSnippetEditor(ISnippetEditor* editor);
+    // The comics strips of the level scripts (set by the front end's registration).
+    static IComicsRunner* GetComicsRunner();
+    static void SetComicsRunner(IComicsRunner* runner);
 };

@@ -4,7 +4,7 @@
 #include "helpers/Easing.h"
 #include "helpers/HideAction.h"
 #include "helpers/MoveByAction.h"
-#include "helpers/ScaleByAction.h"
+#include "helpers/ScaleToAction.h"
 #include "particles/EmmiterWidget.h"
 #include "ui/WidgetRegistry.h"
 
@@ -12,6 +12,8 @@ using namespace TVZ::tarvel;
 
 namespace
 {
+// The size of the pictures when a complete mark has vanished, from their present size.
+constexpr float VANISH_SCALE = 0.1f;
 } // namespace
 
 void CQuestMark::Init()
@@ -83,7 +85,10 @@ void CQuestMark::SetComplete()
         if (!picture)
             continue;
         vanish->AddAction(new helpers::CHideAction(0.4f, picture, helpers::EasingType_SineIn, 0.0f));
-        vanish->AddAction(new helpers::CScaleByAction(0.4f, picture, TVZ::Vector(0.1f, 0.1f, 0.0f),
+        // Shrinks to a tenth of its size (an added 0.1 would make it grow while it fades).
+        const TVZ::Vector scale = picture->GetScale();
+        vanish->AddAction(new helpers::CScaleToAction(0.4f, picture,
+                                                      TVZ::Vector(scale.x * VANISH_SCALE, scale.y * VANISH_SCALE, scale.z),
                                                       helpers::EasingType_SineIn, 0.0f));
     }
     AddChild(vanish);

@@ -33,7 +33,7 @@ public:
     void SetUnready();
     // Unless complete: the ready picture, without the burst.
     void SetInstantReady();
-    // The goal is done: both pictures fade and shrink; later calls change nothing.
+    // The goal is done: both pictures fade and shrink to a tenth in 0.4 s; later calls change nothing.
     void SetComplete();
     bool IsComplete() const { return m_Complete; }
 

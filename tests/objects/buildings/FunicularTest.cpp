@@ -268,18 +268,19 @@ TEST_F(FunicularTest, ScriptsDescribeTheFunicularAndStartRides)
         record.p1Pos = Vector(100, 0)
         record.p2Pos = Vector(200, 0)
         g_Same = g_GameHelper:GetFunicularPoint("cable").p2Pos.x
-        g_Cast = g_GameHelper:ToMarket(g_Funicular)
+        g_Cast = g_GameHelper:ToMarket(g_Funicular) == g_Funicular
+        g_GameHelper:ToMarket(g_Funicular):AddItemToQueue(1)
         g_GameHelper:StartFunicular(g_Stroller)
         g_GameHelper:StartFunicular(g_Rider)
     )");
     EXPECT_EQ(CFunicularPoints::GetInstance().GetCount(), 1u);
     EXPECT_EQ(GameWorld::LuaGlobal("g_Same"), "200");
-    EXPECT_EQ(GameWorld::LuaGlobal("g_Cast"), "");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Cast"), "true");
     EXPECT_TRUE(funicular->AreWagonsCreated());
     EXPECT_TRUE(rider->IsPaused());
     EXPECT_FALSE(stroller->IsPaused());
     EXPECT_EQ(WagonsInUse(funicular), 1);
-    // The one error: the funicular is no market.
+    // The one error: the funicular is no market (the cast hands it on, its market call refuses).
     EXPECT_EQ(console.ErrorCount(), 1);
     world.Play(2.5f, 0.01f);
     EXPECT_EQ(rider->GetCurrentPoint(), 2);

@@ -49,15 +49,39 @@ TEST_F(BuildingsLuaApiTest, TheLevelsScriptsFillTheQueuesOfTheMarketAndTheHouse)
     EXPECT_EQ(main->GetParachutePos(), TVZ::Vector(-120.0f, 45.5f));
 }
 
-TEST_F(BuildingsLuaApiTest, ACastToTheWrongBuildingIsNil)
+// A cast hands the object on unchanged; the methods of the class cast to check the class at
+// each call: an error line, nothing done, and the script goes on.
+TEST_F(BuildingsLuaApiTest, ACastToTheWrongBuildingIsCheckedAtEachCall)
 {
     ConsoleCapture console;
     CBasePathObject* market = world.Place(R"(<object type="building_market" x="0" y="0" point="0" level="1"/>)");
-    RunOn(market, "g_House = g_GameHelper:ToMainBuilding(this)\n"
-                  "g_Nothing = g_GameHelper:ToMarket(nil)");
-    EXPECT_EQ(GameWorld::LuaGlobal("g_House"), "");
+    CBasePathObject* house = world.Place(R"(<object type="building_main" x="100" y="0" point="1" level="1"/>)");
+    RunOn(market, "local house = g_GameHelper:ToMainBuilding(this)\n"
+                  "g_Same = house == this\n"
+                  "g_Id = house:GetResourceId()\n"
+                  "house:SetParachutePos(5, 6)\n"
+                  "house:AddItemToQueue(E_RESOURCE_STONE)\n"
+                  "g_GameHelper:ToMarket(house):AddItemToQueue(E_RESOURCE_WOOD)\n"
+                  "g_Nothing = g_GameHelper:ToMarket(nil)\n"
+                  "g_After = true");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Same"), "true");
+    EXPECT_EQ(GameWorld::LuaGlobal("g_Id"), "building_market");
     EXPECT_EQ(GameWorld::LuaGlobal("g_Nothing"), "");
-    EXPECT_TRUE(console.Contains("ERROR: ToMainBuilding: \"building_market\" is not that kind of building"));
+    EXPECT_EQ(GameWorld::LuaGlobal("g_After"), "true");
+    EXPECT_EQ(console.ErrorCount(), 2);
+    EXPECT_TRUE(console.Contains(
+        "ERROR: SetParachutePos: the object \"building_market\" is not a CMainBuilding; nothing done"));
+    EXPECT_TRUE(console.Contains(
+        "ERROR: AddItemToQueue: the object \"building_market\" is not a CMainBuilding; nothing done"));
+    // Only the market's own call reached it.
+    EXPECT_EQ(static_cast<CMarket*>(market)->GetQueue(), std::deque<int32_t>{E_RESOURCE_WOOD});
+    EXPECT_EQ(static_cast<CMainBuilding*>(house)->GetQueue(), std::deque<int32_t>{});
+
+    // The house cast to a market refuses the market's call.
+    console.Clear();
+    RunOn(house, "g_GameHelper:ToMarket(this):AddItemToQueue(E_RESOURCE_GOLD)");
+    EXPECT_TRUE(console.Contains("ERROR: AddItemToQueue: the object \"building_main\" is not a CMarket; nothing done"));
+    EXPECT_EQ(static_cast<CMainBuilding*>(house)->GetQueue(), std::deque<int32_t>{});
 }
 
 TEST_F(BuildingsLuaApiTest, ScriptsMakeMarketsAndHousesOfTheirOwn)

@@ -18,8 +18,7 @@ namespace game_api
 {
 namespace
 {
-// A script's cast of a path object to a building class; nil (and an error line) for an object
-// of another class.
+// A path object as a building class; nil (and an error line) for an object of another class.
 template <class T>
 T* CastTo(CBasePathObject* object, const char* call)
 {
@@ -33,15 +32,25 @@ T* CastTo(CBasePathObject* object, const char* call)
 void BindBuildings(TVZ::script::CLuaBinder& binder)
 {
     using TVZ::tarvel::Create;
+    // Their methods take any path object: "ToMarket" hands on objects of other classes unchanged.
     binder.Class<CMarket>("CMarket")
         .Base<CBasePathObject>()
         .Constructor([]() { return Create<CMarket>(); })
-        .Method("AddItemToQueue", &CMarket::AddItemToQueue);
+        .Method("AddItemToQueue", [](CBasePathObject& object, int index) {
+            if (auto* market = RealClass<CMarket>(object, "AddItemToQueue", "CMarket"))
+                market->AddItemToQueue(index);
+        });
     binder.Class<CMainBuilding>("CMainBuilding")
         .Base<CBasePathObject>()
         .Constructor([]() { return Create<CMainBuilding>(); })
-        .Method("SetParachutePos", &CMainBuilding::SetParachutePos)
-        .Method("AddItemToQueue", &CMainBuilding::AddItemToQueue);
+        .Method("SetParachutePos", [](CBasePathObject& object, float x, float y) {
+            if (auto* building = RealClass<CMainBuilding>(object, "SetParachutePos", "CMainBuilding"))
+                building->SetParachutePos(x, y);
+        })
+        .Method("AddItemToQueue", [](CBasePathObject& object, int index) {
+            if (auto* building = RealClass<CMainBuilding>(object, "AddItemToQueue", "CMainBuilding"))
+                building->AddItemToQueue(index);
+        });
     binder.Class<CFunicularPoint>("CFunicularPoint")
         .Constructor([]() { return CFunicularPoint(); })
         .Property("building", &CFunicularPoint::building)
@@ -51,10 +60,12 @@ void BindBuildings(TVZ::script::CLuaBinder& binder)
         .Property("p2Pos", &CFunicularPoint::p2Pos);
     binder.Class<CGameLuaHelper>("CGameLuaHelper")
         .Method("ToMarket",
-                [](CGameLuaHelper&, CBasePathObject* object) { return CastTo<CMarket>(object, "ToMarket"); })
+                [](CGameLuaHelper&, CBasePathObject* object) {
+                    return TVZ::script::SShownAs<CMarket, CBasePathObject>{object};
+                })
         .Method("ToMainBuilding",
                 [](CGameLuaHelper&, CBasePathObject* object) {
-                    return CastTo<CMainBuilding>(object, "ToMainBuilding");
+                    return TVZ::script::SShownAs<CMainBuilding, CBasePathObject>{object};
                 })
         .Method("CreateFunicularPoint",
                 [](CGameLuaHelper&, const std::string& name) { CFunicularPoints::GetInstance().Create(name); })

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "core/Console.h"
+#include "objects/BasePathObject.h"
+
+#include <string>
+
 namespace TVZ::script
 {
 class CLuaBinder;
@@ -11,6 +16,18 @@ class CGameLuaHelper;
 // CPathObjectFactory, by RegisterPathObjectTypes.)
 namespace game_api
 {
+// The object as a T for a method of a class that scripts reach through the helper's unchecked
+// casts ("ToMarket"): null, with an error line naming the call, when it is of another class.
+template <class T>
+T* RealClass(CBasePathObject& object, const char* call, const char* className)
+{
+    T* real = dynamic_cast<T*>(&object);
+    if (!real)
+        TVZ::PrintError("%s: the object \"%s\" is not a %s; nothing done", call, object.GetResourceId().c_str(),
+                        className);
+    return real;
+}
+
 // Every family below, in order: a class after its base, "g_GameHelper" last. Each area of the
 // game adds its own Bind...() here and one call to it in BindAll (GameApi.cpp).
 void BindAll(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper);

@@ -1,6 +1,7 @@
 #include "play/api/GameLuaHelper.h"
 
 #include "core/Console.h"
+#include "level/ComicsRunner.h"
 #include "level/GamePoint.h"
 #include "level/GameServices.h"
 #include "objects/BasePathObject.h"
@@ -285,6 +286,20 @@ void CGameLuaHelper::ActivateCompanionFast(SGamePoint* point)
 {
     if (SGamePoint* checked = LevelPoint(point, "ActivateCompanionFast"))
         g_GameScene->GetField().GetPersons().ActivateCompanionFast(checked);
+}
+
+void CGameLuaHelper::RunComics(const std::string& path)
+{
+    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
+    IComicsRunner* runner = CGameServices::GetComicsRunner();
+    if (!scene || !runner)
+    {
+        TVZ::PrintError("RunComics(\"%s\"): %s", path.c_str(), scene ? "no comics in this program" : "no level is played");
+        return;
+    }
+    CBaseWidget* comics = runner->MakeComics(path);
+    comics->SetLayer(COMICS_LAYER);
+    scene->AddChild(comics);
 }
 
 // --- boosters ---

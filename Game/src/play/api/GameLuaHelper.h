@@ -84,6 +84,9 @@ public:
     void ActivateCompanion(SGamePoint* point);
     void ActivateCompanionFast(SGamePoint* point);
 
+    // A comics strip over the level, above everything of the scene.
+    void RunComics(const std::string& path);
+
     // --- boosters ---
 
     // The booster window tells of the booster, which the booster manager makes available on
@@ -99,6 +102,9 @@ private:
 
     // The current level's booster manager; null with an error line naming the call without a level.
     static CGameBoosterManager* LevelBoosters(const char* call, const std::string& id);
+    // The layer of the comics strips that level scripts start: above every part of the scene.
+    static constexpr int COMICS_LAYER = 1410065407;
+
     // The point when it is one of the current level's waypoints, else null with an error line.
     static SGamePoint* LevelPoint(SGamePoint* point, const char* call);
 

@@ -43,6 +43,7 @@ void BindHelper(TVZ::script::CLuaBinder& binder, CGameLuaHelper& helper)
         .Method("AddFoundPrincessPicture", &CGameLuaHelper::AddFoundPrincessPicture)
         .Method("ActivateCompanion", &CGameLuaHelper::ActivateCompanion)
         .Method("ActivateCompanionFast", &CGameLuaHelper::ActivateCompanionFast)
+        .Method("RunComics", &CGameLuaHelper::RunComics)
         .Method("ActivateBooster", &CGameLuaHelper::ActivateBooster)
         .Method("WearBooster", &CGameLuaHelper::WearBooster)
         .Method("UnwearBooster", &CGameLuaHelper::UnwearBooster);
