@@ -286,6 +286,33 @@ TEST_F(PlayServicesTest, APopUpOfAnUnknownNameShowsThePictureOfThatName)
     EXPECT_EQ(world.PopUpIcons().at(0)->GetColor().GetA(), 0u);
 }
 
+// A pop-up at the house selects the field's selected object again, so that its selector shows
+// what the new counters allow.
+TEST_F(PlayServicesTest, APopUpAtTheHouseRefreshesTheSelection)
+{
+    world.LoadObjects(R"(<objects><object id="gate"><size x="64" y="48"/><selection x="0" y="10"/>
+        <needs><need id="wood" count="3"/></needs></object></objects>)");
+    world.AddPoints({Vector(0, 0), Vector(100, 0)});
+    world.Join({{0, 1}});
+    world.Field().SetHousePoint(world.Field().FindPoint(0));
+    auto* gate = Create<CBasePathObject>();
+    world.Place(gate, R"(<object type="gate" point="1"/>)");
+    gate->Select();
+    world.Field().SetSelectedObject(gate);
+    ASSERT_TRUE(gate->GetOrangeSelector()->IsVisible());
+    // The counter changes without a refresh of the selection; the house's pop-up brings it.
+    world.Scene().GetResources().Init(0, 5, 0, 0, 0);
+    EXPECT_TRUE(gate->GetOrangeSelector()->IsVisible());
+    world.Scene().GetPopUpManager()->ShowResourcePopUp("wood", 5, CPopUpManager::AT_HOUSE, nullptr);
+    EXPECT_EQ(world.Field().GetSelectedObject(), gate);
+    EXPECT_TRUE(gate->GetGreenSelector()->IsVisible());
+    EXPECT_FALSE(gate->GetOrangeSelector()->IsVisible());
+    // A pop-up at a widget leaves the selection alone.
+    world.Scene().GetResources().Init(0, 0, 0, 0, 0);
+    world.Scene().GetPopUpManager()->ShowResourcePopUp("wood", -5, CPopUpManager::AT_WIDGET, gate);
+    EXPECT_TRUE(gate->GetGreenSelector()->IsVisible());
+}
+
 TEST_F(PlayServicesTest, QuestMarkStates)
 {
     auto* mark = Create<CQuestMark>();

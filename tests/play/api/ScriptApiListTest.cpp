@@ -296,9 +296,14 @@ TEST_F(ScriptApiListTest, EveryCallOfTheHelperDoesWhatItSays)
          }},
         {"GetFunicularPoint",
          "local r = g_GameHelper:GetFunicularPoint('cable') r.building = g_Array.funicular r.p1 = g_Array.p1 r.p2 = g_Array.p7 "
-         "r.p1Pos = Vector(-100, 100) r.p2Pos = Vector(300, 100) g_Shared = g_GameHelper:GetFunicularPoint('cable').p2Pos.x",
+         "r.p1Pos = Vector(-100, 100) r.p2Pos = Vector(300, 100) g_Shared = g_GameHelper:GetFunicularPoint('cable').p2Pos.x "
+         "local fresh = g_GameHelper:GetFunicularPoint('fresh') g_Zeroed = fresh.building == nil and fresh.p1 == nil "
+         "and fresh.p2Pos.x == 0 fresh.p1Pos = Vector(9, 0) g_Kept = g_GameHelper:GetFunicularPoint('fresh').p1Pos.x",
          [&] {
              EXPECT_EQ(GameWorld::LuaGlobal("g_Shared"), "300");
+             // A name not stored yet: a new zeroed record, shared by the later calls.
+             EXPECT_TRUE(True("g_Zeroed"));
+             EXPECT_EQ(GameWorld::LuaGlobal("g_Kept"), "9");
              EXPECT_EQ(CFunicularPoints::GetInstance().Get("cable")->p2, Field().FindPoint(7));
          }},
         {"InitFuniculars", "g_GameHelper:InitFuniculars(g_Array.funicular)", [&] { EXPECT_TRUE(funicular->AreWagonsCreated()); }},
