@@ -89,14 +89,16 @@ case "${1:-}" in
       SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1366x768x24" \
         ctest --test-dir build --output-on-failure -L x11
     fi
-    # Sanitizer build: the tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+    # Sanitizer build: the tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+    # each in a process of its own. Of the program tests, those that play a level, the editor
+    # and the front end by clicks and the program's start and end; the other program tests spend
+    # their time in the software renderer, and the plain build has run them all.
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DTVZ_SANITIZE=address,undefined
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_whole build-asan
-    # The level screens, edges and the cast's minute of play read pixels back: their cost is the
-    # software renderer's, and the plain build has already run them.
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE x11 \
-      -E "^(LevelScreens|LevelEdges|CastLevels)\\."
+      ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "x11|app"
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L app \
+      -R "^(LevelPlay\\.Level(One|Fifteen)|GameLevel|CraftByClicks|EditorPlay|FrontEnd|Program(Test|Restart)|StartScene|HandlersTest)\\."
     ;;
   *)
     sed -n '2,6p' "$0"

@@ -7,6 +7,7 @@
 #include "EntryPoint.h"
 #include "FixedStepGame.h"
 #include "Handlers.h"
+#include "LevelClicks.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
 
@@ -80,6 +81,7 @@ SRun PlayAMinute(int level, bool gv, const char* castClass, const std::string& l
 
     ConsoleCapture console;
     SRun run;
+    CNoticeCloser notices;
     int stage = 0;
     int wait = 0;
     const std::string cast = castClass;
@@ -142,7 +144,11 @@ SRun PlayAMinute(int level, bool gv, const char* castClass, const std::string& l
                 const float distance = (person->GetPosition() - known->second).GetLength();
                 run.farthest[person] = std::max(run.farthest[person], distance);
             }
-            if (run.playTurns % ORDER_EVERY == 1)
+            if (notices.Turn())
+            {
+                // a find's notice stops the field until it is closed
+            }
+            else if (run.playTurns % ORDER_EVERY == 1)
             {
                 // The objects without an order, then the guards and mummies that take a click.
                 CGameActionManager& orders = CGameActionManager::GetSceneQueue();

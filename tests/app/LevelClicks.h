@@ -2,8 +2,12 @@
 
 // A player who plays a running level with the mouse alone: every few turns each pile and obstacle
 // without an order is clicked, one click every ten turns; one refused (its needs are not there
-// yet, or it lies behind an obstacle) is clicked again in a later round.
+// yet, or it lies behind an obstacle) is clicked again in a later round. A notice that pops up
+// over the level (a sticker or collection piece found) is closed with its button first.
 #include "WindowClicks.h"
+
+#include "managers/ScenesManager.h"
+#include "windows/GameWindow.h"
 
 #include "objects/BasePathObject.h"
 #include "objects/Field.h"
@@ -12,6 +16,41 @@
 
 #include <vector>
 
+// A player who closes a notice shown on top of the level (a sticker or collection piece found)
+// with a click on its close button (100), once it has opened.
+class CNoticeCloser
+{
+public:
+    // One turn; true while a notice is up.
+    bool Turn()
+    {
+        TVZ::tarvel::ui::CBaseWidget* root = TVZ::tarvel::managers::CScenesManager::GetInstance().GetRoot();
+        if (!root)
+            return false;
+        for (TVZ::tarvel::ui::CBaseWidget* child : root->GetChildren())
+        {
+            auto* notice = dynamic_cast<CGameWindow*>(child);
+            if (!notice || !notice->IsShown() || notice->GetLayer() < CGameWindow::NOTICE_LAYER)
+                continue;
+            if (++m_Wait % WAIT_TURNS == 0)
+            {
+                if (TVZ::tarvel::ui::CBaseWidget* close = notice->GetChildByTag(100, true))
+                    Click(close->GetWorldTransform().position);
+                ++m_Clicks;
+            }
+            return true;
+        }
+        m_Wait = 0;
+        return false;
+    }
+    int GetClicks() const { return m_Clicks; }
+
+private:
+    static constexpr int WAIT_TURNS = 10;
+    int m_Wait = 0;
+    int m_Clicks = 0;
+};
+
 class CLevelClicks
 {
 public:
@@ -19,6 +58,8 @@ public:
     void Turn(CSceneDuskhollow& scene)
     {
         ++m_Turns;
+        if (m_Notices.Turn())
+            return;
         if (m_Turns % ROUND_TURNS == 1)
         {
             CGameActionManager& orders = CGameActionManager::GetSceneQueue();
@@ -35,10 +76,14 @@ public:
         }
     }
 
+    // How many clicks went to notices.
+    int GetNoticeClicks() const { return m_Notices.GetClicks(); }
+
 private:
     static constexpr int ROUND_TURNS = 150;
     static constexpr int CLICK_TURNS = 10;
 
     int m_Turns = 0;
+    CNoticeCloser m_Notices;
     std::vector<TVZ::Vector> m_Clicks;
 };

@@ -7,6 +7,7 @@
 // frame's update until it says it is done, and may read back the frame drawn after it.
 #include "FixedStepGame.h"
 #include "Handlers.h"
+#include "LevelClicks.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
 
@@ -138,6 +139,8 @@ private:
             }
             return true;
         case 3:
+            if (m_Notices.Turn())
+                return true; // a find's notice is closed before the steps go on
             return RunSteps(*scene, m_Playing, [&] { Next(nullptr); });
         default:
             return false;
@@ -174,6 +177,7 @@ private:
     int m_Level;
     bool m_GV;
     int m_Turns = 0;
+    CNoticeCloser m_Notices;
     int m_Stage = 0;
     int m_Wait = 0;
     size_t m_Step = 0;

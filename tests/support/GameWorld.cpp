@@ -8,9 +8,12 @@
 #include "frontend/RegisterFrontend.h"
 #include "helpers/RateMyAppHelper.h"
 #include "frontend/windows/AddPlayerWindow.h"
+#include "frontend/windows/CollectiblesWindow.h"
+#include "frontend/windows/CollectionWindow.h"
 #include "frontend/windows/ExtraWindow.h"
 #include "frontend/windows/GameModeWindow.h"
 #include "frontend/windows/PlayersWindow.h"
+#include "frontend/windows/StickerWindow.h"
 #include "frontend/windows/TrophyListWindow.h"
 #include "level/BalanceConfig.h"
 #include "level/GamePoint.h"
@@ -361,6 +364,9 @@ void GameWorld::ForgetKeptWindows()
     ForgetKept<CAddPlayerWindow>();
     ForgetKept<CTrophyListWindow>();
     ForgetKept<CExtraWindow>();
+    ForgetKept<CStickerWindow>();
+    ForgetKept<CCollectionWindow>();
+    ForgetKept<CCollectiblesWindow>();
     Purge();
 }
 

@@ -7,6 +7,8 @@
 #include "frontend/scenes/ScenePreloader.h"
 #include "frontend/scenes/SceneSplash.h"
 #include "frontend/scenes/SceneTitle.h"
+#include "frontend/windows/CollectiblesOpener.h"
+#include "frontend/windows/FindNoticeWindows.h"
 #include "level/GameServices.h"
 #include "managers/ScenesManager.h"
 #include "ui/WidgetFactory.h"
@@ -17,6 +19,8 @@ using TVZ::tarvel::Create;
 void RegisterFrontend(TVZ::tarvel::managers::CScenesManager& scenes)
 {
     CGameServices::SetMusic(&CMusicPlaylist::GetInstance());
+    CGameServices::SetFindNotices(&CFindNoticeWindows::GetInstance());
+    CGameServices::SetCollectibles(&CCollectiblesOpener::GetInstance());
     CGameServices::SetComicsRunner(&CLevelComics::GetInstance());
     scenes.RegisterScene("splash", [] { return Create<CSceneSplash>(); });
     scenes.RegisterScene("preloader", [] { return Create<CScenePreloader>(); });

@@ -33,7 +33,11 @@ void CCollectibleObject::Load(const pugi::xml_node& node)
         m_Offered = CGameServices::GetConfigBool("gv", false) && !IsFound(m_FindId);
     }
     if (m_Offered)
+    {
         MakeLook();
+        if (!g_SceneEditor)
+            PrepareNotice(m_FindId);
+    }
     else
         SetCatchTouch(false);
 }

@@ -36,6 +36,8 @@ protected:
     // Records the find in the current player's profile and lets it fade away.
     void Record();
     virtual void RecordFind(const std::string& id) = 0;
+    // The find's notice gets ready while the level loads (nothing by default).
+    virtual void PrepareNotice(const std::string& /*id*/) {}
 
 private:
     const char* m_TypeName;

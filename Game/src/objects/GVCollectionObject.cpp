@@ -1,5 +1,7 @@
 #include "objects/GVCollectionObject.h"
 
+#include "level/FindNotices.h"
+#include "level/GameServices.h"
 #include "profiles/RunnerPlayer.h"
 
 CGVCollectionObject::CGVCollectionObject() : CCollectibleObject("gv_collection", "collection_id") {}
@@ -28,4 +30,10 @@ void CGVCollectionObject::RecordFind(const std::string& id)
 {
     if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
         player->FoundCollectionItem(id);
+}
+
+void CGVCollectionObject::PrepareNotice(const std::string& )
+{
+    if (IFindNotices* notices = CGameServices::GetFindNotices())
+        notices->PrepareCollection();
 }

@@ -1,5 +1,7 @@
 #include "objects/GVStickerObject.h"
 
+#include "level/FindNotices.h"
+#include "level/GameServices.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/AnimationType.h"
 #include "ui/SpriteAnimationWidget.h"
@@ -44,4 +46,10 @@ void CGVStickerObject::RecordFind(const std::string& id)
 {
     if (CRunnerPlayer* player = CRunnerPlayer::GetCurrent())
         player->FoundSticker(id);
+}
+
+void CGVStickerObject::PrepareNotice(const std::string& id)
+{
+    if (IFindNotices* notices = CGameServices::GetFindNotices())
+        notices->PrepareSticker(id);
 }

@@ -28,6 +28,7 @@ protected:
     bool IsFound(const std::string& id) const override;
     void MakeLook() override;
     void RecordFind(const std::string& id) override;
+    void PrepareNotice(const std::string& id) override;
 
 private:
     TVZ::tarvel::ui::COwnedChild<TVZ::tarvel::ui::CSpriteAnimationWidget> m_Animation;

@@ -2,6 +2,7 @@
 
 #include "level/ItemStock.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,18 @@ public:
         int count = 0;
     };
 
+    CInventory() = default;
+    // A copy is an inventory of its own, with a life of its own.
+    CInventory(const CInventory& other) : m_Items(other.m_Items) {}
+    CInventory& operator=(const CInventory& other)
+    {
+        m_Items = other.m_Items;
+        return *this;
+    }
+
+    // Expires with the inventory: a script that kept a finished level's inventory is refused.
+    std::weak_ptr<const void> GetLifeToken() const { return m_Life; }
+
     // Adds count of the item (a new record when absent).
     void AddItem(const std::string& name, int count) override;
     // Takes count of the item; the record goes when its count reaches 0 or less. An absent item
@@ -31,4 +44,5 @@ public:
 
 private:
     std::vector<SItem> m_Items;
+    std::shared_ptr<const int> m_Life = std::make_shared<const int>(0);
 };

@@ -1,5 +1,7 @@
 #include "windows/GameWindow.h"
 
+#include "level/GameServices.h"
+#include "managers/ScenesManager.h"
 #include "ui/ButtonWidget.h"
 
 using namespace TVZ::tarvel::ui;
@@ -39,4 +41,19 @@ void CGameWindow::MoveUnder(CBaseWidget* widget, CBaseWidget* parent)
     if (CBaseWidget* former = widget->GetParent())
         former->RemoveChild(widget);
     parent->AddChild(widget);
+}
+
+void CGameWindow::ShowOnTop()
+{
+    CBaseWidget* root = CGameServices::GetScenes().GetRoot();
+    if (!root)
+        return;
+    // A window still on its way out (or under another parent) is moved, never listed twice.
+    if (CBaseWidget* parent = GetParent(); parent && parent != root)
+        parent->RemoveChild(this);
+    if (GetParent() != root)
+        root->AddChild(this);
+    root->BringChildToFront(this);
+    SetLayer(NOTICE_LAYER); // a parent that sorts by layer re-sorts here
+    Show();
 }

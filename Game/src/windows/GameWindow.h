@@ -17,6 +17,12 @@ public:
     // the parent has it already (a widget is never listed twice).
     static void MoveUnder(TVZ::tarvel::ui::CBaseWidget* widget, TVZ::tarvel::ui::CBaseWidget* parent);
 
+    // The layer of notices: above everything else under the scenes' root.
+    static constexpr int NOTICE_LAYER = 1215752191;
+    // Shows the window as a notice: on the scenes' root (moved there from any other parent), in
+    // front, on the notice layer. Without a root it is not shown.
+    void ShowOnTop();
+
 protected:
     // Empties the window, runs the window's own initialisation, marks it persistent and loads the
     // layout; the name tells the window in error lines ("Pause window, ... can't find").

@@ -1,7 +1,5 @@
 #include "windows/TrophyNotices.h"
 
-#include "level/GameServices.h"
-#include "managers/ScenesManager.h"
 #include "windows/KeptWindow.h"
 #include "windows/TrophyWindow.h"
 
@@ -21,14 +19,5 @@ void CTrophyNotices::ShowTrophy(const std::string& id)
 {
     CTrophyWindow* notice = CKeptWindow<CTrophyWindow>::GetOrCreate();
     notice->SetTrophy(id);
-    TVZ::tarvel::ui::CBaseWidget* root = CGameServices::GetScenes().GetRoot();
-    if (!root)
-        return;
-    // A window still on its way out (or under another parent) is moved, never listed twice.
-    if (TVZ::tarvel::ui::CBaseWidget* parent = notice->GetParent())
-        parent->RemoveChild(notice);
-    root->AddChild(notice);
-    root->BringChildToFront(notice);
-    notice->SetLayer(NOTICE_LAYER); // a parent that sorts by layer re-sorts here
-    notice->Show();
+    notice->ShowOnTop();
 }

@@ -9,9 +9,6 @@
 class CTrophyNotices : public ITrophyNotice
 {
 public:
-    // The layer of notices: above everything else under the root.
-    static constexpr int NOTICE_LAYER = 1215752191;
-
     // The one of the run, which the windows' registration links.
     static CTrophyNotices& GetInstance();
 

@@ -495,7 +495,7 @@ TEST_F(ScriptApiListTest, EveryClassHasItsBaseConstructorAndMembers)
 TEST_F(ScriptApiListTest, WrongArgumentsAndObjectsOfAFinishedLevelAreRefused)
 {
     Run("g_OldGuard = g_GameHelper:GetGuardian('old') g_OldMarket = g_Array.market "
-        "g_OldMark = g_Array.market:GetQuestMark()");
+        "g_OldMark = g_Array.market:GetQuestMark() g_OldInventory = g_Inventory g_OldTasks = g_Tasks");
     const struct
     {
         const char* script;
@@ -531,6 +531,8 @@ TEST_F(ScriptApiListTest, WrongArgumentsAndObjectsOfAFinishedLevelAreRefused)
         "g_OldMarket:GetResourceId()",
         "g_GameHelper:ToMarket(g_OldMarket):AddItemToQueue(1)",
         "g_OldMark:SetReady()",
+        "g_OldInventory:AddItem('rope', 1)",
+        "g_OldTasks:Add(E_TASK_WOOD, 5)",
     };
     for (const char* script : stale)
     {
