@@ -30,20 +30,6 @@ constexpr float HINTS_GAP = 70.0f;
 constexpr float STRATEGY_BELOW_HEADING = 40.0f;
 constexpr float PAGE_MARGIN = 10.0f;
 
-void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to)
-{
-    for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-std::wstring ReplaceFirst(std::wstring text, const std::wstring& from, const std::wstring& to)
-{
-    const size_t at = text.find(from);
-    if (at != std::wstring::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 template <class T>
 T* DirectChild(const CBaseWidget& parent, int tag)
 {
@@ -198,11 +184,11 @@ void CStrategyGuideWindow::SelectLevel(int level, bool bonusChapter)
 
 std::wstring CStrategyGuideWindow::MarkPlaces(std::wstring text)
 {
-    ReplaceAll(text, L"\t", L" ");
+    text = ReplaceInWString(text, L"\t", L" ", true);
     for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
     {
         const std::wstring place = std::wstring(L"(") + letter + L")";
-        ReplaceAll(text, place, std::wstring(L"<color:") + PLACE_COLOR + L">" + place + L"</color>");
+        text = ReplaceInWString(text, place, std::wstring(L"<color:") + PLACE_COLOR + L">" + place + L"</color>", true);
     }
     return text;
 }
@@ -225,8 +211,8 @@ std::wstring CStrategyGuideWindow::StartResourcesLine(const SLevelBalance& balan
         const int amount = balance.GetStartResource(i);
         if (amount == 0)
             continue;
-        line += ReplaceFirst(ui::CWidgetServices::GetText("sg_start_res_" + std::to_string(i)), L"%s",
-                             std::to_wstring(amount));
+        line += ReplaceInWString(ui::CWidgetServices::GetText("sg_start_res_" + std::to_string(i)), L"%s",
+                                      std::to_wstring(amount), false);
         line += ui::CWidgetServices::GetText(i == last ? "sg_start_res_end" : "sg_start_res_separator");
     }
     return line;

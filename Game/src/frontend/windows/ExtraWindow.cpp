@@ -44,12 +44,9 @@ std::vector<std::string> SplitFiles(const std::string& names)
     return parts;
 }
 
-std::wstring ReplaceFirst(std::wstring text, const std::wstring& from, const std::wstring& to)
+std::wstring ReplaceFirst(const std::wstring& text, const std::wstring& from, const std::wstring& to)
 {
-    const size_t at = text.find(from);
-    if (at != std::wstring::npos)
-        text.replace(at, from.size(), to);
-    return text;
+    return ReplaceInWString(text, from, to, false);
 }
 
 bool SameBytes(const std::string& first, const std::string& second)
