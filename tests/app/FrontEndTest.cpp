@@ -6,6 +6,7 @@
 // with its exit code. A second start shows the same player and stars, and closing its window
 // ends it the same way.
 #include "ChildTest.h"
+#include "ClickWalk.h"
 #include "FixedStepGame.h"
 #include "GameWorld.h"
 #include "Handlers.h"
@@ -41,49 +42,10 @@
 
 using TVZ::tarvel::ui::CBaseWidget;
 
+using namespace click_walk;
+
 namespace
 {
-constexpr int STEP_MS = 20;
-// Ten minutes of game time: far more than the whole way needs.
-constexpr int MAX_TURNS = 30000;
-// Turns given to a window's opening or a curtain before the player clicks.
-constexpr int SETTLE_TURNS = 20;
-
-CBaseWidget* CurrentScene()
-{
-    return TVZ::tarvel::managers::CScenesManager::GetInstance().GetCurrentScene();
-}
-
-template <class T>
-T* SceneAs()
-{
-    return dynamic_cast<T*>(CurrentScene());
-}
-
-// A click on a widget's middle.
-void ClickOn(const CBaseWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    Click(widget->GetWorldTransform().position);
-}
-
-void PressKey(SDL_Scancode key)
-{
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
-    {
-        SDL_Event event{};
-        event.type = type;
-        event.key.keysym.scancode = key;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&event);
-    }
-}
-
-bool Shown(const TVZ::tarvel::ui::CWindowWidget* window)
-{
-    return window && window->IsShown();
-}
-
 int StarsShown(CMapMarker& marker)
 {
     int shown = 0;
@@ -105,118 +67,11 @@ CMapMarker* MarkerOf(CSceneMap& map, int level)
     return nullptr;
 }
 
-// A player going through the game, step by step: each step waits until what it waits for is on
-// the screen and has settled, then acts.
-class CWalk
-{
-public:
-    struct SStep
-    {
-        const char* what;
-        std::function<bool()> ready; // what the step waits for
-        std::function<void()> act;   // what the player then does
-    };
-
-    explicit CWalk(std::vector<SStep> steps) : m_Steps(std::move(steps)) {}
-
-    // One turn before the program's update.
-    void Turn()
-    {
-        if (Done())
-            return;
-        const SStep& step = m_Steps[m_Next];
-        if (!step.ready())
-        {
-            m_Settled = 0;
-            return;
-        }
-        if (++m_Settled < SETTLE_TURNS)
-            return;
-        std::printf("step %zu: %s\n", m_Next, step.what);
-        if (step.act)
-            step.act();
-        m_Settled = 0;
-        ++m_Next;
-    }
-
-    bool Done() const { return m_Next >= m_Steps.size(); }
-    const char* Waiting() const { return Done() ? "nothing" : m_Steps[m_Next].what; }
-
-private:
-    std::vector<SStep> m_Steps;
-    size_t m_Next = 0;
-    int m_Settled = 0;
-};
-
-// The program object on a fixed clock, walked through; gives its exit code.
-int Walk(CWalk& walk, const std::function<void()>& everyTurn = nullptr)
-{
-    int64_t now = 100000;
-    TVZ::CGameApplication& app = SetUpGame();
-    app.m_TimeManager = new TVZ::CTimeManager([&now] { return now; });
-    int turns = 0;
-    app.SetUpdateHandler([&] {
-        now += STEP_MS;
-        walk.Turn();
-        if (everyTurn)
-            everyTurn();
-        HandleUpdate();
-        if (++turns > MAX_TURNS)
-            app.m_QuitRequested = true;
-    });
-    const int code = RunGame(app);
-    std::printf("ran %d turns\n", turns);
-    EXPECT_LE(turns, MAX_TURNS) << "waiting for: " << walk.Waiting();
-    return code;
-}
-
-CSceneDuskhollow* Level(int level)
-{
-    CSceneDuskhollow* scene = CSceneDuskhollow::GetCurrent();
-    return scene && CurrentScene() == scene && scene->GetLevel() == level ? scene : nullptr;
-}
-
-// The steps of a level's start: its preloader's prompt, then the first click on the level.
-void AddLevelStart(std::vector<CWalk::SStep>& steps, int level)
-{
-    steps.push_back({"the level preloader's prompt",
-                     [level] {
-                         CSceneDuskhollow* scene = Level(level);
-                         return scene && scene->GetPreloader() && scene->GetPreloader()->IsReady();
-                     },
-                     [] { Click(TVZ::Vector()); }});
-    steps.push_back({"the start board",
-                     [level] {
-                         CSceneDuskhollow* scene = Level(level);
-                         CBaseWidget* board = scene ? scene->GetLayout().GetStartOverlay() : nullptr;
-                         return scene && !scene->GetPreloader() && board && board->IsVisible();
-                     },
-                     [] { Click(TVZ::Vector()); }});
-    steps.push_back({"the level's clock runs", [level] { return Level(level) && !Level(level)->IsPaused(); }, nullptr});
-}
-
-CBaseWidget* Part(CBaseWidget* window, int tag)
-{
-    return window ? window->GetChildByTag(tag, true) : nullptr;
-}
-
 CConfirmWindow* Box()
 {
     return CKeptWindow<CConfirmWindow>::Get();
 }
 
-void SkipSplashAndLoading(std::vector<CWalk::SStep>& steps)
-{
-    // Every release ends a fade or a wait: three of them a logo.
-    steps.push_back({"the splash", [] { return SceneAs<CSceneSplash>() != nullptr; }, nullptr});
-    for (int release = 0; release < 7; ++release)
-        steps.push_back({"a release on the splash", [] { return true; }, [] {
-                             if (SceneAs<CSceneSplash>())
-                                 Click(TVZ::Vector());
-                         }});
-    steps.push_back({"the loading screen", [] { return SceneAs<CScenePreloader>() != nullptr; }, nullptr});
-    steps.push_back({"the title", [] { return SceneAs<CSceneTitle>() != nullptr; }, nullptr});
-}
 } // namespace
 
 TEST(FrontEnd, TheGameIsPlayedFromItsStartToTheMapAndAgainAtTheNextStart)

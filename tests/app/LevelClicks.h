@@ -17,7 +17,7 @@
 #include <vector>
 
 // A player who closes a notice shown on top of the level (a sticker or collection piece found)
-// with a click on its close button (100), once it has opened.
+// with a click on its close button (100), once it has opened and been looked at.
 class CNoticeCloser
 {
 public:
@@ -27,9 +27,10 @@ public:
         TVZ::tarvel::ui::CBaseWidget* root = TVZ::tarvel::managers::CScenesManager::GetInstance().GetRoot();
         if (!root)
             return false;
-        for (TVZ::tarvel::ui::CBaseWidget* child : root->GetChildren())
+        const auto& children = root->GetChildren();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) // the front one first
         {
-            auto* notice = dynamic_cast<CGameWindow*>(child);
+            auto* notice = dynamic_cast<CGameWindow*>(*child);
             if (!notice || !notice->IsShown() || notice->GetLayer() < CGameWindow::NOTICE_LAYER)
                 continue;
             if (++m_Wait % WAIT_TURNS == 0)
@@ -46,7 +47,7 @@ public:
     int GetClicks() const { return m_Clicks; }
 
 private:
-    static constexpr int WAIT_TURNS = 10;
+    static constexpr int WAIT_TURNS = 20;
     int m_Wait = 0;
     int m_Clicks = 0;
 };

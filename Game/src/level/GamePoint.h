@@ -2,6 +2,7 @@
 
 #include "core/Vector.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ enum EPointType
     E_POINT_FINISH = 5
 };
 
+// Expires with the object that holds it; a copy of the holder gets a token of its own.
+struct SPointLife
+{
+    SPointLife() = default;
+    SPointLife(const SPointLife&) {}
+    SPointLife& operator=(const SPointLife&) { return *this; }
+
+    std::shared_ptr<const int> token = std::make_shared<const int>(0);
+};
+
 // One waypoint of the level field. Edges are directed: a point lists the points reachable from
 // it in one step, and the length of each edge beside it. The field owns its points.
 struct SGamePoint
@@ -36,6 +47,10 @@ struct SGamePoint
     int type = E_POINT_NORMAL;
     // Lua text a person runs on reaching the point.
     std::string stepS;
+    // Scripts that kept a point of a finished level are refused it.
+    SPointLife life;
+
+    std::weak_ptr<const void> GetLifeToken() const { return life.token; }
 
     // Appends an edge to the point with the distance between the two positions as its length.
     void AddNeighbour(SGamePoint* point);

@@ -495,7 +495,7 @@ TEST_F(ScriptApiListTest, EveryClassHasItsBaseConstructorAndMembers)
 TEST_F(ScriptApiListTest, WrongArgumentsAndObjectsOfAFinishedLevelAreRefused)
 {
     Run("g_OldGuard = g_GameHelper:GetGuardian('old') g_OldMarket = g_Array.market "
-        "g_OldMark = g_Array.market:GetQuestMark() g_OldInventory = g_Inventory g_OldTasks = g_Tasks");
+        "g_OldMark = g_Array.market:GetQuestMark() g_OldInventory = g_Inventory g_OldTasks = g_Tasks g_OldPoint = g_Array.p3");
     const struct
     {
         const char* script;
@@ -533,6 +533,9 @@ TEST_F(ScriptApiListTest, WrongArgumentsAndObjectsOfAFinishedLevelAreRefused)
         "g_OldMark:SetReady()",
         "g_OldInventory:AddItem('rope', 1)",
         "g_OldTasks:Add(E_TASK_WOOD, 5)",
+        "g_GameHelper:SetHousePoint(g_OldPoint)",
+        "g_GameHelper:GetGuardian('new'):AddPoint(g_OldPoint, 0, 0)",
+        "g_GameHelper:ActivateCompanion(g_OldPoint)",
     };
     for (const char* script : stale)
     {
