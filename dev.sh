@@ -90,15 +90,15 @@ case "${1:-}" in
         ctest --test-dir build --output-on-failure -L x11
     fi
     # Sanitizer build: the tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-    # each in a process of its own. Of the program tests, those that play a level, the editor
-    # and the front end by clicks and the program's start and end; the other program tests spend
-    # their time in the software renderer, and the plain build has run them all.
+    # each in a process of its own. Of the program tests, those that play a level, its windows,
+    # the editor and the front end by clicks and the program's start and end; the other program
+    # tests spend their time in the software renderer, and the plain build has run them all.
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DTVZ_SANITIZE=address,undefined
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "x11|app"
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L app \
-      -R "^(LevelPlay\\.Level(One|Fifteen)|GameLevel|CraftByClicks|EditorPlay|FrontEnd|Program(Test|Restart)|StartScene|HandlersTest)\\."
+      -R "^(LevelPlay\\.Level(One|Fifteen)|GameLevel|CraftByClicks|EditorPlay|FrontEnd|TutorialByClicks|QuestMarkByClicks|ExtrasAndGuide|TrophiesAndFinds|Program(Test|Restart)|StartScene|HandlersTest)\\."
     ;;
   *)
     sed -n '2,6p' "$0"

@@ -7,6 +7,7 @@
 #include "FixedStepGame.h"
 #include "FrameReadback.h"
 #include "LevelClicks.h"
+#include "LevelGuides.h"
 #include "Handlers.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
@@ -83,6 +84,9 @@ public:
             }
             break;
         case 3:
+            // The level's tutorial first: each step's target, or anywhere for a step without one.
+            if (!level_guides::FollowTutorial(*scene, m_Wait))
+                break;
             // Piles and obstacles without an order, one click each round: an obstacle whose needs
             // are not there yet, or a pile behind it, is refused and clicked again later.
             m_Clicks.Turn(*scene);

@@ -2,12 +2,14 @@
 
 // A shipped level visited by the program object as the program's main sets it up, on a fixed
 // time step, with the player's clicks and pointer moves sent through the window's event path:
-// the preloader's prompt is clicked, the test's steps run while the start board shows, the board
-// is clicked, and the test's steps run while the level plays. A step is called before each
+// the preloader's prompt is clicked, the level's tutorial is skipped through its question, the
+// test's steps run while the start board shows, the board is clicked, the level's dialogue is
+// clicked through, and the test's steps run while the level plays. A step is called before each
 // frame's update until it says it is done, and may read back the frame drawn after it.
 #include "FixedStepGame.h"
 #include "Handlers.h"
 #include "LevelClicks.h"
+#include "LevelGuides.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
 
@@ -124,7 +126,8 @@ private:
                 Next([] { Click(TVZ::Vector()); });
             return true;
         case 1: // the start board, once the preloader has gone and the board shows
-            if (!scene->GetPreloader() && scene->GetLayout().GetStartOverlay() && scene->GetLayout().GetStartOverlay()->IsVisible() && m_Wait > 10)
+            if (!scene->GetPreloader() && scene->GetLayout().GetStartOverlay() && scene->GetLayout().GetStartOverlay()->IsVisible() && m_Wait > 10 &&
+                level_guides::SkipTutorial(*scene, m_Wait))
                 return RunSteps(*scene, m_Board, [&] { Next([] { Click(TVZ::Vector()); }); });
             return true;
         case 2: // the board's click starts the level
@@ -139,6 +142,8 @@ private:
             }
             return true;
         case 3:
+            if (!level_guides::ClickThroughDialog(*scene, m_Wait))
+                return true;
             if (m_Notices.Turn())
                 return true; // a find's notice is closed before the steps go on
             return RunSteps(*scene, m_Playing, [&] { Next(nullptr); });

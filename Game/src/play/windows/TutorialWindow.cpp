@@ -98,6 +98,9 @@ void CTutorialWindow::Init()
     InitFromLayout(LAYOUT, "Tutorial window");
     SetCloseOnEsc(false);
     SetDarker(false);
+    // The steps come and go as quiet hints: no window sound at each one.
+    SetOpenSound("");
+    SetCloseSound("");
     m_CurrentStep = NO_STEP;
     m_NextStep = NO_STEP;
     m_Skipped = false;
