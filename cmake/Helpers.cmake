@@ -9,3 +9,9 @@ endfunction()
 function(tvz_add_content target)
   set_property(GLOBAL APPEND PROPERTY TVZ_CONTENT_TARGETS ${target})
 endfunction()
+
+# Registers a custom target that needs the rest of the data folder first (the copied files and
+# every target of tvz_add_content): it runs after them, and `resources` depends on it.
+function(tvz_add_late_content target)
+  set_property(GLOBAL APPEND PROPERTY TVZ_LATE_CONTENT_TARGETS ${target})
+endfunction()

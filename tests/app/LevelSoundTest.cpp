@@ -575,12 +575,12 @@ TEST(LevelSound, EveryEventOfLevelFifteenIsHeard)
     EXPECT_LT(Find(recording, "game_queue_add", 0, recording.Before(recording.At("order"), 0.05)).likeness, NOT_HEARD);
 }
 
-// Level 15, then Page Up (the developer keys) to level 3 and again to level 2: each level starts
+// Level 4, then Page Up (the developer keys) to level 3 and again to level 2: each level starts
 // its ambience and takes an order with its sound.
 TEST(LevelSound, DISABLED_ChildLevelChanges)
 {
     CScript script;
-    script.StartTheLevel(15, "level_15");
+    script.StartTheLevel(4, "level_4");
     script.Wait(1.0f);
     for (const int level : {3, 2})
     {
@@ -598,7 +598,7 @@ TEST(LevelSound, DISABLED_ChildLevelChanges)
             return true;
         });
     }
-    EXPECT_TRUE(RunInRealTime(script, 15, true)) << "stopped after " << script.StepsDone() << " steps";
+    EXPECT_TRUE(RunInRealTime(script, 4, true)) << "stopped after " << script.StepsDone() << " steps";
 }
 
 TEST(LevelSound, ALevelChangeKeepsTheAmbienceAndTheEffects)

@@ -120,6 +120,24 @@ TEST_F(Balance, HouseThresholds)
     EXPECT_EQ(Config().GetHouseMaxLevel(0, 2, true), 1);
 }
 
+TEST_F(Balance, HouseMaxLevelOfALevelReadOutsidePlay)
+{
+    Config().SetLevelOutsidePlay(12, false);
+    EXPECT_EQ(Config().GetHouseMaxLevel(0), 2);
+    Config().SetLevelOutsidePlay(1, false);
+    EXPECT_EQ(Config().GetHouseMaxLevel(0), 0);
+    Config().SetLevelOutsidePlay(1, true);
+    EXPECT_EQ(Config().GetHouseMaxLevel(0), 0);
+    {
+        // a game scene holds over it
+        fixtures::CLevelField level;
+        level.scene.SetLevel(12);
+        EXPECT_EQ(Config().GetHouseMaxLevel(0), 2);
+    }
+    Config().SetLevelOutsidePlay(-1, false);
+    EXPECT_EQ(Config().GetHouseMaxLevel(0), 1);
+}
+
 TEST_F(Balance, HouseMaxLevelOfThePlayedLevel)
 {
     EXPECT_EQ(Config().GetHouseMaxLevel(0), 1); // no game scene

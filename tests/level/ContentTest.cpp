@@ -55,20 +55,22 @@ TEST_F(ShippedTables, ReadWithoutErrors)
 TEST_F(ShippedTables, TheDemoLevelsHaveRecordsWithFiveStartResources)
 {
     CBalanceConfig& balance = CBalanceConfig::GetInstance();
-    for (int level : {1, 2, 3, 15})
+    // Every level of both chapters, the hand-made ones and those the level generator made.
+    for (const auto& [chapter, count] : {std::pair{false, 45}, std::pair{true, 15}})
     {
-        ASSERT_EQ(balance.GetLevels().count(level), 1u) << level;
-        const SLevelBalance& record = balance.GetLevel(level);
-        EXPECT_GT(record.time, 0.0f) << level;
-        EXPECT_FALSE(record.skin.empty()) << level;
-        EXPECT_EQ(record.start_resources.size(), 5u) << level;
+        for (int level = 1; level <= count; ++level)
+        {
+            ASSERT_EQ((chapter ? balance.GetBonusLevels() : balance.GetLevels()).count(level), 1u) << chapter << " " << level;
+            const SLevelBalance& record = chapter ? balance.GetBonusLevel(level) : balance.GetLevel(level);
+            EXPECT_GT(record.time, 0.0f) << chapter << " " << level;
+            EXPECT_FALSE(record.skin.empty()) << chapter << " " << level;
+            EXPECT_EQ(record.start_resources.size(), 5u) << chapter << " " << level;
+        }
     }
-    ASSERT_EQ(balance.GetBonusLevels().count(1), 1u);
-    EXPECT_EQ(balance.GetBonusLevel(1).start_resources.size(), 5u);
-    // Level 4 has no record and plays with an empty one (a record read from the file would
-    // hold five start resources).
-    EXPECT_TRUE(balance.GetLevel(4).skin.empty());
-    EXPECT_TRUE(balance.GetLevel(4).start_resources.empty());
+    // A level above the chapters has no record and plays with an empty one (a record read from
+    // the file would hold five start resources).
+    EXPECT_TRUE(balance.GetLevel(46).skin.empty());
+    EXPECT_TRUE(balance.GetLevel(46).start_resources.empty());
     // Every house kind has thresholds, in both chapters.
     EXPECT_EQ(balance.GetHouses().size(), 6u);
     EXPECT_EQ(balance.GetBonusHouses().size(), 6u);

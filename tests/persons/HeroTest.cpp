@@ -373,6 +373,26 @@ TEST_F(HeroTest, AGuardsCancelRefundsTheOrderAndSendsHimHome)
     EXPECT_EQ(Resources().Get(E_RESOURCE_WOOD), 5);
 }
 
+TEST_F(HeroTest, AnOrderStillWaitingWhenTheGoalsAreMetIsTakenByNobody)
+{
+    Resources().Init(0, 5, 0, 0, 0);
+    CZarvokh* hero = level.AddHero();
+    CWorker* worker = level.AddWorker();
+    CTestObject* rock = level.AddObject("rock", 3);
+    CTestObject* pile = level.AddObject("slow_pile", 4);
+    ASSERT_TRUE(PersonsWorld::Queue().AddAction(rock, E_ACTION_ZARVOKH_CUSTOM, E_PERFORMER_ZARVOKH));
+    ASSERT_TRUE(PersonsWorld::Queue().AddAction(pile, E_ACTION_TAKE_RESOURCE, E_PERFORMER_WORKER));
+    level.world.Scene().SetLevelComplete(true);
+    hero->GoTo(2, 0.0f);
+    level.Play(0.5f);
+    EXPECT_EQ(hero->GetCurrentAction(), nullptr);
+    EXPECT_NE(hero->GetTask(), CZarvokh::TASK_CUSTOM);
+    EXPECT_EQ(hero->GetTargetPoint(), 2);
+    EXPECT_EQ(worker->GetAction(), nullptr);
+    EXPECT_FALSE(rock->IsWorking());
+    EXPECT_FALSE(pile->IsWorking());
+}
+
 TEST_F(HeroTest, AnOrderThatEndsAtOnceLeavesHimFree)
 {
     // No rest after work: without the fix he would stay busy for the rest of the level.

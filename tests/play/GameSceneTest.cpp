@@ -342,8 +342,9 @@ TEST_F(GameSceneTest, BadLevelDataIsReportedAndTheSceneRunsOn)
                       "<levels/><houses><house levels='1' level_0='1'/></houses>");
     world.WriteData("xml/levels/4/scene.xml", SCENE_FILE);
     world.WriteData("xml/levels/4/path.xml", LevelFile("g_Tasks:Add(9, 5) g_Tasks:Add(E_TASK_FOOD, 5) error('broken')"));
-    world.WriteData("xml/levels/8/scene.xml", SCENE_FILE);
-    world.WriteData("xml/levels/8/path.xml", LevelFile(""));
+    // A level above the chapters, which no balance file has.
+    world.WriteData("xml/levels/46/scene.xml", SCENE_FILE);
+    world.WriteData("xml/levels/46/path.xml", LevelFile(""));
     const struct
     {
         int level;
@@ -353,7 +354,7 @@ TEST_F(GameSceneTest, BadLevelDataIsReportedAndTheSceneRunsOn)
     } cases[] = {
         {4, "broken", {1, 2, 3, 0, 0}, 1},           // fewer start resources, a bad task, a failing script
         {4, "unknown kind 9", {1, 2, 3, 0, 0}, 1},
-        {8, "Level 8 has no balance record", {0, 0, 0, 0, 0}, 0},
+        {46, "Level 46 has no balance record", {0, 0, 0, 0, 0}, 0},
         {12, "xml/levels/12/", {0, 0, 0, 0, 0}, 0}, // no level folder at all
     };
     for (const auto& c : cases)

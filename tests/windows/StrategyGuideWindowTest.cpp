@@ -23,7 +23,7 @@ const char* GUIDE_TEXTS = R"(
     <s key="sg_7_strategy" en="Walk (B) first,	then (A)." de="Erst (B),	dann (A)."/>
     <s key="sg_7_hints" en="Keep the workers busy." de="Halte die Arbeiter beschäftigt."/>
     <s key="sg_gv_7_strategy" en="The dunes' seventh (C)." de="Die siebte Düne (C)."/>
-    <s key="sg_44_strategy" en="No hints here." de="Hier keine Tipps."/>
+    <s key="sg_90_strategy" en="No hints here." de="Hier keine Tipps."/>
 )";
 
 class StrategyGuideWindowTest : public MenuWindows
@@ -38,7 +38,7 @@ protected:
         texts.insert(texts.rfind("</strings>"), GUIDE_TEXTS);
         world.WriteData("xml/strings.xml", texts);
         world.LoadTexts();
-        world.LoadBalance("<levels><level id='7' start_resources='5,0,3,0,0'/><level id='44' start_resources='0,0,0,0,0'/></levels>",
+        world.LoadBalance("<levels><level id='7' start_resources='5,0,3,0,0'/><level id='90' start_resources='0,0,0,0,0'/></levels>",
                           "<levels><level id='7' start_resources='0,0,0,0,12'/></levels>");
     }
     ~StrategyGuideWindowTest() override { CGameServices::SetCollectibles(nullptr); }
@@ -182,7 +182,7 @@ TEST_F(StrategyGuideWindowTest, ALevelPageShowsItsColouredStrategyHintsAndStartR
 TEST_F(StrategyGuideWindowTest, APageWithoutHintsMovesTheStrategyUp)
 {
     CStrategyGuideWindow* guide = CStrategyGuideWindow::GetInstance();
-    guide->ShowLevelPage(44, false);
+    guide->ShowLevelPage(90, false); // above the chapters: no shipped texts
     CBaseWidget* frame = guide->GetPage()->GetChildByTag(CStrategyGuideWindow::TAG_HINTS_FRAME, false);
     EXPECT_FALSE(frame->IsVisible());
     EXPECT_FALSE(PageText(*guide, CStrategyGuideWindow::TAG_HINTS)->IsVisible());

@@ -7,7 +7,7 @@
 //     <ellipse cx cy (r | rx ry) fill [fill2] [outline thickness] [step_x step_y]/>
 //     <polygon points="x,y x,y ..." fill [fill2] [outline thickness] [step_x step_y]/>
 //     <line x1 y1 x2 y2 thickness color [step_x step_y]/>
-//     <text x y scale text color/>           (digits; "{n}" is the frame number)
+//     <text x y scale text color/>           (digits and capitals; "{n}" is the frame number)
 //   </picture>
 // </pictures>
 // With frames, "{n}" in the path is the frame number (zero-padded to digits) and each shape

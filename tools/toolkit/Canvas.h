@@ -39,7 +39,7 @@ public:
     void Ellipse(float cx, float cy, float rx, float ry, const Paint& fill, Argb outline, float thickness);
     void Polygon(const std::vector<Point>& points, const Paint& fill, Argb outline, float thickness);
     void Line(Point a, Point b, float thickness, Argb color);
-    // Digits and a few signs in a 3 x 5 block font, each cell `scale` pixels.
+    // Digits, capital letters and a few signs in a 3 x 5 block font, each cell `scale` pixels.
     void Text(float x, float y, float scale, const std::string& text, Argb color);
 
 private:

@@ -94,6 +94,9 @@ void CEditorLevelFile::Load(CSceneEditor& editor, int level, bool gv)
         std::vector<SEditorPoint*> byId;
         ReadPoints(editor.m_Points, byId, document.Get().child("points"));
 
+        // The houses keep the levels this level lets them reach.
+        CBalanceConfig::GetInstance().SetLevelOutsidePlay(level, gv);
+
         for (const pugi::xml_node& element : document.Get().child("objects").children("object"))
         {
             SEditorObject* record = editor.CreateObject(element);
@@ -117,6 +120,7 @@ void CEditorLevelFile::Load(CSceneEditor& editor, int level, bool gv)
                 PrepareScripted(object);
             editor.m_HoveredObject = editor.m_SelectedObject = editor.m_DraggedObject = nullptr;
         }
+        CBalanceConfig::GetInstance().SetLevelOutsidePlay(-1, false);
     }
     // The file was let go: the next read (the game's) takes it from the disk again.
 

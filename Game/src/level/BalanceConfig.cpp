@@ -102,7 +102,7 @@ void CBalanceConfig::Load(const pugi::xml_document& main, const pugi::xml_docume
 int CBalanceConfig::GetHouseMaxLevel(int house) const
 {
     if (!g_GameScene)
-        return 1;
+        return m_OutsideLevel >= 0 ? GetHouseMaxLevel(house, m_OutsideLevel, m_OutsideGV) : 1;
     return GetHouseMaxLevel(house, g_GameScene->GetLevel(), g_GameScene->IsGVMode());
 }
 

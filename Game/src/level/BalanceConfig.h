@@ -51,8 +51,15 @@ public:
     const std::vector<std::vector<int>>& GetHouses() const { return m_Houses; }
     const std::vector<std::vector<int>>& GetBonusHouses() const { return m_BonusHouses; }
 
-    // The highest level the house may reach on the level being played (1 without a game scene).
+    // The highest level the house may reach on the level being played; without a game scene, on
+    // the level read outside play (1 when none is).
     int GetHouseMaxLevel(int house) const;
+    // The level whose file is read without a game scene (the level editor's); -1 for none.
+    void SetLevelOutsidePlay(int level, bool gv)
+    {
+        m_OutsideLevel = level;
+        m_OutsideGV = gv;
+    }
     // The same for a level number of the main game or the bonus chapter.
     int GetHouseMaxLevel(int house, int level, bool gv) const;
 
@@ -63,4 +70,6 @@ private:
     std::map<int, SLevelBalance> m_BonusLevels;
     std::vector<std::vector<int>> m_Houses;
     std::vector<std::vector<int>> m_BonusHouses;
+    int m_OutsideLevel = -1;
+    bool m_OutsideGV = false;
 };

@@ -577,7 +577,8 @@ void CGameActionManager::Update(float dt)
     if (m_Actions.empty() || !g_GameScene)
         return;
     TidyOrders();
-    if (m_Actions.empty())
+    // Once the goals are met everyone walks to the finish: an order still waiting is not taken.
+    if (m_Actions.empty() || g_GameScene->IsLevelComplete())
         return;
     DispatchWorkerActions();
     DispatchZarvokhActions();
