@@ -222,26 +222,8 @@ TEST(CraftByClicks, BonusLevelOneCraftsThroughThePanelAndThroughTheWindow)
 
 TEST(CraftByClicks, DISABLED_ChildBonusLevelOne)
 {
-    const TemporaryHome home("tvz_craft");
-    ASSERT_FALSE(home.Path().empty());
-    int64_t now = 100000;
-    TVZ::CGameApplication& app = SetUpFixedStepGame(now);
     CCrafter player;
-    int turns = 0;
-    bool playing = true;
-    app.SetUpdateHandler([&] {
-        now += STEP_MS;
-        if (playing)
-            playing = player.Turn(++turns);
-        HandleUpdate();
-        if (!playing || turns > MAX_TURNS)
-            app.m_QuitRequested = true;
-    });
-    app.SetDrawHandler([&] {
-        HandleDraw();
-        player.AfterDraw();
-    });
-    app.Run();
+    const int turns = PlayFixedStep(player, "tvz_craft", STEP_MS, MAX_TURNS);
 
     ASSERT_EQ(player.m_Stage, CCrafter::DONE) << "stopped at stage " << player.m_Stage << " after " << turns << " turns";
     // The panel's healing potion: 10 food; the HUD number and the bar's slot show it.

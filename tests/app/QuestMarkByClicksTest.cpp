@@ -229,26 +229,8 @@ TEST(QuestMarkByClicks, LevelTwosBridgeMarkTurnsReadyPaysWithAPopUpAndVanishes)
 
 TEST(QuestMarkByClicks, DISABLED_ChildLevelTwo)
 {
-    const TemporaryHome home("tvz_quest");
-    ASSERT_FALSE(home.Path().empty());
-    int64_t now = 100000;
-    TVZ::CGameApplication& app = SetUpFixedStepGame(now);
     CMarkWatcher player;
-    int turns = 0;
-    bool playing = true;
-    app.SetUpdateHandler([&] {
-        now += STEP_MS;
-        if (playing)
-            playing = player.Turn(++turns);
-        HandleUpdate();
-        if (!playing || turns > MAX_TURNS)
-            app.m_QuitRequested = true;
-    });
-    app.SetDrawHandler([&] {
-        HandleDraw();
-        player.AfterDraw();
-    });
-    app.Run();
+    const int turns = PlayFixedStep(player, "tvz_quest", STEP_MS, MAX_TURNS);
 
     ASSERT_EQ(player.m_Stage, CMarkWatcher::DONE) << "stopped at stage " << player.m_Stage << " after " << turns << " turns";
     // Short of wood: the unready sign, no gold drawn there.

@@ -398,30 +398,6 @@ private:
     std::function<void()> m_Sample;
 };
 
-template <class Player>
-int RunProgram(Player& player, const char* home_name)
-{
-    const TemporaryHome home(home_name);
-    EXPECT_FALSE(home.Path().empty());
-    int64_t now = 100000;
-    TVZ::CGameApplication& app = SetUpFixedStepGame(now);
-    int turns = 0;
-    bool playing = true;
-    app.SetUpdateHandler([&] {
-        now += STEP_MS;
-        if (playing)
-            playing = player.Turn(++turns);
-        HandleUpdate();
-        if (!playing || turns > MAX_TURNS)
-            app.m_QuitRequested = true;
-    });
-    app.SetDrawHandler([&] {
-        HandleDraw();
-        player.AfterDraw();
-    });
-    app.Run();
-    return turns;
-}
 } // namespace
 
 TEST(TutorialByClicks, LevelOneIsPlayedThroughItsTutorialAndWon)
@@ -432,7 +408,7 @@ TEST(TutorialByClicks, LevelOneIsPlayedThroughItsTutorialAndWon)
 TEST(TutorialByClicks, DISABLED_ChildLevelOne)
 {
     CLearner player;
-    const int turns = RunProgram(player, "tvz_tutorial");
+    const int turns = PlayFixedStep(player, "tvz_tutorial", STEP_MS, MAX_TURNS);
     ASSERT_EQ(player.m_Stage, CLearner::DONE) << "stopped at stage " << player.m_Stage << " after " << turns << " turns";
     // The welcome showed over the start board, and its click started the level.
     EXPECT_TRUE(player.m_WelcomeOverBoard);
@@ -469,7 +445,7 @@ TEST(TutorialByClicks, LevelThreeOpensWithAConversation)
 TEST(TutorialByClicks, DISABLED_ChildLevelThree)
 {
     CListener player;
-    const int turns = RunProgram(player, "tvz_dialogue");
+    const int turns = PlayFixedStep(player, "tvz_dialogue", STEP_MS, MAX_TURNS);
     ASSERT_EQ(player.m_Stage, 4) << "stopped at stage " << player.m_Stage << " after " << turns << " turns";
     EXPECT_EQ(player.m_Queued, 3);
     TVZ::CStringsManager& strings = g_Application->m_Strings;
