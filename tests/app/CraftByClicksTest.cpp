@@ -7,6 +7,7 @@
 #include "FrameReadback.h"
 #include "FixedStepGame.h"
 #include "Handlers.h"
+#include "StagedPlayer.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
 
@@ -40,7 +41,7 @@ std::wstring NumberText(CSceneDuskhollow& scene, int resource)
 }
 
 // What the player does, turn by turn, and what the test reads back.
-class CCrafter
+class CCrafter : public CStagedPlayer<CCrafter>
 {
 public:
     enum EStage
@@ -162,13 +163,6 @@ public:
         return true;
     }
 
-    void AfterDraw()
-    {
-        if (m_Sample)
-            m_Sample();
-        m_Sample = nullptr;
-    }
-
     EStage m_Stage = LOADING;
     int m_FoodGiven = -1;
     int m_WoodGiven = -1;
@@ -188,13 +182,6 @@ public:
     int m_SlotBefore = -1, m_SlotAfter = -1, m_PlaceBefore = -1, m_PlaceAfter = -1;
 
 private:
-    void Next(const std::function<void()>& act)
-    {
-        if (act)
-            act();
-        m_Stage = static_cast<EStage>(m_Stage + 1);
-        m_Wait = 0;
-    }
 
     // The middle of the inventory bar's first slot's icon.
     static TVZ::Vector SlotCentre(CSceneDuskhollow& scene)
@@ -209,8 +196,6 @@ private:
         return place < places.size() ? CentreOf(places[place].place.Get()) : TVZ::Vector();
     }
 
-    int m_Wait = 0;
-    std::function<void()> m_Sample;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "FixedStepGame.h"
 #include "FrameReadback.h"
 #include "Handlers.h"
+#include "StagedPlayer.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
 
@@ -40,7 +41,7 @@ int CountGold(const std::vector<SRgb>& colours)
     return gold;
 }
 
-class CMarkWatcher
+class CMarkWatcher : public CStagedPlayer<CMarkWatcher>
 {
 public:
     enum EStage
@@ -161,13 +162,6 @@ public:
         return true;
     }
 
-    void AfterDraw()
-    {
-        if (m_Sample)
-            m_Sample();
-        m_Sample = nullptr;
-    }
-
     EStage m_Stage = LOADING;
     bool m_UnreadyShown = false, m_ReadyShown = false, m_Complete = false, m_PopUpAbove = false;
     int m_GoldBefore = -1, m_GoldReady = -1, m_GoldAfter = -1, m_PopUpWarm = -1;
@@ -177,13 +171,6 @@ public:
     std::string m_PopUpText;
 
 private:
-    void Next(const std::function<void()>& act)
-    {
-        if (act)
-            act();
-        m_Stage = static_cast<EStage>(m_Stage + 1);
-        m_Wait = 0;
-    }
 
     static CBasePathObject* Bridge(CSceneDuskhollow& scene)
     {
@@ -217,8 +204,6 @@ private:
     CBasePathObject* m_Bridge = nullptr;
     TVZ::Vector m_MarkCentre;
     std::vector<SRgb> m_Unready;
-    int m_Wait = 0;
-    std::function<void()> m_Sample;
 };
 } // namespace
 

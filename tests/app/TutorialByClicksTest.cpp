@@ -9,6 +9,7 @@
 #include "FrameReadback.h"
 #include "Handlers.h"
 #include "LevelClicks.h"
+#include "StagedPlayer.h"
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
 
@@ -80,7 +81,7 @@ struct SPointed
     bool swallowed = false; // a click elsewhere gave no order
 };
 
-class CLearner
+class CLearner : public CStagedPlayer<CLearner>
 {
 public:
     enum EStage
@@ -242,13 +243,6 @@ public:
         return true;
     }
 
-    void AfterDraw()
-    {
-        if (m_Sample)
-            m_Sample();
-        m_Sample = nullptr;
-    }
-
     EStage m_Stage = LOADING;
     bool m_WelcomeOverBoard = false;
     bool m_LevelRunning = true;
@@ -263,13 +257,6 @@ public:
 private:
     using CBaseWidget = TVZ::tarvel::ui::CBaseWidget;
 
-    void Next(const std::function<void()>& act)
-    {
-        if (act)
-            act();
-        m_Stage = static_cast<EStage>(m_Stage + 1);
-        m_Wait = 0;
-    }
     static std::vector<TVZ::Vector> WorkerPositions(CSceneDuskhollow& scene)
     {
         std::vector<TVZ::Vector> positions;
@@ -289,16 +276,14 @@ private:
         return false;
     }
 
-    int m_Wait = 0;
     CBaseWidget* m_Target = nullptr;
     CBasePathObject* m_Elsewhere = nullptr;
     std::vector<TVZ::Vector> m_Positions;
-    std::function<void()> m_Sample;
     CLevelClicks m_Clicks;
 };
 
 // Level 3's conversation, clicked through remark by remark.
-class CListener
+class CListener : public CStagedPlayer<CListener>
 {
 public:
     bool Turn(int turn)
@@ -369,13 +354,6 @@ public:
         return true;
     }
 
-    void AfterDraw()
-    {
-        if (m_Sample)
-            m_Sample();
-        m_Sample = nullptr;
-    }
-
     int m_Stage = 0;
     int m_Queued = -1;
     bool m_Paused = true;
@@ -387,15 +365,6 @@ public:
 
 private:
     using CBaseWidget = TVZ::tarvel::ui::CBaseWidget;
-    void Next(const std::function<void()>& act)
-    {
-        if (act)
-            act();
-        ++m_Stage;
-        m_Wait = 0;
-    }
-    int m_Wait = 0;
-    std::function<void()> m_Sample;
 };
 
 } // namespace
