@@ -2,7 +2,7 @@
 // For each N (default 1000 10000 50000): adds, layer changes and removals of N children under
 // one parent, each the best of three runs (one run above 20,000); then one frame's update and draw walk of a tree of
 // 10,000 widgets drawn into a device that discards what it gets. Prints one line per case.
-#include "platform/RenderDevice.h"
+#include "platform/NullRenderDevice.h"
 #include "render/Render.h"
 #include "ui/BaseWidget.h"
 #include "ui/ImageWidget.h"
@@ -31,29 +31,10 @@ double NowMs()
 }
 
 // Takes every draw and keeps nothing, so that only the engine's own work is timed.
-class CDiscardingDevice : public TVZ::IRenderDevice
+class CDiscardingDevice : public TVZ::CNullRenderDevice
 {
 public:
-    bool Create() override { return true; }
-    bool IsCreated() const override { return true; }
-    void GetOutputSize(int& w, int& h) const override
-    {
-        w = 1366;
-        h = 768;
-    }
-    void SetProjection(int, int, const float*) override {}
-    void Clear(uint32_t) override {}
-    void SetBlendMode(int) override {}
-    void SetClip(const TVZ::SClipState&) override {}
-    void SetTextureWrap(bool) override {}
-    bool AcquireBatch(int, int, TVZ::SVertex*&, uint16_t*&) override { return false; }
-    void ReleaseBatch() override {}
     void Draw(const TVZ::SDrawBatch& batch) override { indices += batch.indexCount; }
-    void Present() override {}
-    bool IsDrawn() override { return true; }
-    void Finish() override {}
-    void ShowFrame() override {}
-    bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
 
     long long indices = 0;
 };

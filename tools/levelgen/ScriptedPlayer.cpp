@@ -13,7 +13,7 @@
 #include "objects/buildings/BaseBuilding.h"
 #include "objects/buildings/ProducingBuilding.h"
 #include "persons/orders/GameActionManager.h"
-#include "platform/RenderDevice.h"
+#include "platform/NullRenderDevice.h"
 #include "platform/TimeManager.h"
 #include "play/GameTasks.h"
 #include "play/LevelPreloader.h"
@@ -42,32 +42,6 @@ namespace
 constexpr float ROUND_SECONDS = 0.1f;
 // The win window shows once the persons have walked to the finish; this long at most.
 constexpr float WALK_TO_FINISH_SECONDS = 60.0f;
-
-// The player draws nothing: a render device without a window, which takes no batches.
-class CNoDrawDevice : public TVZ::IRenderDevice
-{
-public:
-    bool Create() override { return true; }
-    bool IsCreated() const override { return true; }
-    void GetOutputSize(int& width, int& height) const override
-    {
-        width = 1366;
-        height = 768;
-    }
-    void SetProjection(int, int, const float*) override {}
-    void Clear(uint32_t) override {}
-    void SetBlendMode(int) override {}
-    void SetClip(const TVZ::SClipState&) override {}
-    void SetTextureWrap(bool) override {}
-    bool AcquireBatch(int, int, TVZ::SVertex*&, uint16_t*&) override { return false; }
-    void ReleaseBatch() override {}
-    void Draw(const TVZ::SDrawBatch&) override {}
-    void Present() override {}
-    bool IsDrawn() override { return true; }
-    void Finish() override {}
-    void ShowFrame() override {}
-    bool ReadPixels(int, int, int, int, uint8_t*) override { return false; }
-};
 
 std::vector<std::string> g_Errors;
 
@@ -302,7 +276,7 @@ SPlayOutcome PlayLevel(int level, bool bonus, const std::vector<SPlayStep>& plan
     int64_t now = 100000;
     app.m_TimeManager = new TVZ::CTimeManager([&now] { return now; });
     app.m_TimeManager->Init();
-    app.m_Render.Init(std::make_unique<CNoDrawDevice>());
+    app.m_Render.Init(std::make_unique<TVZ::CNullRenderDevice>());
     app.InitSubsystems();
 
     CPlayer player(plan);
