@@ -515,6 +515,21 @@ private:
     // The points that no walk from the house reaches once the road a-b is cut.
     std::set<int> Beyond(int a, int b) const
     {
+        const std::set<int> reached = Reached(a, b, true);
+        std::set<int> beyond;
+        for (const SLevelPoint& point : m_Level.points)
+            if (!reached.count(point.id))
+                beyond.insert(point.id);
+        return beyond;
+    }
+
+    // The points that a walk from the house reaches without the road a-b (every other road open).
+    std::set<int> ReachedWithout(int a, int b) const { return Reached(a, b, false); }
+
+    // The points a walk from the house reaches without the road a-b, and without the roads cut
+    // so far when cuts count.
+    std::set<int> Reached(int a, int b, bool cuts) const
+    {
         std::set<int> reached{m_Level.house};
         std::deque<int> open{m_Level.house};
         while (!open.empty())
@@ -525,31 +540,11 @@ private:
             {
                 if ((at == a && next == b) || (at == b && next == a))
                     continue;
-                if (m_Cut.count({std::min(at, next), std::max(at, next)}))
+                if (cuts && m_Cut.count({std::min(at, next), std::max(at, next)}))
                     continue;
                 if (reached.insert(next).second)
                     open.push_back(next);
             }
-        }
-        std::set<int> beyond;
-        for (const SLevelPoint& point : m_Level.points)
-            if (!reached.count(point.id))
-                beyond.insert(point.id);
-        return beyond;
-    }
-
-    // The points that a walk from the house reaches without the road a-b (every other road open).
-    std::set<int> ReachedWithout(int a, int b) const
-    {
-        std::set<int> reached{m_Level.house};
-        std::deque<int> open{m_Level.house};
-        while (!open.empty())
-        {
-            const int at = open.front();
-            open.pop_front();
-            for (int next : Point(at).neighbours)
-                if (!((at == a && next == b) || (at == b && next == a)) && reached.insert(next).second)
-                    open.push_back(next);
         }
         return reached;
     }
