@@ -259,7 +259,21 @@ bool CGLRenderDevice::Create()
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_WhiteTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
+    // The unsized format lets the driver keep the texels in the order they come in (blue,
+    // green, red, alpha), the order of the window's pixels: a software rasteriser then copies
+    // or blends them in its fast spans instead of running the full shader. Eight bits a channel
+    // are asked for; a driver that gives fewer gets the sized format.
+    m_TextureFormat = GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, m_TextureFormat, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
+    GLint redBits = 0;
+    GLint alphaBits = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_SIZE, &redBits);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
+    if (redBits != 8 || alphaBits != 8)
+    {
+        m_TextureFormat = GL_RGBA8;
+        glTexImage2D(GL_TEXTURE_2D, 0, m_TextureFormat, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
+    }
     m_BoundTexture = m_WhiteTexture;
 
     // Samplers by index: bit 0 nearest, bit 1 wrap.
@@ -294,6 +308,7 @@ bool CGLRenderDevice::Create()
     m_PixelsSinceFlush = 0;
     m_FramePending = false;
     m_FrameDrawn = nullptr;
+    m_ClearPending = false;
     m_Created = true;
     return true;
 }
@@ -393,6 +408,18 @@ void CGLRenderDevice::Clear(uint32_t color)
     if (!m_Created)
         return;
     FreeReleasedTextures();
+    // Left until the next draw: a first picture that covers the whole output replaces it.
+    m_ClearPending = true;
+    m_PendingClearColor = color;
+    m_IndicesSinceFlush = 0;
+}
+
+void CGLRenderDevice::ApplyPendingClear()
+{
+    if (!m_ClearPending)
+        return;
+    m_ClearPending = false;
+    const uint32_t color = m_PendingClearColor;
     glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
                  ((color >> 24) & 0xFF) / 255.0f);
     if (m_Clip.scissor)
@@ -400,7 +427,6 @@ void CGLRenderDevice::Clear(uint32_t color)
     glClear(GL_COLOR_BUFFER_BIT);
     if (m_Clip.scissor)
         glEnable(GL_SCISSOR_TEST);
-    m_IndicesSinceFlush = 0;
 }
 
 void CGLRenderDevice::SetBlendMode(int mode)
@@ -477,7 +503,7 @@ void CGLRenderDevice::Upload(STextureInfo& texture)
     else
     {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, m_TextureFormat, texture.width, texture.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      texture.pixels.data());
         texture.deviceWidth = texture.width;
         texture.deviceHeight = texture.height;
@@ -633,6 +659,16 @@ void CGLRenderDevice::Draw(const SDrawBatch& batch)
     // blending the destination is not read.
     const bool opaque = BindTexture(batch) && batch.opaqueColors;
     EnableBlending(!(opaque && m_BlendMode == 3));
+    if (m_ClearPending)
+    {
+        if (batch.coversOutput && !m_Blending && !m_Clip.scissor && m_Clip.maskCount == 0)
+        {
+            m_ClearPending = false; // every pixel is written over
+            ++m_ClearsSkipped;
+        }
+        else
+            ApplyPendingClear();
+    }
     GLintptr vertexOffset = 0;
     GLintptr indexOffset = 0;
     Stream(batch, vertexOffset, indexOffset);
@@ -668,6 +704,7 @@ void CGLRenderDevice::Present()
     if (!m_Created)
         return;
     ReleaseBatch();
+    ApplyPendingClear();
     // The rasteriser draws the frame while the program goes on; ShowFrame swaps it in.
     if (m_FrameDrawn != nullptr)
         glDeleteSync(m_FrameDrawn);
@@ -688,8 +725,10 @@ bool CGLRenderDevice::IsDrawn()
 
 void CGLRenderDevice::Finish()
 {
-    if (m_Created)
-        glFinish();
+    if (!m_Created)
+        return;
+    ApplyPendingClear();
+    glFinish();
 }
 
 void CGLRenderDevice::ShowFrame()
@@ -711,6 +750,7 @@ bool CGLRenderDevice::ReadPixels(int x, int y, int width, int height, uint8_t* r
 {
     if (!m_Created || width <= 0 || height <= 0 || rgb == nullptr)
         return false;
+    ApplyPendingClear();
     int outputWidth = 0;
     int outputHeight = 0;
     GetOutputSize(outputWidth, outputHeight);
