@@ -174,6 +174,44 @@ TEST_F(RenderPixels, OpaquePicturesReplaceWhatIsBelowAndTheRestStillBlends)
         EXPECT_TRUE(Near(image.At(c.x, c.y), c.expected, 3)) << c.what;
 }
 
+// An opaque picture of the output's size, placed on the pixel grid, shows every texel exactly
+// on its pixel, whatever the driver's fast copy of such pictures does with channel order and
+// depth; mirrored, each row shows its texels in reverse.
+TEST_F(RenderPixels, AnOpaquePictureOverTheWholeOutputShowsExactlyItsTexels)
+{
+    std::vector<uint32_t> argb(static_cast<size_t>(W) * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            argb[static_cast<size_t>(y) * W + x] = 0xFF000000u | static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 16 |
+                                                  static_cast<uint32_t>((x * 5 + y * 73) & 0xFF) << 8 |
+                                                  static_cast<uint32_t>((x * y + 3) & 0xFF);
+    STextureInfo picture;
+    FillTexture(picture, W, H, argb);
+    auto texel = [&](int x, int y) {
+        const uint32_t c = argb[static_cast<size_t>(y) * W + x];
+        return RGB{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+    };
+    for (const bool mirrored : {false, true})
+    {
+        m_Render.BeginFrame();
+        // A sprite shows from the pixel right of and below its corner.
+        DrawQuad(m_Render, &picture, mirrored ? W / 2 - 1 : -W / 2 - 1, -H / 2 - 1, W, H, 0xFFFFFFFF,
+                 mirrored ? -1.0f : 1.0f);
+        const PixelImage image = ReadBack(m_Render, W, H);
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const RGB expected = texel(mirrored ? W - 1 - x : x, y);
+                if (!Near(image.At(x, y), expected, 0) && wrong++ < 3)
+                    ADD_FAILURE() << (mirrored ? "mirrored, " : "") << "at " << x << ", " << y << ": "
+                                  << Near(image.At(x, y), expected, 0).message();
+            }
+        EXPECT_EQ(wrong, 0) << (mirrored ? "mirrored" : "upright");
+        m_Render.EndFrame();
+    }
+}
+
 // Negative scales mirror the picture; a negative size mirrors it about the offset.
 TEST_F(RenderPixels, FlippedAndMirroredSprites)
 {

@@ -259,7 +259,21 @@ bool CGLRenderDevice::Create()
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_WhiteTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
+    // The unsized format lets the driver keep the texels in the order they come in (blue,
+    // green, red, alpha), the order of the window's pixels: a software rasteriser then copies
+    // or blends them in its fast spans instead of running the full shader. Eight bits a channel
+    // are asked for; a driver that gives fewer gets the sized format.
+    m_TextureFormat = GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, m_TextureFormat, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
+    GLint redBits = 0;
+    GLint alphaBits = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_SIZE, &redBits);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
+    if (redBits != 8 || alphaBits != 8)
+    {
+        m_TextureFormat = GL_RGBA8;
+        glTexImage2D(GL_TEXTURE_2D, 0, m_TextureFormat, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
+    }
     m_BoundTexture = m_WhiteTexture;
 
     // Samplers by index: bit 0 nearest, bit 1 wrap.
@@ -477,7 +491,7 @@ void CGLRenderDevice::Upload(STextureInfo& texture)
     else
     {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, m_TextureFormat, texture.width, texture.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      texture.pixels.data());
         texture.deviceWidth = texture.width;
         texture.deviceHeight = texture.height;

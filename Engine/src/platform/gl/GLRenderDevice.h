@@ -101,6 +101,7 @@ private:
     SVertex* m_MappedVertices = nullptr; // the acquired batch, while mapped
     uint16_t* m_MappedIndices = nullptr;
     GLuint m_WhiteTexture = 0;
+    GLint m_TextureFormat = GL_RGBA8; // the internal format of every texture made
     GLuint m_Samplers[4] = {0, 0, 0, 0};
     GLuint m_BoundTexture = 0;
     GLuint m_BoundSampler = 0;
