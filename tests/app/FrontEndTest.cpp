@@ -16,6 +16,9 @@
 #include "TemporaryHome.h"
 #include "WindowClicks.h"
 
+#include "core/GameApplication.h"
+#include "core/PlayersManager.h"
+#include "core/StringUtils.h"
 #include "frontend/scenes/Comics.h"
 #include "frontend/scenes/MapMarker.h"
 #include "frontend/scenes/SceneMap.h"
@@ -25,8 +28,6 @@
 #include "frontend/windows/AddPlayerWindow.h"
 #include "frontend/windows/GameModeWindow.h"
 #include "frontend/windows/PlayersWindow.h"
-#include "core/GameApplication.h"
-#include "core/PlayersManager.h"
 #include "managers/ScenesManager.h"
 #include "play/LevelPreloader.h"
 #include "play/SceneDuskhollow.h"
@@ -109,8 +110,9 @@ std::vector<std::wstring> RowNames()
     for (int slot = 0; slot < players.GetPlayersCount(); ++slot)
     {
         CBaseWidget* row = Part(PlayersWindow(), CPlayersWindow::TAG_FIRST_ROW + slot);
-        auto* name = row ? dynamic_cast<TVZ::tarvel::ui::CTextWidget*>(row->GetChildByTag(CPlayersWindow::TAG_ROW_NAME, false)) : nullptr;
-        if (row && row->IsVisible() && name)
+        if (!row || !row->IsVisible())
+            continue;
+        if (auto* name = dynamic_cast<TVZ::tarvel::ui::CTextWidget*>(row->GetChildByTag(CPlayersWindow::TAG_ROW_NAME, false)))
             names.push_back(name->GetText());
     }
     return names;
@@ -138,18 +140,11 @@ void PushQuit()
 const char* const NEW_PLAYER = "Oriel";
 constexpr int VALLEY_LEVELS = 45;
 
-// The save folder of the shipped configuration's company and product in the temporary home.
-std::filesystem::path SaveFolder(const TemporaryHome& home)
-{
-    return std::filesystem::path(home.Path()) / "Emberfold Games" / "Stonewake";
-}
-
 // The first player's profile file as the game wrote it, changed to a player who has chosen the
 // normal mode, seen the opening comics and won every level of the valley up to its last one;
 // written back as the game stores it (the document encoded, its length beside it).
-bool SetValleyDone(const TemporaryHome& home)
+bool SetValleyDone(const std::filesystem::path& path)
 {
-    const std::filesystem::path path = SaveFolder(home) / "player_0.dat";
     std::ifstream in(path, std::ios::binary);
     const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     pugi::xml_document document;
@@ -339,7 +334,9 @@ TEST(FrontEnd, DISABLED_ChildTheDunes)
     EXPECT_EQ(Walk(start), 1);
     ASSERT_TRUE(start.Done()) << "waiting for: " << start.Waiting();
     g_Application->m_PlayersManager.FinishWrites();
-    ASSERT_TRUE(SetValleyDone(home));
+    const std::filesystem::path profile = TVZ::WideToUtf8(g_Application->m_PlayersManager.GetProfilePath(0));
+    ASSERT_EQ(profile.string().rfind(home.Path(), 0), 0u) << profile;
+    ASSERT_TRUE(SetValleyDone(profile));
     GameWorld::ForgetKeptWindows();
 
     std::wstring playerAtTitle;
