@@ -377,6 +377,11 @@ void GameWorld::Purge()
 
 bool GameWorld::DrawScene(PixelImage& image)
 {
+    return m_Scene && DrawWidgets(*m_Scene, image);
+}
+
+bool GameWorld::DrawWidgets(TVZ::tarvel::ui::CBaseWidget& root, PixelImage& image)
+{
     GLTestWindow window(1024, 768);
     if (!window.IsOpen())
         return false;
@@ -386,7 +391,7 @@ bool GameWorld::DrawScene(PixelImage& image)
         return false;
     TVZ::tarvel::ui::CWidgetServices::SetRender(&render);
     render.BeginFrame();
-    m_Scene->DrawChildren();
+    root.DrawChildren();
     render.Flush(true);
     image.width = 1024;
     image.height = 768;

@@ -95,6 +95,8 @@ public:
     // Draws the scene into a hidden 1024 x 768 window and reads the picture back; false when no
     // window or renderer could be made.
     bool DrawScene(PixelImage& image);
+    // The same for any widget's subtree (a menu window's host, the scenes' root).
+    static bool DrawWidgets(TVZ::tarvel::ui::CBaseWidget& root, PixelImage& image);
 
     // A "gv" (larger edition) switch for the trophies.
     void SetLargerEdition(bool on);

@@ -162,6 +162,37 @@ TEST_F(SliderTest, ThumbOfAScrollBar)
     EXPECT_EQ(thumb->GetSize().x, 100.0f);
 }
 
+TEST_F(SliderTest, AThumbMadeUnderAFadedOutWindowShowsOnceTheWindowFadesIn)
+{
+    // A window builds its scroll bar while it is still transparent.
+    auto* window = Create<CBaseWidget>();
+    m_Root->AddChild(window);
+    window->SetOpacity(0.0f);
+    auto* slider = Create<CSliderWidget>();
+    window->AddChild(slider);
+    slider->SetTextures("images/slider/base.png", "images/slider/fill.png", "images/slider/knob");
+    slider->SetSize(Vector(200, 32));
+    slider->SetButtonFixed(false);
+    CButtonWidget* thumb = slider->GetButton();
+    // A tint of its own stays through the move from the fill to the slider.
+    thumb->SetColor(TVZ::Color(255, 200, 180, 160), true);
+    slider->SetThumbSize(0.25f);
+    ASSERT_EQ(thumb->GetParent(), slider);
+    EXPECT_EQ(thumb->GetColor().GetA(), 0u) << "hidden while the window is";
+
+    window->SetOpacity(255.0f);
+    EXPECT_EQ(thumb->GetOwnColor().GetPackedColor(), 0xFFC8B4A0u);
+    EXPECT_EQ(thumb->GetColor().GetA(), 255u);
+    EXPECT_EQ(slider->GetBase()->GetColor().GetA(), 255u);
+    for (const CBaseWidget* picture : thumb->GetChildren())
+    {
+        if (picture->IsVisible())
+        {
+            EXPECT_EQ(picture->GetColor().GetA(), 255u) << "the picture shown is drawn";
+        }
+    }
+}
+
 TEST_F(SliderTest, LayoutAttributes)
 {
     pugi::xml_document document;

@@ -308,6 +308,26 @@ TEST_F(StrategyGuideWindowTest, TheCollectiblesButtonShowsTheCollectiblesOverThe
     EXPECT_TRUE(guide->IsShown());
 }
 
+TEST_F(StrategyGuideWindowTest, BothBarsShowTheirThumbsOnceTheGuideIsOpen)
+{
+    CStrategyGuideWindow* guide = CStrategyGuideWindow::GetInstance();
+    Open(*guide);
+    for (int tag : {CStrategyGuideWindow::TAG_LEVEL_SLIDER, CStrategyGuideWindow::TAG_PAGE_SLIDER})
+    {
+        auto* bar = dynamic_cast<CSliderWidget*>(guide->GetChildByTag(tag, true));
+        ASSERT_NE(bar, nullptr) << tag;
+        CButtonWidget* thumb = bar->GetButton();
+        ASSERT_NE(thumb, nullptr) << tag;
+        EXPECT_EQ(thumb->GetParent(), bar) << tag;
+        EXPECT_TRUE(thumb->IsVisible()) << tag;
+        EXPECT_EQ(thumb->GetColor().GetA(), 255u) << tag;
+        EXPECT_EQ(bar->GetBase()->GetColor().GetA(), 255u) << tag;
+    }
+    // Sixty levels do not fit: the level bar's thumb is a part of the bar.
+    auto* levels = dynamic_cast<CSliderWidget*>(guide->GetChildByTag(CStrategyGuideWindow::TAG_LEVEL_SLIDER, true));
+    EXPECT_LT(levels->GetButton()->GetSize().x, levels->GetSize().x);
+}
+
 TEST_F(StrategyGuideWindowTest, TheMobileEditionHidesBothBars)
 {
     world.Config().SetString("edition", "mobile");

@@ -96,13 +96,16 @@ void CSliderWidget::SetThumbSize(float fraction)
     if (m_Fill)
         m_Fill->SetVisible(false);
     m_Button->SetPosition(TVZ::Vector(0.0f, 0.0f, 0.0f));
+    // Leaving the fill makes the thumb's effective colour its own: under a window that is still
+    // faded out that would be a transparent thumb for good, so its own colour is kept.
+    const TVZ::Color own = m_Button->GetOwnColor();
     if (m_Button->GetParent() != this)
     {
         if (CBaseWidget* parent = m_Button->GetParent())
             parent->RemoveChild(m_Button.Get());
         AddChild(m_Button.Get());
     }
-    m_Button->SetColor(m_Button->GetOwnColor(), true);
+    m_Button->SetColor(own, true);
 }
 
 float CSliderWidget::ValueAt(const TVZ::Vector& position)

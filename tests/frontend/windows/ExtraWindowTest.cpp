@@ -1,10 +1,12 @@
 // The extras on the shipped layout: paging and the counter, the soundtrack page and its sound
 // groups, the lit stickers and collection pieces, the locked tabs, the copies into a documents
 // folder of the test's own (with a stand-in wallpaper command on the path), and the tracks.
+#include "GLTestWindow.h"
 #include "MenuWindows.h"
 
 #include "core/FileSystem.h"
 #include "frontend/windows/ExtraWindow.h"
+#include "frontend/windows/StickerWindow.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetServices.h"
 #include "windows/StrategyGuideWindow.h"
@@ -330,6 +332,44 @@ TEST_F(ExtraWindowTest, ATabWithNothingFoundIsLockedAndSaysWhyUntilSomethingIsFo
     stickers->m_ClickHandler(stickers, ButtonEvent_ClickedDisabled);
     EXPECT_EQ(ShownMessage(), L"");
     EXPECT_EQ(extras.GetCurrentPage(), CExtraWindow::PAGE_STICKERS);
+}
+
+TEST_F(ExtraWindowTest, OnlyTheSelectedTabWearsTheGoldFrameNotALockedOne)
+{
+    CExtraWindow& extras = Extras();
+    // Whether the frame drawn along the top edge of each tab is gold (left of the padlock).
+    const auto goldFramed = [&](std::initializer_list<int> tabs) {
+        PixelImage image;
+        EXPECT_TRUE(GameWorld::DrawWidgets(*host, image));
+        std::vector<bool> gold;
+        for (int tag : tabs)
+        {
+            const CBaseWidget::Corners& c = Button(extras, tag)->GetCorners();
+            const float x = (c[0].x + c[1].x) / 2.0f - 30.0f;
+            const float y = std::min(c[0].y, c[2].y) + 2.5f;
+            const RGB pixel = image.At(512 + static_cast<int>(x), 384 + static_cast<int>(y));
+            gold.push_back(pixel.r > 170 && pixel.g > 130 && pixel.b < 100);
+        }
+        return gold;
+    };
+    const std::initializer_list<int> tabs = {CExtraWindow::TAB_WALLPAPERS, CExtraWindow::TAB_STICKERS, CExtraWindow::TAB_COLLECTION};
+    Open(extras);
+    ASSERT_TRUE(Locked(Button(extras, CExtraWindow::TAB_STICKERS)));
+    EXPECT_EQ(goldFramed(tabs), (std::vector<bool>{true, false, false})) << "the wallpapers shown, stickers and collection locked";
+
+    Click(extras, CExtraWindow::TAG_CLOSE);
+    world.Frames(0.3f);
+    profile->FoundSticker(Finds(extras, CExtraWindow::PAGE_STICKERS)[0]->GetName());
+    // The find's notice, modal, is closed first.
+    if (CStickerWindow* notice = CKeptWindow<CStickerWindow>::Get(); notice && notice->IsShown())
+    {
+        Click(*notice, CStickerWindow::TAG_CLOSE);
+        world.Frames(0.3f);
+    }
+    Open(extras);
+    EXPECT_EQ(goldFramed(tabs), (std::vector<bool>{true, false, false})) << "stickers open, not selected";
+    Click(extras, CExtraWindow::TAB_STICKERS);
+    EXPECT_EQ(goldFramed(tabs), (std::vector<bool>{false, true, false})) << "stickers shown, collection still locked";
 }
 
 TEST_F(ExtraWindowTest, AWallpaperIsAskedForCopiedToTheDocumentsAndSetOnTheDesktop)

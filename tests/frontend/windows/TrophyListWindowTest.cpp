@@ -1,5 +1,6 @@
 // The trophy list: its rows from the trophy file, the open and closed looks for the current
 // profile's mode, the counter, the scroll bar by edition and the error lines of a damaged row.
+#include "GLTestWindow.h"
 #include "MenuWindows.h"
 
 #include "frontend/windows/TrophyListElement.h"
@@ -221,4 +222,40 @@ TEST_F(TrophyListWindowTest, TheShippedTableListsEveryTrophyWithItsTextsAndPictu
     }
     Open(*window);
     EXPECT_FALSE(console.HasErrors()) << console.Lines().back();
+}
+
+TEST_F(TrophyListWindowTest, TheScrollBarDrawsItsThumbWhereTheListIs)
+{
+    std::ifstream shipped(std::string(TVZ_TEST_DATA_DIR) + "/xml/config/trophies.xml");
+    world.WriteData("xml/config/trophies.xml", std::string(std::istreambuf_iterator<char>(shipped), {}));
+    MakePlayers(2, {L"Cedd"});
+    CTrophyListWindow* window = CTrophyListWindow::GetInstance();
+    Open(*window);
+    auto* list = dynamic_cast<TVZ::tarvel::ui::CListViewWidget*>(window->GetChildByTag(CTrophyListWindow::TAG_LIST, false));
+    auto* bar = dynamic_cast<TVZ::tarvel::ui::CSliderWidget*>(window->GetChildByTag(CTrophyListWindow::TAG_SLIDER, false));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(bar, nullptr);
+    CBaseWidget* thumb = bar->GetButton();
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_LT(thumb->GetSize().x, bar->GetSize().x) << "the rows do not fit: the thumb is a part of the bar";
+
+    // Points along the upright bar, from its top (t = 0) to its end (t = 1).
+    const auto along = [bar](float t) {
+        const CBaseWidget::Corners& c = bar->GetCorners();
+        const float x0 = (c[0].x + c[3].x) / 2.0f, y0 = (c[0].y + c[3].y) / 2.0f;
+        const float x1 = (c[1].x + c[2].x) / 2.0f, y1 = (c[1].y + c[2].y) / 2.0f;
+        return TVZ::Vector(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+    };
+    const auto thumbAt = [&](float t) {
+        PixelImage image;
+        EXPECT_TRUE(GameWorld::DrawWidgets(*host, image));
+        const TVZ::Vector at = along(t);
+        const RGB pixel = image.At(512 + static_cast<int>(at.x), 384 + static_cast<int>(at.y));
+        return pixel.r > pixel.b + 40; // the thumb's warm gold on the dark bar
+    };
+    EXPECT_TRUE(thumbAt(0.05f));
+    EXPECT_FALSE(thumbAt(0.95f));
+    list->ScrollTo(-100000.0f);
+    EXPECT_FALSE(thumbAt(0.05f));
+    EXPECT_TRUE(thumbAt(0.95f)) << "the thumb follows the list to its end";
 }

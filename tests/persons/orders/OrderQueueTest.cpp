@@ -560,6 +560,37 @@ TEST_F(OrdersTest, AnObjectThatWentDuringTheWorkFreesTheWorker)
     EXPECT_EQ(worker->GetPosition(), TVZ::Vector(0, 0));
 }
 
+TEST_F(OrdersTest, AtTheWinTheWaitingOrdersAndTheirMarksGo)
+{
+    level.world.Player().SetMode(GAME_MODE_RELAXED); // the second order waits for the one worker
+    level.AddWorker();
+    CTestObject* near = level.AddObject("rock", 4);
+    CTestObject* far = level.AddObject("rock", 3);
+    ASSERT_TRUE(PersonsWorld::Queue().AddAction(near, E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER));
+    level.Play(0.1f); // the worker walks to the first
+    ASSERT_TRUE(PersonsWorld::Queue().AddAction(far, E_ACTION_CLEAR_OBSTACLE, E_PERFORMER_WORKER));
+    const std::shared_ptr<SGameAction> taken = near->GetQueuedAction();
+    const std::shared_ptr<SGameAction> waiting = far->GetQueuedAction();
+    ASSERT_TRUE(taken->taken);
+    ASSERT_FALSE(waiting->taken);
+    CBaseWidget* waitingArrow = waiting->arrow.Get();
+    CBaseWidget* takenArrow = taken->arrow.Get();
+    ASSERT_NE(waitingArrow, nullptr);
+    EXPECT_EQ(Resources().Get(E_RESOURCE_WOOD), 6);
+
+    level.world.Scene().SetLevelComplete(true);
+    level.world.sounds.clear();
+    level.Play(0.5f);
+    EXPECT_FALSE(PersonsWorld::Queue().HasAction(far));
+    EXPECT_EQ(waitingArrow->GetParent(), nullptr) << "the waiting order's arrow faded out";
+    EXPECT_EQ(Resources().Get(E_RESOURCE_WOOD), 8) << "what the waiting order paid came back";
+    // Withdrawn by the game, not by the player: no cancel sound.
+    EXPECT_EQ(std::count(level.world.sounds.begin(), level.world.sounds.end(), "game_queue_remove"), 0);
+    // The order on its way stays with its mark until its worker is done with it.
+    EXPECT_TRUE(PersonsWorld::Queue().HasAction(near));
+    EXPECT_EQ(takenArrow->GetParent(), Arrows());
+}
+
 TEST_F(OrdersTest, ANewLevelEmptiesTheQueueAndFreesItsMarks)
 {
     level.world.Player().SetMode(GAME_MODE_RELAXED);

@@ -595,12 +595,15 @@ void CGameActionManager::TidyOrders()
         // A taken order whose performer went waits for another one.
         if (action->taken && playing && !IsHeld(action.get()))
             action->taken = false;
-        if (action->object.Get() || action->taken)
+        // Once the level is won nobody takes a waiting order any more, nor one whose performer
+        // went: its mark goes with it.
+        const bool withdrawn = !playing && (!action->taken || !IsHeld(action.get()));
+        if ((action->object.Get() || action->taken) && !withdrawn)
         {
             ++i;
             continue;
         }
-        // A waiting order whose object went: what it paid comes back.
+        // A waiting order whose object went, or that the win left untaken: what it paid comes back.
         m_Actions.erase(m_Actions.begin() + static_cast<std::ptrdiff_t>(i));
         FadeArrowOut(*action);
         GiveToLevel(std::exchange(action->paid, {}));
