@@ -237,10 +237,11 @@ private:
             if (maxX > minX && maxY > minY)
                 area += (maxX - minX) * (maxY - minY);
         }
-        std::fprintf(stderr, "draw %4dx%-4d quads %4d pixels %8.0f blend %d%s%s%s%s\n", batch.texture ? batch.texture->width : 0,
+        std::fprintf(stderr, "draw %4dx%-4d quads %4d pixels %8.0f blend %d%s%s%s%s%s\n", batch.texture ? batch.texture->width : 0,
                      batch.texture ? batch.texture->height : 0, batch.indexCount / 6, area, m_Blend,
                      batch.opaqueWhite ? " white" : "", batch.pixelExact ? " exact" : "",
-                     batch.texture && batch.texture->deviceOpaque ? " opaque" : "", m_Clip.IsOff() ? "" : " clipped");
+                     batch.texture && batch.texture->deviceOpaque ? " opaque" : "", m_Clip.IsOff() ? "" : " clipped",
+                     batch.coversOutput ? " covers the output" : "");
         if (!batch.pixelExact && batch.texture && batch.indexCount == 6)
             for (int k = 0; k < 4; ++k)
             {

@@ -5,9 +5,11 @@
 #include "core/Color.h"
 #include "core/SystemInfo.h"
 #include "platform/RenderDevice.h"
+#include "platform/gl/GLRenderDevice.h"
 #include "render/QuadMesh.h"
 #include "render/TextureManager.h"
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -208,6 +210,102 @@ TEST_F(RenderPixels, AnOpaquePictureOverTheWholeOutputShowsExactlyItsTexels)
                                   << Near(image.At(x, y), expected, 0).message();
             }
         EXPECT_EQ(wrong, 0) << (mirrored ? "mirrored" : "upright");
+        m_Render.EndFrame();
+    }
+}
+
+// The clear is left out only when the frame's first draw writes every pixel over: opaque, in
+// normal blending, unclipped, with a quad that holds the whole output. Each frame starts over
+// a yellow one that was never shown, so a clear wrongly left out shows yellow.
+TEST_F(RenderPixels, TheClearIsLeftOutOnlyUnderAFirstDrawThatCoversTheWholeOutput)
+{
+    auto* device = dynamic_cast<CGLRenderDevice*>(m_Render.GetDevice());
+    ASSERT_NE(device, nullptr);
+    std::vector<uint32_t> argb(static_cast<size_t>(W) * H);
+    for (size_t i = 0; i < argb.size(); ++i)
+        argb[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    STextureInfo picture;
+    FillTexture(picture, W, H, argb);
+    const RGB clear{0x20, 0x40, 0xA0};
+    m_Render.SetClearColor(0xFF2040A0);
+    auto texel = [&](int x, int y) {
+        const uint32_t c = argb[static_cast<size_t>(y) * W + x];
+        return RGB{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+    };
+    auto blend = [](const RGB& over, const RGB& under, float alpha) {
+        auto mix = [&](uint8_t a, uint8_t b) {
+            return static_cast<uint8_t>(std::lround(a * alpha + b * (1.0f - alpha)));
+        };
+        return RGB{mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b)};
+    };
+    CSpriteMesh middle; // a clip mask over the middle of the output
+    middle.Allocate(4, 6);
+    middle.BuildSprite(0, 0, 1, 1, STransform(), Vector(20, 20), 0xFFFFFFFF, nullptr, false, Vector(-10, -10));
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> draw;
+        bool leftOut;
+        std::function<RGB(int x, int y)> expected;
+    } cases[] = {
+        {"an opaque picture over the whole output",
+         [&] { DrawQuad(m_Render, &picture, -W / 2 - 1, -H / 2 - 1, W, H, 0xFFFFFFFF); }, true,
+         [&](int x, int y) { return texel(x, y); }},
+        {"an opaque untextured quad larger than the output",
+         [&] { DrawQuad(m_Render, nullptr, -100, -100, 200, 200, 0xFF10E070); }, true,
+         [&](int, int) { return RGB{0x10, 0xE0, 0x70}; }},
+        {"a small quad first, the whole picture after it",
+         [&] {
+             DrawQuad(m_Render, nullptr, 0, 0, 4, 4, 0xFFFFFFFF);
+             m_Render.Flush(true);
+             DrawQuad(m_Render, &picture, -W / 2 - 1, -H / 2 - 1, W, H, 0xFFFFFFFF);
+         },
+         false, [&](int x, int y) { return texel(x, y); }},
+        {"the picture one pixel short of the top row and the left column",
+         [&] { DrawQuad(m_Render, &picture, -W / 2, -H / 2, W, H, 0xFFFFFFFF); }, false,
+         [&](int x, int y) { return x == 0 || y == 0 ? clear : texel(x - 1, y - 1); }},
+        {"the picture in half see-through colour",
+         [&] { DrawQuad(m_Render, &picture, -W / 2 - 1, -H / 2 - 1, W, H, 0x80FFFFFF); }, false,
+         [&](int x, int y) { return blend(texel(x, y), clear, 128.0f / 255.0f); }},
+        {"the picture added",
+         [&] {
+             m_Render.SetBlendMode(BLEND_ADD);
+             DrawQuad(m_Render, nullptr, -W / 2 - 1, -H / 2 - 1, W, H, 0xFF100000);
+             m_Render.SetBlendMode(BLEND_NORMAL);
+         },
+         false, [&](int, int) { return RGB{0x30, 0x40, 0xA0}; }},
+        {"the picture through a clip over the middle",
+         [&] {
+             m_Render.BeginClipMask();
+             m_Render.AddMesh(nullptr, middle);
+             m_Render.ApplyClipMask();
+             DrawQuad(m_Render, &picture, -W / 2 - 1, -H / 2 - 1, W, H, 0xFFFFFFFF);
+             m_Render.EndClipMask();
+         },
+         false,
+         [&](int x, int y) {
+             const bool inside = x >= W / 2 - 10 + 1 && x <= W / 2 + 10 && y >= H / 2 - 10 + 1 && y <= H / 2 + 10;
+             return inside ? texel(x, y) : clear;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        m_Render.BeginFrame();
+        DrawQuad(m_Render, nullptr, -100, -100, 200, 200, 0xFFFFFF00);
+        m_Render.Flush(true);
+        m_Render.BeginFrame(); // over the yellow frame, which was never handed over
+        const int before = device->GetClearsSkipped();
+        c.draw();
+        const PixelImage image = ReadBack(m_Render, W, H);
+        EXPECT_EQ(device->GetClearsSkipped() - before, c.leftOut ? 1 : 0) << c.what;
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (!Near(image.At(x, y), c.expected(x, y)) && wrong++ < 3)
+                    ADD_FAILURE() << c.what << ", at " << x << ", " << y << ": "
+                                  << Near(image.At(x, y), c.expected(x, y)).message();
+        EXPECT_EQ(wrong, 0) << c.what;
         m_Render.EndFrame();
     }
 }

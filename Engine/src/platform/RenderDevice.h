@@ -57,6 +57,9 @@ struct SDrawBatch
     // sampling gives what linear filtering gives.
     bool pixelExact = false;
     int pixels = 0; // about how many pixels the batch's quads cover
+    // One of its quads holds every pixel of the output: drawn opaque and unclipped, it leaves
+    // nothing of what was there before.
+    bool coversOutput = false;
 };
 
 // The drawing device under the sprite renderer. Only the main thread calls it.
@@ -75,7 +78,8 @@ public:
     // Viewport of the whole output and the combined transform (column-major 4x4).
     virtual void SetProjection(int width, int height, const float* matrix) = 0;
 
-    // The whole output to a colour (0xAARRGGBB).
+    // The whole output to a colour (0xAARRGGBB). A device may leave it to the next draw and
+    // leave it out when that draw covers the whole output opaquely.
     virtual void Clear(uint32_t color) = 0;
 
     virtual void SetBlendMode(int mode) = 0;

@@ -14,6 +14,31 @@
 
 namespace TVZ
 {
+namespace
+{
+// Two triangles over the corners top left (0), top right (1), bottom left (2) and bottom right
+// (3), split along the diagonal from 1 to 2: together they fill the quad.
+bool IsWholeQuad(const uint16_t* indices)
+{
+    int others[2] = {-1, -1};
+    for (int t = 0; t < 2; ++t)
+    {
+        const uint16_t* triangle = indices + t * 3;
+        int diagonal = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            if (triangle[i] == 1 || triangle[i] == 2)
+                ++diagonal;
+            else
+                others[t] = triangle[i];
+        }
+        if (diagonal != 2 || (triangle[0] == triangle[1] || triangle[1] == triangle[2] || triangle[0] == triangle[2]))
+            return false;
+    }
+    return (others[0] == 0 && others[1] == 3) || (others[0] == 3 && others[1] == 0);
+}
+} // namespace
+
 CRender::CRender()
     : m_Vertices(new SVertex[MAX_BATCH_VERTICES]), m_Indices(new uint16_t[MAX_BATCH_INDICES])
 {
@@ -105,6 +130,7 @@ void CRender::ResetBatch()
     m_BatchColors = 0xFFFFFFFFu;
     m_BatchPixelExact = true;
     m_BatchPixels = 0.0;
+    m_BatchCoversOutput = false;
     m_VertexWrite = m_VertexStart;
     m_IndexWrite = m_IndexStart;
 }
@@ -144,6 +170,7 @@ void CRender::BeginFrame()
     CloseBatch();
     if (m_Device != nullptr)
         m_Device->Clear(m_ClearColor);
+    m_FirstBatch = true;
     OpenBatch();
     m_DrawCalls = 0;
     m_FrameTriangles = 0;
@@ -237,9 +264,11 @@ void CRender::Flush(bool relock)
         batch.opaqueColors = (m_BatchColors >> 24) == 0xFFu;
         batch.pixelExact = m_BatchPixelExact;
         batch.pixels = static_cast<int>(std::min(m_BatchPixels, 1e9));
+        batch.coversOutput = m_BatchCoversOutput;
         m_Device->Draw(batch); // the acquired memory goes with it
         m_Acquired = false;
     }
+    m_FirstBatch = false;
     if (relock)
         OpenBatch();
     else
@@ -324,6 +353,9 @@ void CRender::AppendMesh(STextureInfo* texture, const CSpriteMesh& mesh)
         m_BatchPixels += std::fabs(static_cast<double>(dx) * ey - static_cast<double>(dy) * ex) * m_PixelsPerArea;
         std::memcpy(m_VertexWrite, vertices, sizeof(SVertex) * 4); // quads: a fixed-size copy
         m_BatchColors &= vertices[0].color & vertices[1].color & vertices[2].color & vertices[3].color;
+        // Only the frame's first draw can stand in for the clear.
+        if (m_FirstBatch && !m_BatchCoversOutput && indexCount == 6 && IsWholeQuad(mesh.GetIndices()))
+            m_BatchCoversOutput = CoversOutput(vertices);
     }
     else
     {
@@ -519,6 +551,22 @@ bool OneToOne(double from, double to, double firstTexel, double lastTexel)
     return NearWhole(firstTexel - step * from);
 }
 } // namespace
+
+bool CRender::CoversOutput(const SVertex* corners) const
+{
+    float px[4];
+    float py[4];
+    for (int i = 0; i < 4; ++i)
+        ToPixels(corners[i].x, corners[i].y, px[i], py[i]);
+    if (px[0] != px[2] || px[1] != px[3] || py[0] != py[1] || py[2] != py[3])
+        return false;
+    // Every pixel centre (whole numbers plus a half) inside, by more than the rasteriser's grid.
+    constexpr float MARGIN = 0.25f;
+    const float width = static_cast<float>(m_OutputWidth);
+    const float height = static_cast<float>(m_OutputHeight);
+    return std::min(px[0], px[1]) <= 0.5f - MARGIN && std::max(px[0], px[1]) >= width - 0.5f + MARGIN &&
+           std::min(py[0], py[2]) <= 0.5f - MARGIN && std::max(py[0], py[2]) >= height - 0.5f + MARGIN;
+}
 
 bool CRender::ShowsTexelsOneToOne(const SVertex* corners, const STextureInfo& texture) const
 {

@@ -147,6 +147,8 @@ private:
     // Whether a sprite quad (corners top left, top right, bottom left, bottom right) shows the
     // texture's texels one to one, each texel centre on a pixel centre.
     bool ShowsTexelsOneToOne(const SVertex* corners, const STextureInfo& texture) const;
+    // Whether an axis-aligned sprite quad holds every pixel centre of the output.
+    bool CoversOutput(const SVertex* corners) const;
     void CollectMask(const CSpriteMesh& mesh);
     SClipState ClipOfMask();
     void SetClip(const SClipState& clip);
@@ -175,6 +177,8 @@ private:
     uint32_t m_BatchColors = 0xFFFFFFFFu; // every vertex colour of the batch, and-ed
     bool m_BatchPixelExact = true;         // every quad of the batch shows its texels one to one
     double m_BatchPixels = 0.0;            // covered by its quads, about
+    bool m_BatchCoversOutput = false;      // one of its quads covers the whole output
+    bool m_FirstBatch = false;             // the open batch is the frame's first drawn
     double m_PixelsPerArea = 1.0;          // output pixels in a square design unit
     bool m_FramePending = false;           // handed over by EndFrame, not shown yet
 

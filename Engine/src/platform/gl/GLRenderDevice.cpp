@@ -308,6 +308,7 @@ bool CGLRenderDevice::Create()
     m_PixelsSinceFlush = 0;
     m_FramePending = false;
     m_FrameDrawn = nullptr;
+    m_ClearPending = false;
     m_Created = true;
     return true;
 }
@@ -407,6 +408,18 @@ void CGLRenderDevice::Clear(uint32_t color)
     if (!m_Created)
         return;
     FreeReleasedTextures();
+    // Left until the next draw: a first picture that covers the whole output replaces it.
+    m_ClearPending = true;
+    m_PendingClearColor = color;
+    m_IndicesSinceFlush = 0;
+}
+
+void CGLRenderDevice::ApplyPendingClear()
+{
+    if (!m_ClearPending)
+        return;
+    m_ClearPending = false;
+    const uint32_t color = m_PendingClearColor;
     glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
                  ((color >> 24) & 0xFF) / 255.0f);
     if (m_Clip.scissor)
@@ -414,7 +427,6 @@ void CGLRenderDevice::Clear(uint32_t color)
     glClear(GL_COLOR_BUFFER_BIT);
     if (m_Clip.scissor)
         glEnable(GL_SCISSOR_TEST);
-    m_IndicesSinceFlush = 0;
 }
 
 void CGLRenderDevice::SetBlendMode(int mode)
@@ -647,6 +659,16 @@ void CGLRenderDevice::Draw(const SDrawBatch& batch)
     // blending the destination is not read.
     const bool opaque = BindTexture(batch) && batch.opaqueColors;
     EnableBlending(!(opaque && m_BlendMode == 3));
+    if (m_ClearPending)
+    {
+        if (batch.coversOutput && !m_Blending && !m_Clip.scissor && m_Clip.maskCount == 0)
+        {
+            m_ClearPending = false; // every pixel is written over
+            ++m_ClearsSkipped;
+        }
+        else
+            ApplyPendingClear();
+    }
     GLintptr vertexOffset = 0;
     GLintptr indexOffset = 0;
     Stream(batch, vertexOffset, indexOffset);
@@ -682,6 +704,7 @@ void CGLRenderDevice::Present()
     if (!m_Created)
         return;
     ReleaseBatch();
+    ApplyPendingClear();
     // The rasteriser draws the frame while the program goes on; ShowFrame swaps it in.
     if (m_FrameDrawn != nullptr)
         glDeleteSync(m_FrameDrawn);
@@ -702,8 +725,10 @@ bool CGLRenderDevice::IsDrawn()
 
 void CGLRenderDevice::Finish()
 {
-    if (m_Created)
-        glFinish();
+    if (!m_Created)
+        return;
+    ApplyPendingClear();
+    glFinish();
 }
 
 void CGLRenderDevice::ShowFrame()
@@ -725,6 +750,7 @@ bool CGLRenderDevice::ReadPixels(int x, int y, int width, int height, uint8_t* r
 {
     if (!m_Created || width <= 0 || height <= 0 || rgb == nullptr)
         return false;
+    ApplyPendingClear();
     int outputWidth = 0;
     int outputHeight = 0;
     GetOutputSize(outputWidth, outputHeight);

@@ -43,6 +43,8 @@ public:
     void SetFlushIndices(int count) { m_FlushIndices = count > 0 ? count : 0; }
     // The same after batches that cover this many pixels (0: never).
     void SetFlushPixels(int count) { m_FlushPixels = count > 0 ? count : 0; }
+    // Clears left out because the frame's first draw covered the whole output opaquely.
+    int GetClearsSkipped() const { return m_ClearsSkipped; }
 
 private:
     enum EProgram
@@ -75,6 +77,7 @@ private:
     void Stream(const SDrawBatch& batch, GLintptr& vertexOffset, GLintptr& indexOffset);
     void MakeRoom(GLsizeiptr vertexBytes, GLsizeiptr indexBytes);
     void FreeReleasedTextures();
+    void ApplyPendingClear();
 
     bool m_Created = false;
     uint32_t m_Generation = 0;
@@ -115,5 +118,8 @@ private:
     int m_IndicesSinceFlush = 0;
     int m_FlushPixels = 0;
     int m_PixelsSinceFlush = 0;
+    bool m_ClearPending = false; // asked for, not done yet
+    uint32_t m_PendingClearColor = 0;
+    int m_ClearsSkipped = 0;
 };
 } // namespace TVZ
