@@ -259,3 +259,67 @@ TEST_F(TrophyListWindowTest, TheScrollBarDrawsItsThumbWhereTheListIs)
     EXPECT_FALSE(thumbAt(0.05f));
     EXPECT_TRUE(thumbAt(0.95f)) << "the thumb follows the list to its end";
 }
+
+namespace
+{
+struct SBounds
+{
+    float left, top, right, bottom;
+};
+
+SBounds BoundsOf(const CBaseWidget& widget)
+{
+    const CBaseWidget::Corners& c = widget.GetCorners();
+    SBounds b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const TVZ::Vector& p : c)
+    {
+        b.left = std::min(b.left, p.x);
+        b.right = std::max(b.right, p.x);
+        b.top = std::min(b.top, p.y);
+        b.bottom = std::max(b.bottom, p.y);
+    }
+    return b;
+}
+
+bool Inside(const SBounds& inner, const SBounds& outer)
+{
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top && inner.bottom <= outer.bottom;
+}
+} // namespace
+
+TEST_F(TrophyListWindowTest, EveryTrophysTextsAndTheCounterFitTheirPlacesInBothLanguages)
+{
+    std::ifstream shipped(std::string(TVZ_TEST_DATA_DIR) + "/xml/config/trophies.xml");
+    world.WriteData("xml/config/trophies.xml", std::string(std::istreambuf_iterator<char>(shipped), {}));
+    for (const char* language : {"en", "de"})
+    {
+        SCOPED_TRACE(language);
+        world.App().m_Strings.SetLanguage(language);
+        CTrophyListWindow* window = CTrophyListWindow::GetInstance();
+        Open(*window);
+        for (CTrophyListElement* row : window->GetRows())
+        {
+            for (const auto& [id, back] : {std::pair{row->GetLeftTrophyId(), row->GetLeftBack()},
+                                           std::pair{row->GetRightTrophyId(), row->GetRightBack()}})
+            {
+                if (id.empty())
+                    continue;
+                const SBounds plate = BoundsOf(*back);
+                const SBounds picture = BoundsOf(*back->GetChildByTag(CTrophyListElement::TAG_PICTURE, true));
+                const SBounds title = BoundsOf(*back->GetChildByTag(CTrophyListElement::TAG_TITLE, true));
+                const SBounds description = BoundsOf(*back->GetChildByTag(CTrophyListElement::TAG_DESCRIPTION, true));
+                EXPECT_TRUE(Inside(title, plate)) << id << " title";
+                EXPECT_TRUE(Inside(description, plate)) << id << " description";
+                EXPECT_LE(title.bottom, description.top) << id << ": the title runs into the description";
+                // The boxes touch at most by their anti-aliased rims.
+                EXPECT_GE(std::min(title.left, description.left), picture.right - 2.0f) << id << ": a text runs over the medal";
+            }
+        }
+        const SBounds counter = BoundsOf(*window->GetChildByTag(CTrophyListWindow::TAG_COUNTER, false));
+        const SBounds panel = BoundsOf(*window->GetChildByName("panel", false));
+        const SBounds close = BoundsOf(*window->GetChildByTag(CTrophyListWindow::TAG_CLOSE, false));
+        EXPECT_GE(counter.left, panel.left + 16.0f) << "the counter leaves the panel";
+        EXPECT_LE(counter.right, close.left) << "the counter runs into the close button";
+        GameWorld::ForgetKeptWindows();
+    }
+}
