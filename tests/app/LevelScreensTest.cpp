@@ -588,6 +588,17 @@ TEST(LevelScreens, BonusLevelOne)
     ExpectPassedInChild("LevelScreens.DISABLED_ChildBonusLevelOne");
 }
 
+// Two made levels of the meadow template, one as it is and one mirrored.
+TEST(LevelScreens, MadeLevelFour)
+{
+    ExpectPassedInChild("LevelScreens.DISABLED_ChildMadeLevelFour");
+}
+
+TEST(LevelScreens, MadeLevelNine)
+{
+    ExpectPassedInChild("LevelScreens.DISABLED_ChildMadeLevelNine");
+}
+
 TEST(LevelScreens, DISABLED_ChildLevelOne)
 {
     CheckLevel(1, false);
@@ -611,4 +622,14 @@ TEST(LevelScreens, DISABLED_ChildLevelFifteen)
 TEST(LevelScreens, DISABLED_ChildBonusLevelOne)
 {
     CheckLevel(1, true);
+}
+
+TEST(LevelScreens, DISABLED_ChildMadeLevelFour)
+{
+    CheckLevel(4, false);
+}
+
+TEST(LevelScreens, DISABLED_ChildMadeLevelNine)
+{
+    CheckLevel(9, false);
 }
