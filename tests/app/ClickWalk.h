@@ -65,6 +65,36 @@ inline void PressKey(SDL_Scancode key)
     }
 }
 
+// A character typed as the window system delivers it: the key's press, the text it types, the
+// release; a capital letter with Shift held around it. Letters only (the name fields take no
+// space).
+inline void TypeCharacter(char c)
+{
+    const bool capital = c >= 'A' && c <= 'Z';
+    const char lower = capital ? static_cast<char>(c - 'A' + 'a') : c;
+    ASSERT_TRUE(lower >= 'a' && lower <= 'z') << "not a letter: " << c;
+    const auto key = [](Uint32 type, SDL_Scancode code, Uint16 mod) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.scancode = code;
+        event.key.keysym.mod = mod;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&event);
+    };
+    const SDL_Scancode letter = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (lower - 'a'));
+    const Uint16 mod = capital ? KMOD_LSHIFT : KMOD_NONE;
+    if (capital)
+        key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, mod);
+    key(SDL_KEYDOWN, letter, mod);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = c;
+    SDL_PushEvent(&text);
+    key(SDL_KEYUP, letter, mod);
+    if (capital)
+        key(SDL_KEYUP, SDL_SCANCODE_LSHIFT, KMOD_NONE);
+}
+
 inline bool Shown(const TVZ::tarvel::ui::CWindowWidget* window)
 {
     return window && window->IsShown();
