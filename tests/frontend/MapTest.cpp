@@ -14,6 +14,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <utility>
+
 using namespace TVZ::tarvel::ui;
 
 namespace
@@ -140,6 +143,45 @@ TEST_F(MapTest, TheCurrentLevelFollowsTheProgress)
         const CMapMarker* current = Marker(*map, c.current);
         EXPECT_EQ(map->GetPointer()->GetPosition(), current->GetPosition() + map->GetPointerOffset()) << c.what;
         EXPECT_EQ(map->GetPointer()->GetLayer(), current->GetLayer()) << c.what;
+    }
+}
+
+// The flag over the next level to play was half hidden under the title's banner on the middle
+// markers of the valley's top row: on every marker of both maps it stands clear of the banner.
+TEST_F(MapTest, ThePointerOnEveryMarkerStandsClearOfTheTitleBanner)
+{
+    const auto bounds = [](const CBaseWidget& widget) {
+        TVZ::Vector low = widget.GetCorners()[0], high = low;
+        for (const TVZ::Vector& corner : widget.GetCorners())
+        {
+            low = TVZ::Vector(std::min(low.x, corner.x), std::min(low.y, corner.y), 0.0f);
+            high = TVZ::Vector(std::max(high.x, corner.x), std::max(high.y, corner.y), 0.0f);
+        }
+        return std::make_pair(low, high);
+    };
+    for (bool bonus : {false, true})
+    {
+        const int levels = bonus ? 15 : 45;
+        // The bonus chapter opens once the valley's last level is reached.
+        if (bonus)
+            Complete(45);
+        for (int current = 1; current <= levels; ++current)
+        {
+            Complete(current - 1, 1, bonus);
+            CSceneMap* map = OpenMap(bonus);
+            ASSERT_NE(map, nullptr);
+            ASSERT_EQ(map->GetCurrentLevel(), current) << bonus;
+            const CBaseWidget* banner = map->GetChildByName("banner", false);
+            ASSERT_NE(banner, nullptr);
+            ASSERT_NE(map->GetPointer(), nullptr);
+            const auto [bannerLow, bannerHigh] = bounds(*banner);
+            const auto [pointerLow, pointerHigh] = bounds(*map->GetPointer());
+            ASSERT_LT(pointerLow.x, pointerHigh.x);
+            const bool apart = pointerHigh.x <= bannerLow.x || bannerHigh.x <= pointerLow.x || pointerHigh.y <= bannerLow.y ||
+                               bannerHigh.y <= pointerLow.y;
+            EXPECT_TRUE(apart) << (bonus ? "bonus " : "") << "level " << current << ": the pointer's top at " << pointerLow.y
+                               << ", the banner's bottom at " << bannerHigh.y;
+        }
     }
 }
 

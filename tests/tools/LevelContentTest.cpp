@@ -96,3 +96,36 @@ TEST(LevelContent, EveryLevelOfBothChaptersHasItsFilesTextsAndPictures)
     }
     EXPECT_EQ(levels, 60);
 }
+
+// A person playing a made level reads its goals and looks it over before the first order, and
+// takes a moment for each order: the time for three stars leaves at least ten seconds for the
+// first and two for each pile on the level and each paid order of its plan (a level that asked
+// for three stars in 25 seconds was won with none by a person who played it well).
+TEST(LevelContent, EveryMadeLevelLeavesAPersonTimeForThreeStars)
+{
+    const fs::path data = TVZ_TEST_DATA_DIR;
+    pugi::xml_document plans, balance, bonusBalance;
+    ASSERT_TRUE(plans.load_file(TVZ_LEVEL_PLANS));
+    ASSERT_TRUE(balance.load_file((data / "xml/config/ballance.xml").c_str()));
+    ASSERT_TRUE(bonusBalance.load_file((data / "xml/config/ballance_gv.xml").c_str()));
+    int made = 0;
+    for (const pugi::xml_node& level : plans.child("levels").children("level"))
+    {
+        if (std::string(level.attribute("made").as_string()) != "generated")
+            continue;
+        ++made;
+        const bool bonus = std::string(level.attribute("chapter").as_string()) == "bonus";
+        const std::string number = level.attribute("n").as_string();
+        SCOPED_TRACE((bonus ? "bonus level " : "level ") + number);
+        pugi::xml_document path;
+        ASSERT_TRUE(path.load_file((data / (bonus ? "xml/levels_gv" : "xml/levels") / number / "path.xml").c_str()));
+        int orders = static_cast<int>(std::distance(level.children("step").begin(), level.children("step").end()));
+        for (const pugi::xml_node& object : path.child("objects").children("object"))
+            orders += std::string(object.attribute("type").as_string()).rfind("resource_", 0) == 0 ? 1 : 0;
+        const pugi::xml_node record =
+            (bonus ? bonusBalance : balance).child("levels").find_child_by_attribute("level", "id", number.c_str());
+        ASSERT_TRUE(record);
+        EXPECT_GE(record.attribute("time").as_int(), 10 + 2 * orders) << orders << " orders";
+    }
+    EXPECT_GT(made, 0);
+}

@@ -192,6 +192,9 @@ TEST(LevelGenerator, WhatCannotBeMadeWinnableStopsTheBuildNamingTheLevelAndWhy)
          "unknown obstacle \"lava\""},
         {"more piles than places and roads", [](SLevelSpec& s, SGeneratorInputs&) { s.piles = {{"food", 12}}; },
          "has no place or road left for a food pile"},
+        {"the hero's tent under the bonus bar",
+         [](SLevelSpec&, SGeneratorInputs& in) { in.templates["small"].points[1] = {1, -450, 330, "hero"}; },
+         "the hero's tent at point 1 stands under the HUD"},
         {"a bridge on a template without water",
          [](SLevelSpec& s, SGeneratorInputs& in) {
              s.obstacles = {{"bridge", 1}};
@@ -216,6 +219,36 @@ TEST(LevelGenerator, WhatCannotBeMadeWinnableStopsTheBuildNamingTheLevelAndWhy)
             EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
         }
     }
+}
+
+// A tree by the time bar reached into it, and the corners' decor lay under the bonus bar and the
+// booster slots: decor that would reach under the HUD is a heap of stones, or is left out.
+TEST(LevelGenerator, DecorKeepsOutFromUnderTheHud)
+{
+    SGeneratorInputs inputs = SmallInputs();
+    const std::pair<float, float> underTimeBar{0, -260}, belowTimeBar{0, -190}, bonusCorner{-420, 340},
+        boosterCorner{460, 240};
+    inputs.templates["small"].decor = {underTimeBar, belowTimeBar, bonusCorner, boosterCorner};
+    std::set<std::string> kindsBelowTimeBar, kindsInBoosterCorner;
+    for (unsigned seed = 1; seed <= 40; ++seed)
+    {
+        SLevelSpec spec = SmallSpec();
+        spec.seed = seed;
+        const SLevel level = GenerateLevel(spec, inputs);
+        for (const SDecor& item : level.decor)
+        {
+            const std::pair<float, float> at{item.x, item.y};
+            EXPECT_NE(at, underTimeBar) << item.type << " seed " << seed;
+            EXPECT_NE(at, bonusCorner) << item.type << " seed " << seed;
+            if (at == belowTimeBar)
+                kindsBelowTimeBar.insert(item.type);
+            if (at == boosterCorner)
+                kindsInBoosterCorner.insert(item.type);
+        }
+    }
+    // Clear of the HUD, a place gets any kind; in the corner only the low heap of stones fits.
+    EXPECT_EQ(kindsBelowTimeBar, (std::set<std::string>{"bush", "stones", "tree"}));
+    EXPECT_EQ(kindsInBoosterCorner, std::set<std::string>{"stones"});
 }
 
 TEST(LevelGenerator, EachMadeLevelBringsOneNewMechanicAtMost)

@@ -763,15 +763,24 @@ private:
             m_Open.insert({std::min(at, from[at]), std::max(at, from[at])});
     }
 
+    // The tent by the hero's point, and decor on some of the template's places. Decor that would
+    // reach under the HUD is a heap of stones there, or left out.
     void PlaceDecor()
     {
-        m_Level.decor.push_back(SDecor{"tent", Point(m_Level.hero).x, Point(m_Level.hero).y + 8.0f, 0});
+        const SDecor tent{"tent", Point(m_Level.hero).x, Point(m_Level.hero).y + 8.0f, 0};
+        if (UnderTheHud(tent))
+            Fail("the hero's tent at point " + std::to_string(m_Level.hero) + " stands under the HUD");
+        m_Level.decor.push_back(tent);
         for (const auto& [x, y] : m_Template->decor)
         {
             if (m_Random.Below(10) < 3)
                 continue;
             static const char* const KINDS[] = {"tree", "tree", "bush", "stones"};
-            m_Level.decor.push_back(SDecor{KINDS[m_Random.Below(4)], X(x), y, m_Random.Below(3)});
+            SDecor item{KINDS[m_Random.Below(4)], X(x), y, m_Random.Below(3)};
+            if (UnderTheHud(item))
+                item.type = "stones";
+            if (!UnderTheHud(item))
+                m_Level.decor.push_back(item);
         }
     }
 
@@ -993,6 +1002,40 @@ std::string LevelName(const SLevelSpec& spec)
 std::string LevelFolder(int number, bool bonus)
 {
     return (bonus ? "xml/levels_gv/" : "xml/levels/") + std::to_string(number);
+}
+
+SDecorBox DecorBox(const SDecor& item)
+{
+    // The pictures as the level shows them: trees and bushes at three quarters of their size
+    // around their point, the stones and the tent standing on theirs.
+    if (item.type == "tree")
+        return {item.x - 45.0f, item.y - 68.0f, item.x + 45.0f, item.y + 68.0f};
+    if (item.type == "bush")
+        return {item.x - 45.0f, item.y - 29.0f, item.x + 45.0f, item.y + 29.0f};
+    if (item.type == "tent")
+        return {item.x - 42.0f, item.y - 64.0f, item.x + 42.0f, item.y};
+    return {item.x - 40.0f, item.y - 40.0f, item.x + 40.0f, item.y};
+}
+
+const std::vector<SDecorBox>& HudBoxes()
+{
+    // On the 1366 x 768 screen the levels are drawn for, the level's middle at 0, 0: the top
+    // bar, the level's number with the time bar, the start board's goals hint with its arrow,
+    // the bonus bar in the lower left corner and the booster slots in the lower right one.
+    static const std::vector<SDecorBox> boxes = {{-683.0f, -384.0f, 683.0f, -324.0f},
+                                                 {-245.0f, -384.0f, 155.0f, -287.0f},
+                                                 {128.0f, -384.0f, 336.0f, -228.0f},
+                                                 {-683.0f, 298.0f, -305.0f, 384.0f},
+                                                 {310.0f, 268.0f, 683.0f, 384.0f}};
+    return boxes;
+}
+
+bool UnderTheHud(const SDecor& item)
+{
+    const SDecorBox box = DecorBox(item);
+    return std::any_of(HudBoxes().begin(), HudBoxes().end(), [&box](const SDecorBox& hud) {
+        return box.left < hud.right && hud.left < box.right && box.top < hud.bottom && hud.top < box.bottom;
+    });
 }
 
 SLevel GenerateLevel(const SLevelSpec& spec, const SGeneratorInputs& inputs)

@@ -21,6 +21,18 @@ struct SGeneratorInputs
 
 SLevel GenerateLevel(const SLevelSpec& spec, const SGeneratorInputs& inputs);
 
+// A rectangle in the level's coordinates (its middle at 0, 0; y grows downwards).
+struct SDecorBox
+{
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+// Where a piece of decor's picture lies.
+SDecorBox DecorBox(const SDecor& item);
+// The parts of the HUD drawn over the level.
+const std::vector<SDecorBox>& HudBoxes();
+// Whether the picture of a piece of decor reaches under the HUD.
+bool UnderTheHud(const SDecor& item);
+
 // "level 7" or "bonus level 3", for messages.
 std::string LevelName(const SLevelSpec& spec);
 // The level's folder under the data folder: "xml/levels/7" or "xml/levels_gv/3".

@@ -5,8 +5,10 @@
 // Writes "xml/config/ballance.xml" and "ballance_gv.xml" into the data folder: the hand-made
 // files of the source folder with the made levels' records added in a block of their own. Each
 // made level is first given a provisional time, then played to its win by the scripted player
-// (each level in a process of its own, a few at once, update turns only on a fixed step), and
-// its time becomes the scripted player's time times the level's clock factor, rounded up to
+// (each level in a process of its own, a few at once, update turns only on a fixed step). The
+// scripted player orders within a tenth of a second and knows the level; a person first reads
+// the goals and looks the level over, and needs a moment for each order. The level's time is
+// the scripted player's time with that added, times the level's clock factor, rounded up to
 // five seconds: three stars then need a good, not a perfect, play. A level that the player
 // cannot win stops the build with an "ERROR: " line naming the level and what was left to do.
 // What the game prints while a level is played goes to "<log folder>/<level>.txt". With
@@ -40,6 +42,10 @@ constexpr float LIMIT_SECONDS = 1200.0f;
 constexpr int PROVISIONAL_TIME = 1000;
 constexpr int AT_ONCE = 4;
 constexpr int WALL_SECONDS = 600;
+// What a person needs beyond the scripted player: reading the goals and looking the level over
+// before the first order, and finding each object, reading its panel and clicking it.
+constexpr float READ_SECONDS = 10.0f;
+constexpr float ORDER_SECONDS = 2.0f;
 
 struct SMade
 {
@@ -256,9 +262,10 @@ int main(int argc, char** argv)
                 ++failures;
                 continue;
             }
-            level.time = static_cast<int>(std::ceil(level.outcome.levelTime * level.clock / 5.0f)) * 5;
-            std::printf("levelplay: %s won in %.1f s (%d orders): time %d\n", name.c_str(),
-                        static_cast<double>(level.outcome.levelTime), level.outcome.clicks, level.time);
+            const float person = level.outcome.levelTime + READ_SECONDS + ORDER_SECONDS * static_cast<float>(level.outcome.orders);
+            level.time = static_cast<int>(std::ceil(person * level.clock / 5.0f)) * 5;
+            std::printf("levelplay: %s won in %.1f s (%d orders, %d clicks): time %d\n", name.c_str(),
+                        static_cast<double>(level.outcome.levelTime), level.outcome.orders, level.outcome.clicks, level.time);
             if (!level.outcome.errors.empty())
                 std::printf("levelplay: %s printed %zu error lines while played\n", name.c_str(), level.outcome.errors.size());
         }

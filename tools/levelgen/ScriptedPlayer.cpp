@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -73,7 +74,7 @@ public:
 
     // One round at a time of the game's clock: the next paid order of the plan, then every free
     // object.
-    void Round(CSceneDuskhollow& scene, float time, int& clicks)
+    void Round(CSceneDuskhollow& scene, float time, SPlayOutcome& outcome)
     {
         m_Time = time;
         CGameActionManager& orders = CGameActionManager::GetSceneQueue();
@@ -100,7 +101,7 @@ public:
             auto* building = dynamic_cast<CBaseBuilding*>(objects[static_cast<size_t>(step.object)]);
             if (building && building->GetLevel() < step.level && !building->IsDismantling() &&
                 !IsBusy(building, orders))
-                Click(building, clicks);
+                Click(building, outcome);
         }
         while (m_Next < m_Plan.size())
         {
@@ -119,7 +120,7 @@ public:
                 continue;
             }
             if (!IsBusy(object, orders))
-                Click(object, clicks);
+                Click(object, outcome);
             break;
         }
         // The free ones, in the order they lie in the objects layer (products and road spots
@@ -145,20 +146,23 @@ public:
             {
                 continue;
             }
-            Click(object, clicks);
+            Click(object, outcome);
         }
     }
 
     // A click on the object as the mouse gives it, unless its last order was refused a moment ago.
-    void Click(CBasePathObject* object, int& clicks)
+    void Click(CBasePathObject* object, SPlayOutcome& outcome)
     {
         const auto retry = m_Retry.find(object);
         if (retry != m_Retry.end() && retry->second > m_Time)
             return;
         object->OnWidgetEvent(object, TVZ::tarvel::ui::BW_MOUSE_UP, TVZ::tarvel::ui::CBaseWidget_EventData());
-        ++clicks;
+        ++outcome.clicks;
         CGameActionManager& orders = CGameActionManager::GetSceneQueue();
-        if (!IsBusy(object, orders) && !object->IsTaked())
+        // An order given again (a guard sent its worker home) counts once.
+        if (IsBusy(object, orders) || object->IsTaked())
+            outcome.orders += m_Ordered.insert(object).second ? 1 : 0;
+        else
             m_Retry[object] = m_Time + RETRY_SECONDS;
     }
 
@@ -188,6 +192,7 @@ private:
     size_t m_Next = 0;
     float m_Time = 0.0f;
     std::map<const CBasePathObject*, float> m_Retry;
+    std::set<const CBasePathObject*> m_Ordered;
     std::map<const CBaseBuilding*, int> m_Levels;
 
 public:
@@ -342,7 +347,7 @@ SPlayOutcome PlayLevel(int level, bool bonus, const std::vector<SPlayStep>& plan
             {
                 if (g_ScenesManager && g_ScenesManager->GetRoot())
                     CloseNotices(*g_ScenesManager->GetRoot());
-                player.Round(*scene, static_cast<float>(playing) * step, outcome.clicks);
+                player.Round(*scene, static_cast<float>(playing) * step, outcome);
             }
             continue;
         }
@@ -373,9 +378,9 @@ SPlayOutcome PlayLevel(int level, bool bonus, const std::vector<SPlayStep>& plan
 std::string FormatOutcome(const SPlayOutcome& outcome)
 {
     char numbers[160];
-    std::snprintf(numbers, sizeof(numbers), "won=%d time=%.2f played=%.2f stars=%d clicks=%d errors=%zu", outcome.won ? 1 : 0,
-                  static_cast<double>(outcome.levelTime), static_cast<double>(outcome.playedTime), outcome.stars,
-                  outcome.clicks, outcome.errors.size());
+    std::snprintf(numbers, sizeof(numbers), "won=%d time=%.2f played=%.2f stars=%d clicks=%d orders=%d errors=%zu",
+                  outcome.won ? 1 : 0, static_cast<double>(outcome.levelTime), static_cast<double>(outcome.playedTime),
+                  outcome.stars, outcome.clicks, outcome.orders, outcome.errors.size());
     return std::string(numbers) + " stuck=" + outcome.stuck;
 }
 
@@ -388,8 +393,8 @@ bool ParseOutcome(const std::string& line, SPlayOutcome& outcome)
     int won = 0;
     size_t errors = 0;
     double time = 0, played = 0;
-    if (std::sscanf(line.c_str() + start, "won=%d time=%lf played=%lf stars=%d clicks=%d errors=%zu", &won, &time, &played,
-                    &outcome.stars, &outcome.clicks, &errors) != 6)
+    if (std::sscanf(line.c_str() + start, "won=%d time=%lf played=%lf stars=%d clicks=%d orders=%d errors=%zu", &won, &time,
+                    &played, &outcome.stars, &outcome.clicks, &outcome.orders, &errors) != 7)
         return false;
     outcome.won = won != 0;
     outcome.levelTime = static_cast<float>(time);

@@ -22,7 +22,8 @@ struct SPlayOutcome
     float levelTime = 0.0f;  // the level's clock when its last task was done
     float playedTime = 0.0f; // game seconds from the start board's click to the end of the run
     int stars = -1;          // as the profile keeps them
-    int clicks = 0;          // orders given (clicks on objects)
+    int clicks = 0;          // clicks on objects, refused ones included
+    int orders = 0;          // objects that the game took an order on
     std::string stuck;       // when not won: the tasks left and the plan's next order
     std::vector<std::string> errors; // the "ERROR: " lines of the run
 };
@@ -32,7 +33,7 @@ struct SPlayOutcome
 // running program; the profiles go to a temporary folder.
 SPlayOutcome PlayLevel(int level, bool bonus, const std::vector<SPlayStep>& plan, int stepMs, float limitSeconds);
 
-// The outcome as one line: "won=1 time=T played=P stars=S clicks=C errors=E stuck=..." (stuck last).
+// The outcome as one line: "won=1 time=T played=P stars=S clicks=C orders=O errors=E stuck=..." (stuck last).
 std::string FormatOutcome(const SPlayOutcome& outcome);
 // Reads a line of FormatOutcome back; false when it is none.
 bool ParseOutcome(const std::string& line, SPlayOutcome& outcome);
