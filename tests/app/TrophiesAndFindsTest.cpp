@@ -19,6 +19,7 @@
 #include "play/windows/WinWindow.h"
 #include "profiles/RunnerPlayer.h"
 #include "ui/ImageWidget.h"
+#include "ui/SliderWidget.h"
 #include "ui/TextWidget.h"
 #include "windows/ConfirmWindow.h"
 #include "windows/KeptWindow.h"
@@ -164,6 +165,9 @@ TEST(TrophiesAndFinds, DISABLED_ChildTrophyList)
                          rows = list->GetRows().size();
                          readback.Ask("trophy_plate", CentreOf(list->GetRows()[0]->GetLeftBack()) + TVZ::Vector(60, 40, 0));
                          readback.Ask("trophy_list", CentreOf(list) + TVZ::Vector(-286, 40, 0));
+                         auto* bar = dynamic_cast<TVZ::tarvel::ui::CSliderWidget*>(list->GetChildByTag(CTrophyListWindow::TAG_SLIDER, false));
+                         if (bar && bar->GetButton())
+                             readback.Ask("trophy_thumb", CentreOf(bar->GetButton()));
                      }});
     steps.push_back({"the trophy list's close button", [] { return Shown(CTrophyListWindow::GetInstance()); },
                      [] { ClickOn(Part(CTrophyListWindow::GetInstance(), CTrophyListWindow::TAG_CLOSE)); }});
@@ -183,6 +187,9 @@ TEST(TrophiesAndFinds, DISABLED_ChildTrophyList)
     EXPECT_TRUE(IsGreyPlate(readback.Of("trophy_plate")))
         << readback.Of("trophy_plate").r << " " << readback.Of("trophy_plate").g << " " << readback.Of("trophy_plate").b;
     EXPECT_TRUE(IsPanel(readback.Of("trophy_list")));
+    // The scroll bar's thumb is drawn, in its warm gold over the dark bar.
+    const SRgb thumb = readback.Of("trophy_thumb");
+    EXPECT_GT(thumb.r, thumb.b + 40) << thumb.r << " " << thumb.g << " " << thumb.b;
     EXPECT_TRUE(closed);
 }
 
