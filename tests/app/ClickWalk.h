@@ -100,6 +100,14 @@ inline bool Shown(const TVZ::tarvel::ui::CWindowWidget* window)
     return window && window->IsShown();
 }
 
+// What the window's close button sends: the game ends.
+inline void PushQuit()
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 // A player going through the game, step by step: each step waits until what it waits for is on
 // the screen and has settled, then acts.
 class CWalk

@@ -4,6 +4,7 @@
 // the documents folder, a locked tab's notice, the guide and back), and from the pause window of
 // level 1 and of bonus level 1 the guide at the level played.
 #include "ChildTest.h"
+#include "ClickWalk.h"
 #include "GameWorld.h"
 #include "Handlers.h"
 #include "LevelVisit.h"
@@ -59,18 +60,6 @@ void ClickOn(const CBaseWidget* widget)
     for (const TVZ::Vector& corner : widget->GetQuad())
         middle = middle + corner * TVZ::Vector(0.25f, 0.25f, 0.0f);
     Click(middle);
-}
-
-void PressEscape()
-{
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
-    {
-        SDL_Event event{};
-        event.type = type;
-        event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&event);
-    }
 }
 
 bool Shown(const TVZ::tarvel::ui::CWindowWidget* window)
@@ -290,7 +279,7 @@ void OpenTheGuideFromThePause(LevelVisit& visit, SGuideSeen& seen)
                             switch (stage)
                             {
                             case 0:
-                                PressEscape();
+                                click_walk::PressKey(SDL_SCANCODE_ESCAPE);
                                 ++stage;
                                 return false;
                             case 1:

@@ -130,13 +130,6 @@ CComics* ShownComics()
     return nullptr;
 }
 
-void PushQuit()
-{
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-}
-
 const char* const NEW_PLAYER = "Oriel";
 constexpr int VALLEY_LEVELS = 45;
 

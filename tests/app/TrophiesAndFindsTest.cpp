@@ -207,11 +207,7 @@ TEST(TrophiesAndFinds, DISABLED_ChildGuideOnALevel)
     std::vector<CWalk::SStep> steps;
     AddLevelStart(steps, 2);
     AddGuideAndCollectibles(steps, 2, readback, texts);
-    steps.push_back({"the end", [] { return true; }, [] {
-                         SDL_Event quit{};
-                         quit.type = SDL_QUIT;
-                         SDL_PushEvent(&quit);
-                     }});
+    steps.push_back({"the end", [] { return true; }, PushQuit});
     CWalk walk(steps);
     Walk(walk, StartOn(2, false), "game", [&] { readback.AfterDraw(); });
     EXPECT_TRUE(walk.Done()) << "waiting for: " << walk.Waiting();
@@ -234,11 +230,7 @@ TEST(TrophiesAndFinds, DISABLED_ChildBonusLevelOne)
     std::vector<CWalk::SStep> steps;
     AddLevelStart(steps, 1);
     AddGuideAndCollectibles(steps, 1, readback, texts);
-    steps.push_back({"the level won", [] { return Level(1) && Shown(Level(1)->GetWinWindow()); }, [] {
-                         SDL_Event quit{};
-                         quit.type = SDL_QUIT;
-                         SDL_PushEvent(&quit);
-                     }});
+    steps.push_back({"the level won", [] { return Level(1) && Shown(Level(1)->GetWinWindow()); }, PushQuit});
     CWalk walk(steps);
     CLevelClicks clicks;
     bool guideDone = false;
